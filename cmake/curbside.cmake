@@ -1,0 +1,23 @@
+# Project-wide compile settings and the helper that declares one library per folder.
+
+set(CURBSIDE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wnull-dereference
+    -Wimplicit-fallthrough)
+if(CURBSIDE_WERROR)
+  list(APPEND CURBSIDE_WARNINGS -Werror)
+endif()
+
+if(CURBSIDE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# curbside_library(NAME SOURCES... [DEPENDS targets...] [PRIVATE_DEPENDS targets...])
+# Every folder is one static library; includes are rooted at the repository.
+function(curbside_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${CURBSIDE_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()

@@ -1,0 +1,185 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/device_clock.h"
+#include "engine/core/frame_clock.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/core/random.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scheduler.h"
+
+namespace engine {
+
+/// Fills a new scene with its objects. Runs on the game thread; the scene is not live yet, so
+/// no component wakes while it is being built.
+using SceneBuilder = std::function<void(Scene&)>;
+
+/// A scene being loaded in the background. Progress runs from 0 to 1; once done, the new scene
+/// replaces the current one at the end of the next frame.
+struct AsyncSceneLoad {
+    std::string sceneName;
+    float progress = 0.0f;
+    bool isDone = false;
+    bool cancelled = false;  ///< a later load request replaced this one
+};
+
+/// A subsystem the world holds for the components of its scenes (audio, interface, save store).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+};
+
+/// Everything that lives during a run: the clocks, random numbers, the main-thread queue, the
+/// scheduler, the registered and loaded scenes, and the bookkeeping of component lifecycles.
+/// The frame loop (engine/app Engine) calls the phase functions below in its fixed order.
+class World {
+public:
+    struct Options {
+        std::uint64_t seed = 1;
+        /// Manual device clock starting here; the operating system's clock when empty.
+        std::optional<LocalTime> clockStart;
+    };
+
+    World();
+    explicit World(Options options);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    FrameClock& time() { return m_time; }
+    const FrameClock& time() const { return m_time; }
+    DeviceClock& deviceClock() { return m_deviceClock; }
+    Random& random() { return m_random; }
+    MainThreadQueue& mainThread() { return m_mainThread; }
+    Scheduler& scheduler() { return m_scheduler; }
+
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *system;
+        m_systems[std::type_index(typeid(T))] = std::move(system);
+        return added;
+    }
+    template <class T>
+    T* system() const {
+        auto found = m_systems.find(std::type_index(typeid(T)));
+        return found == m_systems.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
+
+    // ---- scenes -------------------------------------------------------------------------
+    /// Registers a scene under `name`; lookups ignore letter case.
+    void registerScene(std::string name, SceneBuilder builder);
+    /// The registered spelling of a scene name given in any letter case.
+    std::optional<std::string> registeredSceneName(std::string_view name) const;
+    std::vector<std::string> registeredScenes() const;
+    void setFirstScene(std::string name) { m_firstScene = std::move(name); }
+    const std::string& firstScene() const { return m_firstScene; }
+
+    /// Asks for `name` to replace the active scene at the end of the current frame (the last
+    /// request of a frame wins). An unknown name is logged and ignored; returns whether known.
+    bool loadScene(std::string_view name);
+    /// Starts loading `name` in the background; nullptr (logged) when unknown.
+    std::shared_ptr<const AsyncSceneLoad> loadSceneAsync(std::string_view name);
+    /// The name of the load that will take effect at the end of this frame, if any.
+    std::optional<std::string> pendingSceneLoad() const;
+
+    Scene* activeScene() const { return m_activeScene.get(); }
+    /// Holds the objects that survive scene loads.
+    Scene& persistentScene() { return *m_persistentScene; }
+    /// The active scene (when there is one), then the persistent one.
+    std::vector<Scene*> loadedScenes() const;
+    /// Moves `object`'s root to the persistent scene, where it survives every load.
+    void dontDestroyOnLoad(GameObject& object);
+
+    // ---- finding objects ------------------------------------------------------------------
+    /// Visits the objects of every loaded scene in hierarchy order.
+    void forEachObject(const std::function<void(GameObject&)>& visit, bool includeInactive) const;
+    /// The first active object with this name, or a path "Root/Child" from a root.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(
+            [&](GameObject& object) {
+                if (!found) found = object.getComponent<T>();
+            },
+            includeInactive);
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        forEachObject(
+            [&](GameObject& object) {
+                for (T* component : object.getComponents<T>()) found.push_back(component);
+            },
+            includeInactive);
+        return found;
+    }
+
+    // ---- frame phases, in the loop's order --------------------------------------------------
+    /// Start for every enabled component that has not started (those woken this frame wait).
+    void runStarts();
+    void runUpdates();
+    void runLateUpdates();
+    /// Destroys what was asked to be destroyed, then applies a pending or finished scene load.
+    void endFrame();
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void activateScene(Scene& scene);
+    void teardownScene(Scene& scene);
+    void replaceActiveScene(std::unique_ptr<Scene> next);
+    std::unique_ptr<Scene> buildScene(const std::string& name);
+    void advanceAsyncLoad();
+
+    void wake(Component& component);
+    void enableCallbacks(Component& component);
+    void disableCallbacks(Component& component);
+    void objectsActivated(const std::vector<GameObject*>& objects);
+    void objectsDeactivated(const std::vector<GameObject*>& objects);
+    void componentAttached(Component& component);
+    void componentEnabledChanged(Component& component);
+    void requestDestroy(GameObject& object);
+    void requestDestroy(Component& component);
+    void destroyNow(GameObject& object);
+    void destroyNow(Component& component);
+    void forgetComponent(Component& component);
+    void forgetObject(GameObject& object);
+
+    FrameClock m_time;
+    DeviceClock m_deviceClock;
+    Random m_random;
+    MainThreadQueue m_mainThread;
+    Scheduler m_scheduler{m_time};
+    std::map<std::type_index, std::unique_ptr<WorldSystem>> m_systems;
+
+    std::map<std::string, std::pair<std::string, SceneBuilder>> m_builders;  // by lower-case name
+    std::string m_firstScene;
+    std::unique_ptr<Scene> m_activeScene;
+    std::unique_ptr<Scene> m_persistentScene;
+    std::optional<std::string> m_pendingLoad;
+    std::shared_ptr<AsyncSceneLoad> m_asyncLoad;
+    std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
+
+    std::vector<Component*> m_live;        // awake components, in waking order; null when gone
+    std::vector<Component*> m_startQueue;  // enabled and not yet started; null when gone
+    std::vector<GameObject*> m_destroyObjects;
+    std::vector<Component*> m_destroyComponents;
+};
+
+}  // namespace engine
