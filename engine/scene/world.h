@@ -70,6 +70,13 @@ public:
         m_systems[std::type_index(typeid(T))] = std::move(system);
         return added;
     }
+    /// Takes over a system made elsewhere (one that needs a factory, like the save store).
+    template <class T>
+    T& adoptSystem(std::unique_ptr<T> system) {
+        T& added = *system;
+        m_systems[std::type_index(typeid(T))] = std::move(system);
+        return added;
+    }
     template <class T>
     T* system() const {
         auto found = m_systems.find(std::type_index(typeid(T)));

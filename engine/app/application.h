@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace engine {
+
+enum class RuntimePlatform { Linux, Android };
+enum class ScreenOrientation { LandscapeLeft, LandscapeRight, Portrait, AutoRotation };
+enum class InternetReachability { NotReachable, ReachableViaCarrier, ReachableViaLocalArea };
+
+/// Opens a URL in the user's browser, store or mail program: the platform's job.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const std::string& url) = 0;
+};
+
+/// The application as the game sees it: quitting, opening links, the screen's orientation,
+/// which platform it runs on, and whether the internet can be reached.
+class Application : public WorldSystem {
+public:
+    /// `opener` receives every accepted URL; headless runs pass none and only record them.
+    explicit Application(RuntimePlatform platform, std::unique_ptr<UrlOpener> opener = nullptr);
+
+    void quit();
+    bool quitRequested() const { return m_quit; }
+
+    /// Asks the platform to open `url`. Only store, web and mail links are accepted
+    /// (market:, https:, http:, mailto:), and never with spaces or control characters; anything
+    /// else is logged and dropped. The URL goes to the platform directly, never through a shell.
+    bool openUrl(std::string_view url);
+    /// URLs accepted since the last call.
+    std::vector<std::string> takeOpenedUrls();
+
+    RuntimePlatform platform() const { return m_platform; }
+    ScreenOrientation orientation() const { return m_orientation; }
+    void setOrientation(ScreenOrientation orientation) { m_orientation = orientation; }
+    InternetReachability internetReachability() const { return m_reachability; }
+    void setInternetReachability(InternetReachability reachability) {
+        m_reachability = reachability;
+    }
+
+private:
+    RuntimePlatform m_platform;
+    std::unique_ptr<UrlOpener> m_opener;
+    ScreenOrientation m_orientation = ScreenOrientation::LandscapeLeft;
+    InternetReachability m_reachability = InternetReachability::ReachableViaLocalArea;
+    std::vector<std::string> m_opened;
+    bool m_quit = false;
+};
+
+/// Whether `url` is a link the game may hand to the platform (see Application::openUrl).
+bool isOpenableUrl(std::string_view url);
+
+}  // namespace engine

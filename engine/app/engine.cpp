@@ -1,0 +1,47 @@
+#include "engine/app/engine.h"
+
+namespace engine {
+
+Engine::Engine(EngineOptions options)
+    : m_world(std::make_unique<World>(World::Options{options.seed, options.clockStart})) {
+    m_ui = &m_world->addSystem<UiSystem>(*m_world);
+    m_audio = &m_world->addSystem<AudioSystem>(std::move(options.mixer));
+    m_application =
+        &m_world->addSystem<Application>(options.platform, std::move(options.urlOpener));
+    m_input = &m_world->addSystem<Input>();
+    m_store = &m_world->adoptSystem(options.dataDir ? SaveStore::open(*options.dataDir)
+                                                    : std::make_unique<SaveStore>());
+}
+
+Engine::~Engine() = default;
+
+// The frame order, written down once. Everything the game does happens inside one of these
+// steps, on this thread.
+void Engine::frame(double unscaledSeconds) {
+    FrameClock& time = m_world->time();
+    time.beginFrame(unscaledSeconds);
+    m_world->deviceClock().advance(unscaledSeconds);
+
+    // 1. Input: the platform or the automation driver set it before this call.
+    m_input->beginFrame();
+    // 2. Work posted from other threads (ad network callbacks).
+    m_world->mainThread().drain();
+    // 3-4. Fixed-step physics, then its trigger and collision events (engine/physics).
+    // 5. Start for components that have not started, then update.
+    m_world->runStarts();
+    m_world->runUpdates();
+    // 6. Timed sequences and delayed calls.
+    m_world->scheduler().run();
+    // 7. Late update.
+    m_world->runLateUpdates();
+    // 8. Interface: fades and layout.
+    m_ui->advanceFades(time.deltaTime(), time.unscaledDeltaTime());
+    m_ui->layout();
+    // 9. Render.
+    if (m_render) m_render();
+    m_audio->advance(time.unscaledDeltaTime());
+    // 10. Destroy what was asked to go, then any pending scene load.
+    m_world->endFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "engine/app/application.h"
+#include "engine/app/input.h"
+#include "engine/audio/audio_system.h"
+#include "engine/scene/world.h"
+#include "engine/storage/save_store.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+struct EngineOptions {
+    std::uint64_t seed = 1;
+    /// Manual device clock starting here (headless); the system clock when empty.
+    std::optional<LocalTime> clockStart;
+    /// Folder of the save store; memory only when empty.
+    std::optional<std::filesystem::path> dataDir;
+    RuntimePlatform platform = RuntimePlatform::Linux;
+    std::unique_ptr<Mixer> mixer;          ///< recording mixer when null
+    std::unique_ptr<UrlOpener> urlOpener;  ///< URLs only recorded when null
+};
+
+/// The engine of one run: the world and its systems, and the frame loop.
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+
+    World& world() { return *m_world; }
+    UiSystem& ui() { return *m_ui; }
+    AudioSystem& audio() { return *m_audio; }
+    Application& application() { return *m_application; }
+    Input& input() { return *m_input; }
+    SaveStore& store() { return *m_store; }
+
+    /// Called after layout to draw the frame (the windowed platform's renderer).
+    void setRenderer(std::function<void()> render) { m_render = std::move(render); }
+
+    /// Runs one frame lasting `unscaledSeconds` of real time, in the engine's fixed order.
+    void frame(double unscaledSeconds);
+
+private:
+    std::unique_ptr<World> m_world;
+    UiSystem* m_ui = nullptr;
+    AudioSystem* m_audio = nullptr;
+    Application* m_application = nullptr;
+    Input* m_input = nullptr;
+    SaveStore* m_store = nullptr;
+    std::function<void()> m_render;
+};
+
+}  // namespace engine

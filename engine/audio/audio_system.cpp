@@ -1,0 +1,38 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(std::unique_ptr<Mixer> mixer)
+    : m_mixer(mixer ? std::move(mixer) : std::make_unique<RecordingMixer>()) {}
+
+void AudioSystem::setPaused(bool paused) {
+    if (m_paused == paused) return;
+    m_paused = paused;
+    m_mixer->setPaused(paused);
+}
+
+void AudioSystem::advance(float unscaledSeconds) {
+    if (m_paused) return;
+    // Copy: a source that ends may cause others to be added or removed.
+    const auto sources = m_sources;
+    for (AudioSource* source : sources) {
+        if (std::find(m_sources.begin(), m_sources.end(), source) != m_sources.end()) {
+            source->advance(unscaledSeconds);
+        }
+    }
+}
+
+std::vector<AudioSystem::OneShot> AudioSystem::takeOneShots() { return std::exchange(m_oneShots, {}); }
+
+Mixer::Channel AudioSystem::addSource(AudioSource& source) {
+    m_sources.push_back(&source);
+    return m_nextChannel++;
+}
+
+void AudioSystem::removeSource(AudioSource& source) { std::erase(m_sources, &source); }
+
+}  // namespace engine

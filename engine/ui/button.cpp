@@ -1,0 +1,25 @@
+#include "engine/ui/button.h"
+
+namespace engine {
+
+bool ButtonBinding::matches(std::string_view handler, std::optional<int> arg) const {
+    if (arg && argument != arg) return false;
+    if (handler == operation) return true;
+    return handler.size() == className.size() + 1 + operation.size() &&
+           handler.starts_with(className) && handler[className.size()] == '.' &&
+           handler.ends_with(operation);
+}
+
+void Button::bindSetActive(GameObject& object, bool active) {
+    GameObject* target = &object;
+    add({"GameObject", "SetActive", active ? 1 : 0, [target, active] { target->setActive(active); }});
+}
+
+void Button::click() {
+    m_pressedFrame = true;
+    // Copy: a handler may rebind or destroy this button's scene entries.
+    const auto bindings = m_bindings;
+    for (const ButtonBinding& binding : bindings) binding.call();
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+/// Lays out the interface of every loaded scene and decides where presses go.
+///
+/// The press rule: a press at a point goes to the topmost raycast target there (canvases by sort
+/// order, then hierarchy order, later on top), and from it to the nearest Button on it or above
+/// it. That button reacts only when its object is active, it is enabled and interactable, its
+/// canvas is enabled and every canvas group above it is interactable. So a popup's full-screen
+/// image stops presses to whatever lies behind it.
+class UiSystem : public WorldSystem {
+public:
+    /// The interface is designed on this canvas and scaled uniformly to fit the screen.
+    static constexpr glm::vec2 kReferenceSize{1280.0f, 720.0f};
+
+    /// One drawn graphic, back to front.
+    struct DrawItem {
+        Graphic* graphic = nullptr;
+        Rect rect;
+        float alpha = 1.0f;  ///< canvas-group alphas times the graphic's own drawn alpha
+        bool blocksRaycasts = true;
+    };
+
+    explicit UiSystem(World& world) : m_world(world) {}
+
+    void setScreenSize(glm::ivec2 pixels);
+    glm::ivec2 screenSize() const { return m_screen; }
+    /// Screen pixels per reference pixel.
+    float scaleFactor() const;
+    /// The reference canvas as placed on the screen: scaled to fit and centred.
+    Rect canvasRect() const;
+
+    /// Recomputes every rectangle and the draw order. Called each frame, and before any hit test.
+    void layout();
+    /// Moves alpha fades on by one frame.
+    void advanceFades(float scaledSeconds, float unscaledSeconds);
+    const std::vector<DrawItem>& drawList() const { return m_items; }
+
+    /// The topmost raycast target at a screen point, or nullptr.
+    Graphic* raycast(glm::vec2 point);
+    /// Nearest Button on the graphic's object or above it.
+    static Button* buttonFor(const GameObject& object);
+    /// Why a player's press at the button's centre would not reach it; empty when it would.
+    std::optional<std::string> whyNotClickable(Button& button);
+    /// A player's press at a screen point; returns the button that reacted, if any.
+    Button* pressAt(glm::vec2 point);
+    /// Presses `button` as a player would at its centre; the reason when it would not react.
+    std::optional<std::string> click(Button& button);
+    /// The rectangle of an object (its own RectTransform's, else its nearest ancestor's).
+    std::optional<Rect> rectOf(const GameObject& object) const;
+
+    /// Something drawn over the whole interface that takes presses inside it (ad banners):
+    /// returns the name of what covers the point, or empty.
+    void setOverlay(std::function<std::optional<std::string>(glm::vec2)> overlay) {
+        m_overlay = std::move(overlay);
+    }
+
+private:
+    struct Context {
+        Rect parent;
+        glm::vec2 scale{1.0f};
+        float alpha = 1.0f;
+        bool blocks = true;
+    };
+    void visit(GameObject& object, Context context);
+    std::optional<std::string> stateProblem(const Button& button) const;
+
+    World& m_world;
+    glm::ivec2 m_screen{1280, 720};
+    std::vector<DrawItem> m_items;
+    std::function<std::optional<std::string>(glm::vec2)> m_overlay;
+};
+
+}  // namespace engine
