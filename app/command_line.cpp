@@ -1,0 +1,49 @@
+#include "app/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+namespace curbside {
+
+std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
+    CommandLine options;
+    CLI::App cli{"Curbside: a 3D city taxi game.", "curbside"};
+    cli.add_flag("--headless", options.headless,
+                 "Run without a window or sound, driven by automation commands (standard input, "
+                 "or --script)");
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the save file and the analytics log (default: "
+                   "$XDG_DATA_HOME/curbside or ~/.local/share/curbside)");
+    cli.add_option("--seed", options.seed, "Seed of every random draw of the game")
+        ->check(CLI::NonNegativeNumber);
+    std::string clock;
+    cli.add_option("--clock", clock,
+                   "Headless: the device's local date and time at start, e.g. "
+                   "2026-12-22T10:00:00; it then advances with frame time only");
+    std::string platform = "linux";
+    cli.add_option("--platform", platform, "The platform the game sees: linux or android")
+        ->check(CLI::IsMember({"linux", "android"}));
+    std::string script;
+    cli.add_option("--script", script, "Headless: read commands from FILE instead of standard input");
+    cli.add_flag("--strict", options.strict, "Headless: stop with exit status 1 at the first error");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return cli.exit(error);
+    }
+    if (!dataDir.empty()) options.dataDir = dataDir;
+    if (!script.empty()) options.script = script;
+    if (!clock.empty()) {
+        options.clock = engine::parseLocalTime(clock);
+        if (!options.clock) {
+            std::fprintf(stderr, "--clock: expected YYYY-MM-DDTHH:MM:SS, got %s\n", clock.c_str());
+            return 2;
+        }
+    }
+    options.platform =
+        platform == "android" ? engine::RuntimePlatform::Android : engine::RuntimePlatform::Linux;
+    return options;
+}
+
+}  // namespace curbside

@@ -1,0 +1,211 @@
+#include "app/driver/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace curbside {
+namespace {
+
+// `until` gives up after this many seconds unless told otherwise; `waitgame` after these frames.
+constexpr double kDefaultUntilSeconds = 60.0;
+constexpr long long kWaitGameMaxFrames = 36000;
+// One command never runs more than an hour of frames, so a typo cannot hang a test run.
+constexpr long long kMaxFramesPerCommand = 60LL * 60 * 60;
+
+std::vector<std::string> splitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream stream{std::string(line)};
+    std::string word;
+    while (stream >> word) words.push_back(word);
+    return words;
+}
+
+std::string_view afterFirstWord(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    return line.substr(i);
+}
+
+}  // namespace
+
+std::string Reply::line() const {
+    if (!ok) return "error: " + error;
+    if (!value) return "ok";
+    return "ok " + value->dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+std::optional<long long> parseInteger(std::string_view text) {
+    long long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> parseNumber(std::string_view text) {
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+Driver::Driver(engine::Engine& engine) : m_engine(engine) {
+    addRunningCommands();
+    addObjectCommands();
+    addStateCommands();
+}
+
+void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,
+                 Handler handler) {
+    m_commands[std::move(name)] = {minArgs, maxArgs, std::move(usage), std::move(handler)};
+}
+
+std::optional<Reply> Driver::execute(std::string_view line) {
+    const auto words = splitWords(line);
+    if (words.empty() || words.front().starts_with('#')) return std::nullopt;
+    if (words.front() == "expect") return expect(afterFirstWord(line));
+    if (words.front() == "until") return until(afterFirstWord(line));
+    return dispatch(words);
+}
+
+Reply Driver::dispatch(const Args& words) {
+    auto found = m_commands.find(words.front());
+    if (found == m_commands.end()) return Reply::failure("unknown command: " + words.front());
+    const Command& command = found->second;
+    const Args args(words.begin() + 1, words.end());
+    if (args.size() < command.minArgs || args.size() > command.maxArgs) {
+        return Reply::failure("usage: " + command.usage);
+    }
+    return command.handler(args);
+}
+
+void Driver::runFrame() { m_engine.frame(kFrameSeconds); }
+
+Reply Driver::runFramesUntil(const std::function<bool()>& done, long long maxFrames,
+                             const std::string& timeoutMessage) {
+    for (long long frame = 0; frame < maxFrames; ++frame) {
+        if (done()) return Reply::success();
+        runFrame();
+    }
+    if (done()) return Reply::success();
+    return Reply::failure(timeoutMessage);
+}
+
+void Driver::addRunningCommands() {
+    add("start", 0, 0, "start", [this](const Args&) {
+        const std::string& first = m_engine.world().firstScene();
+        if (first.empty()) return Reply::failure("no first scene is set");
+        if (!m_engine.world().loadScene(first)) return Reply::failure("unknown scene: " + first);
+        runFrame();
+        return Reply::success();
+    });
+    add("load", 1, 1, "load NAME", [this](const Args& args) {
+        if (!m_engine.world().registeredSceneName(args[0])) {
+            return Reply::failure("unknown scene: " + args[0]);
+        }
+        m_engine.world().loadScene(args[0]);
+        runFrame();
+        return Reply::success();
+    });
+    add("scene", 0, 0, "scene", [this](const Args&) {
+        const engine::Scene* scene = m_engine.world().activeScene();
+        return Reply::of(scene ? Json(scene->name()) : Json(nullptr));
+    });
+    add("frames", 1, 1, "frames N", [this](const Args& args) {
+        const auto count = parseInteger(args[0]);
+        if (!count || *count < 0 || *count > kMaxFramesPerCommand) {
+            return Reply::failure("frames takes a whole number from 0 to " +
+                                  std::to_string(kMaxFramesPerCommand) + ", got " + args[0]);
+        }
+        for (long long i = 0; i < *count; ++i) runFrame();
+        return Reply::success();
+    });
+    add("wait", 1, 1, "wait S", [this](const Args& args) {
+        const auto seconds = parseNumber(args[0]);
+        if (!seconds || *seconds < 0 || *seconds * 60.0 > static_cast<double>(kMaxFramesPerCommand)) {
+            return Reply::failure("wait takes seconds from 0 to 3600, got " + args[0]);
+        }
+        const auto count = std::llround(*seconds / kFrameSeconds);
+        for (long long i = 0; i < count; ++i) runFrame();
+        return Reply::success();
+    });
+    add("waitgame", 1, 1, "waitgame S", [this](const Args& args) {
+        const auto seconds = parseNumber(args[0]);
+        if (!seconds || *seconds < 0) {
+            return Reply::failure("waitgame takes seconds of game time, got " + args[0]);
+        }
+        const double target = m_engine.world().time().time() + *seconds - 1e-6;
+        return runFramesUntil([&] { return m_engine.world().time().time() >= target; },
+                              kWaitGameMaxFrames,
+                              "game time did not pass " + args[0] + " s within " +
+                                  std::to_string(kWaitGameMaxFrames) + " frames (time scale " +
+                                  std::to_string(m_engine.world().time().timeScale()) + ")");
+    });
+    add("quitted", 0, 0, "quitted",
+        [this](const Args&) { return Reply::of(m_engine.application().quitRequested()); });
+}
+
+Reply Driver::check(const Expectation& expectation, bool& holds) {
+    const auto words = splitWords(expectation.query);
+    if (words.front() == "expect" || words.front() == "until") {
+        return Reply::failure("cannot nest " + words.front());
+    }
+    Reply reply = dispatch(words);
+    if (!reply.ok) return reply;
+    const Json got = reply.value.value_or(Json(nullptr));
+    const auto result = compareJson(got, expectation.op, expectation.value);
+    if (!result) {
+        return Reply::failure("cannot compare " + got.dump() + " " + expectation.op + " " +
+                              expectation.value.dump());
+    }
+    holds = *result;
+    if (holds) return Reply::success();
+    return Reply::failure("expected " + expectation.op + " " + expectation.value.dump() + ", got " +
+                          got.dump());
+}
+
+Reply Driver::expect(std::string_view rest) {
+    const auto expectation = parseExpectation(rest);
+    if (!expectation) return Reply::failure("usage: expect QUERY... [OP] VALUE");
+    bool holds = false;
+    return check(*expectation, holds);
+}
+
+Reply Driver::until(std::string_view rest) {
+    double maxSeconds = kDefaultUntilSeconds;
+    const auto words = splitWords(rest);
+    if (!words.empty()) {
+        if (const auto limit = parseNumber(words.front())) {
+            if (*limit < 0 || *limit * 60.0 > static_cast<double>(kMaxFramesPerCommand)) {
+                return Reply::failure("until takes at most 3600 seconds, got " + words.front());
+            }
+            maxSeconds = *limit;
+            rest = afterFirstWord(rest);
+        }
+    }
+    const auto expectation = parseExpectation(rest);
+    if (!expectation) return Reply::failure("usage: until [MAXS] QUERY... [OP] VALUE");
+
+    const auto maxFrames = std::llround(maxSeconds / kFrameSeconds);
+    Reply last;
+    for (long long frame = 0;; ++frame) {
+        bool holds = false;
+        last = check(*expectation, holds);
+        if (holds) return Reply::success();
+        // A malformed query will not start to hold by waiting; a missing object may appear.
+        if (last.error.starts_with("unknown command") || last.error.starts_with("usage:") ||
+            last.error.starts_with("cannot ")) {
+            return last;
+        }
+        if (frame >= maxFrames) break;
+        runFrame();
+    }
+    std::ostringstream message;
+    message << "timed out after " << maxSeconds << " s: " << last.error;
+    return Reply::failure(message.str());
+}
+
+}  // namespace curbside

@@ -1,0 +1,231 @@
+// Commands that look at and act on scene objects.
+#include "app/driver/driver.h"
+#include "app/driver/object_lookup.h"
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace curbside {
+namespace {
+
+Json vec3Json(glm::vec3 v) {
+    return Json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
+}
+
+template <class T>
+Reply withComponent(engine::GameObject& object, const char* kind,
+                    const std::function<Reply(T&)>& query) {
+    T* component = object.getComponent<T>();
+    if (!component) return Reply::failure(object.name() + " has no " + kind);
+    return query(*component);
+}
+
+Reply notYet(const std::string& what) { return Reply::failure("not available yet: " + what); }
+
+}  // namespace
+
+Reply Driver::onObject(const std::string& spec,
+                       const std::function<Reply(engine::GameObject&)>& query) {
+    engine::GameObject* object = lookupObject(m_engine.world(), spec);
+    if (!object) return Reply::failure("no object " + spec);
+    return query(*object);
+}
+
+Reply Driver::enabledOf(engine::GameObject& object, const std::string& kind) {
+    const auto flag = [](const engine::Component* c) { return Reply::of(c->enabled()); };
+    engine::Component* component = nullptr;
+    if (kind == "Canvas") component = object.getComponent<engine::Canvas>();
+    else if (kind == "Image") component = object.getComponent<engine::Image>();
+    else if (kind == "Text") component = object.getComponent<engine::Text>();
+    else if (kind == "Button") component = object.getComponent<engine::Button>();
+    else if (kind == "AudioSource") component = object.getComponent<engine::AudioSource>();
+    else if (kind == "Animator") component = object.getComponent<engine::Animator>();
+    else component = object.componentNamed(kind);
+    if (component) return flag(component);
+    if (kind == "Camera" || kind == "Collider" || kind == "Rigidbody") {
+        return Reply::failure(object.name() + " has no " + kind);
+    }
+    return Reply::failure(object.name() + " has no component " + kind);
+}
+
+void Driver::addObjectCommands() {
+    using engine::GameObject;
+    auto objectCommand = [this](std::string name, std::string usage,
+                                std::function<Reply(GameObject&, const Args&)> query,
+                                size_t extraArgs = 0) {
+        add(name, 1 + extraArgs, 1 + extraArgs, std::move(usage),
+            [this, query = std::move(query)](const Args& args) {
+                return onObject(args[0], [&](GameObject& object) { return query(object, args); });
+            });
+    };
+
+    add("exists", 1, 1, "exists OBJ", [this](const Args& args) {
+        return Reply::of(lookupObject(m_engine.world(), args[0]) != nullptr);
+    });
+    objectCommand("active", "active OBJ",
+                  [](GameObject& o, const Args&) { return Reply::of(o.activeInHierarchy()); });
+    objectCommand("activeself", "activeself OBJ",
+                  [](GameObject& o, const Args&) { return Reply::of(o.activeSelf()); });
+    objectCommand("tag", "tag OBJ", [](GameObject& o, const Args&) { return Reply::of(o.tag()); });
+    objectCommand("pos", "pos OBJ", [](GameObject& o, const Args&) {
+        return Reply::of(vec3Json(o.transform().position()));
+    });
+    objectCommand("forward", "forward OBJ", [](GameObject& o, const Args&) {
+        return Reply::of(vec3Json(o.transform().forward()));
+    });
+    objectCommand("children", "children OBJ", [](GameObject& o, const Args&) {
+        Json names = Json::array();
+        for (const auto& child : o.children()) names.push_back(child->name());
+        return Reply::of(names);
+    });
+    objectCommand("count", "count OBJ",
+                  [](GameObject& o, const Args&) { return Reply::of(o.childCount()); });
+    add("find", 1, 1, "find TAG", [this](const Args& args) {
+        Json names = Json::array();
+        for (GameObject* object : m_engine.world().findAllWithTag(args[0])) {
+            names.push_back(object->name());
+        }
+        return Reply::of(names);
+    });
+    objectCommand("text", "text OBJ", [](GameObject& o, const Args&) {
+        return withComponent<engine::Text>(o, "Text",
+                                           [](engine::Text& t) { return Reply::of(t.text); });
+    });
+    objectCommand("fill", "fill OBJ", [](GameObject& o, const Args&) {
+        return withComponent<engine::Image>(
+            o, "Image", [](engine::Image& i) { return Reply::of(tidy(i.fillAmount())); });
+    });
+    objectCommand("color", "color OBJ", [](GameObject& o, const Args&) {
+        return withComponent<engine::Image>(o, "Image", [](engine::Image& i) {
+            return Reply::of(
+                Json::array({tidy(i.color.r), tidy(i.color.g), tidy(i.color.b), tidy(i.color.a)}));
+        });
+    });
+    objectCommand("sprite", "sprite OBJ", [](GameObject& o, const Args&) {
+        return withComponent<engine::Image>(o, "Image", [](engine::Image& i) {
+            return Reply::of(i.sprite.empty() ? Json(nullptr) : Json(i.sprite));
+        });
+    });
+    objectCommand(
+        "enabled", "enabled OBJ KIND",
+        [this](GameObject& o, const Args& args) { return enabledOf(o, args[1]); }, 1);
+    objectCommand("interactable", "interactable OBJ", [](GameObject& o, const Args&) {
+        if (auto* button = o.getComponent<engine::Button>()) return Reply::of(button->interactable);
+        if (auto* group = o.getComponent<engine::CanvasGroup>()) {
+            return Reply::of(group->interactable);
+        }
+        return Reply::failure(o.name() + " has no Button or CanvasGroup");
+    });
+    objectCommand("clickable", "clickable OBJ", [this](GameObject& o, const Args&) {
+        return withComponent<engine::Button>(o, "Button", [this](engine::Button& b) {
+            return Reply::of(!m_engine.ui().whyNotClickable(b).has_value());
+        });
+    });
+    objectCommand(
+        "anim", "anim OBJ PARAM",
+        [](GameObject& o, const Args& args) {
+            return withComponent<engine::Animator>(o, "Animator", [&](engine::Animator& a) {
+                if (a.hasBool(args[1])) return Reply::of(a.getBool(args[1]));
+                const auto value = a.parameter(args[1]);
+                return Reply::of(value ? Json(tidy(*value)) : Json(nullptr));
+            });
+        },
+        1);
+    objectCommand("audio", "audio OBJ", [](GameObject& o, const Args&) {
+        return withComponent<engine::AudioSource>(o, "AudioSource", [](engine::AudioSource& s) {
+            return Reply::of(Json{{"enabled", s.enabled()},
+                                  {"playing", s.isPlaying()},
+                                  {"clip", s.clip ? Json(s.clip->name) : Json(nullptr)},
+                                  {"volume", tidy(s.volume())}});
+        });
+    });
+    add("sounds", 0, 0, "sounds", [this](const Args&) {
+        Json shots = Json::array();
+        for (const auto& shot : m_engine.audio().takeOneShots()) {
+            shots.push_back({{"clip", shot.clip}, {"volume", tidy(shot.volume)}, {"source", shot.source}});
+        }
+        return Reply::of(shots);
+    });
+    add("timescale", 0, 0, "timescale",
+        [this](const Args&) { return Reply::of(tidy(m_engine.world().time().timeScale())); });
+    add("audiopaused", 0, 0, "audiopaused",
+        [this](const Args&) { return Reply::of(m_engine.audio().paused()); });
+
+    objectCommand("click", "click OBJ", [this](GameObject& o, const Args&) {
+        return withComponent<engine::Button>(o, "Button", [this](engine::Button& b) {
+            if (auto reason = m_engine.ui().click(b)) return Reply::failure("not clickable: " + *reason);
+            return Reply::success();
+        });
+    });
+    add("press", 1, 2, "press HANDLER [ARG]", [this](const Args& args) { return press(args); });
+    add("setfill", 2, 2, "setfill OBJ V", [this](const Args& args) {
+        const auto value = parseNumber(args[1]);
+        if (!value) return Reply::failure("setfill takes a number, got " + args[1]);
+        return onObject(args[0], [&](GameObject& o) {
+            return withComponent<engine::Image>(o, "Image", [&](engine::Image& i) {
+                i.setFillAmount(static_cast<float>(*value));
+                return Reply::success();
+            });
+        });
+    });
+    add("move", 4, 4, "move OBJ X Y Z", [this](const Args& args) {
+        const auto x = parseNumber(args[1]);
+        const auto y = parseNumber(args[2]);
+        const auto z = parseNumber(args[3]);
+        if (!x || !y || !z) return Reply::failure("move takes three numbers");
+        return onObject(args[0], [&](GameObject& o) {
+            o.transform().setPosition({*x, *y, *z});
+            return Reply::success();
+        });
+    });
+    add("back", 0, 0, "back", [this](const Args&) {
+        m_engine.input().tap(engine::Key::Escape);
+        return Reply::success();
+    });
+    for (const char* later : {"drive", "teleport", "autopilot", "constraints", "ads"}) {
+        add(later, 0, 8, std::string(later) + " ...",
+            [name = std::string(later)](const Args&) { return notYet(name); });
+    }
+}
+
+Reply Driver::press(const Args& args) {
+    std::optional<int> argument;
+    if (args.size() == 2) {
+        const auto value = parseInteger(args[1]);
+        if (!value || *value < INT32_MIN || *value > INT32_MAX) {
+            return Reply::failure("press takes a whole-number argument, got " + args[1]);
+        }
+        argument = static_cast<int>(*value);
+    }
+    std::vector<engine::Button*> candidates;
+    m_engine.world().forEachObject(
+        [&](engine::GameObject& object) {
+            for (auto* button : object.getComponents<engine::Button>()) {
+                for (const auto& binding : button->bindings()) {
+                    if (binding.matches(args[0], argument)) {
+                        candidates.push_back(button);
+                        break;
+                    }
+                }
+            }
+        },
+        true);
+    const std::string handler = args[0] + (argument ? " " + std::to_string(*argument) : "");
+    if (candidates.empty()) return Reply::failure("no button calls " + handler);
+    std::string reasons;
+    for (engine::Button* button : candidates) {
+        const auto reason = m_engine.ui().whyNotClickable(*button);
+        if (!reason) {
+            button->click();
+            return Reply::success();
+        }
+        if (!reasons.empty()) reasons += "; ";
+        reasons += button->gameObject().name() + ": " + *reason;
+    }
+    return Reply::failure("no button that calls " + handler + " can be pressed now: " + reasons);
+}
+
+}  // namespace curbside

@@ -1,0 +1,179 @@
+// Commands on probes, operations, saved keys, logs, links, the clock and the network.
+#include <limits>
+
+#include "app/driver/driver.h"
+#include "app/driver/object_lookup.h"
+#include "engine/core/log.h"
+#include "engine/scene/reflection.h"
+
+namespace curbside {
+namespace {
+
+Json probeJson(const engine::ProbeValue& value) {
+    return std::visit(
+        [](const auto& v) -> Json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                return nullptr;
+            } else if constexpr (std::is_same_v<T, double>) {
+                return tidy(v);
+            } else {
+                return v;
+            }
+        },
+        value);
+}
+
+std::optional<std::int32_t> parseInt32(std::string_view text) {
+    const auto value = parseInteger(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
+// The component a probe or an operation of `className` reads: the one on `object` when given,
+// else the first one in the loaded scenes, preferring active and enabled ones.
+engine::Component* componentOf(const engine::World& world, const std::string& className,
+                               engine::GameObject* object) {
+    if (object) return object->componentNamed(className);
+    engine::Component* first = nullptr;
+    engine::Component* firstActive = nullptr;
+    world.forEachObject(
+        [&](engine::GameObject& candidate) {
+            if (firstActive) return;
+            engine::Component* component = candidate.componentNamed(className);
+            if (!component) return;
+            if (!first) first = component;
+            if (component->isActiveAndEnabled()) firstActive = component;
+        },
+        true);
+    return firstActive ? firstActive : first;
+}
+
+}  // namespace
+
+Reply Driver::probe(const Args& args) {
+    const auto* probe = engine::Reflection::instance().findProbe(args[0]);
+    if (!probe) return Reply::failure("not available yet: probe " + args[0]);
+    if (probe->className.empty()) return Reply::of(probeJson(probe->get(nullptr)));
+    engine::GameObject* object = nullptr;
+    if (args.size() == 2) {
+        object = lookupObject(m_engine.world(), args[1]);
+        if (!object) return Reply::failure("no object " + args[1]);
+    }
+    engine::Component* component = componentOf(m_engine.world(), probe->className, object);
+    if (!component) return Reply::of(nullptr);
+    return Reply::of(probeJson(probe->get(component)));
+}
+
+Reply Driver::setProbe(const Args& args) {
+    const auto* probe = engine::Reflection::instance().findProbe(args[0]);
+    if (!probe) return Reply::failure("not available yet: probe " + args[0]);
+    if (!probe->set) return Reply::failure("probe " + args[0] + " is not writable");
+    const auto value = parseNumber(args.back());
+    if (!value) return Reply::failure("setprobe takes a number, got " + args.back());
+    if (probe->className.empty()) {
+        probe->set(nullptr, *value);
+        return Reply::success();
+    }
+    engine::GameObject* object = nullptr;
+    if (args.size() == 3) {
+        object = lookupObject(m_engine.world(), args[1]);
+        if (!object) return Reply::failure("no object " + args[1]);
+    }
+    engine::Component* component = componentOf(m_engine.world(), probe->className, object);
+    if (!component) return Reply::failure("no live " + probe->className);
+    probe->set(component, *value);
+    return Reply::success();
+}
+
+Reply Driver::invoke(const Args& args) {
+    const auto* operation = engine::Reflection::instance().findOperation(args[0]);
+    if (!operation) return Reply::failure("unknown operation " + args[0]);
+    if (operation->takesArgument != (args.size() == 2)) {
+        return Reply::failure(args[0] + (operation->takesArgument ? " takes an integer argument"
+                                                                  : " takes no argument"));
+    }
+    int argument = 0;
+    if (args.size() == 2) {
+        const auto value = parseInt32(args[1]);
+        if (!value) return Reply::failure("invoke takes a whole-number argument, got " + args[1]);
+        argument = *value;
+    }
+    engine::Component* component = componentOf(m_engine.world(), operation->className, nullptr);
+    if (!component) return Reply::failure("no live " + operation->className);
+    operation->call(*component, argument);
+    return Reply::success();
+}
+
+Reply Driver::clock(const Args& args) {
+    engine::DeviceClock& deviceClock = m_engine.world().deviceClock();
+    if (args.empty()) return Reply::of(engine::formatLocalTime(deviceClock.now()));
+    if (args[0] == "set" && args.size() == 2) {
+        const auto time = engine::parseLocalTime(args[1]);
+        if (!time) return Reply::failure("clock set takes YYYY-MM-DDTHH:MM:SS, got " + args[1]);
+        deviceClock.set(*time);
+        return Reply::success();
+    }
+    if (args[0] == "add" && args.size() == 2) {
+        const auto seconds = parseNumber(args[1]);
+        if (!seconds) return Reply::failure("clock add takes seconds, got " + args[1]);
+        deviceClock.add(*seconds);
+        return Reply::success();
+    }
+    return Reply::failure("usage: clock | clock set ISO | clock add S");
+}
+
+void Driver::addStateCommands() {
+    add("probe", 1, 2, "probe NAME [OBJ]", [this](const Args& args) { return probe(args); });
+    add("setprobe", 2, 3, "setprobe NAME [OBJ] VALUE",
+        [this](const Args& args) { return setProbe(args); });
+    add("invoke", 1, 2, "invoke Class.operation [ARG]",
+        [this](const Args& args) { return invoke(args); });
+
+    add("key", 1, 1, "key NAME", [this](const Args& args) {
+        const engine::SaveStore& store = m_engine.store();
+        return Reply::of(store.hasKey(args[0]) ? Json(store.getInt(args[0])) : Json(nullptr));
+    });
+    add("setkey", 2, 2, "setkey NAME V", [this](const Args& args) {
+        const auto value = parseInt32(args[1]);
+        if (!value) return Reply::failure("setkey takes a 32-bit whole number, got " + args[1]);
+        m_engine.store().setInt(args[0], *value);
+        return Reply::success();
+    });
+    add("delkey", 1, 1, "delkey NAME", [this](const Args& args) {
+        m_engine.store().deleteKey(args[0]);
+        return Reply::success();
+    });
+    add("keys", 0, 0, "keys", [this](const Args&) {
+        Json keys = Json::object();
+        for (const auto& [name, value] : m_engine.store().all()) keys[name] = value;
+        return Reply::of(keys);
+    });
+    // Analytics arrives with the game's level run; until then nothing is ever logged as an event.
+    add("events", 0, 0, "events", [](const Args&) { return Reply::of(Json::array()); });
+    add("log", 0, 0, "log", [this](const Args&) {
+        Json lines = Json::array();
+        for (const auto& line : engine::log().linesAfter(m_logCursor)) {
+            lines.push_back(line.message);
+            m_logCursor = line.sequence;
+        }
+        return Reply::of(lines);
+    });
+    add("urls", 0, 0, "urls", [this](const Args&) {
+        return Reply::of(Json(m_engine.application().takeOpenedUrls()));
+    });
+    add("clock", 0, 2, "clock | clock set ISO | clock add S",
+        [this](const Args& args) { return clock(args); });
+    add("internet", 1, 1, "internet on|off", [this](const Args& args) {
+        if (args[0] != "on" && args[0] != "off") return Reply::failure("usage: internet on|off");
+        m_engine.application().setInternetReachability(
+            args[0] == "on" ? engine::InternetReachability::ReachableViaLocalArea
+                            : engine::InternetReachability::NotReachable);
+        return Reply::success();
+    });
+}
+
+}  // namespace curbside

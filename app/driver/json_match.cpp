@@ -1,0 +1,134 @@
+#include "app/driver/json_match.h"
+
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+namespace curbside {
+namespace {
+
+constexpr double kTolerance = 0.001;
+constexpr std::array<std::string_view, 7> kOperators{"==", "!=", "<=", ">=", "<", ">", "has"};
+
+bool isOperator(std::string_view token) {
+    for (std::string_view op : kOperators) {
+        if (token == op) return true;
+    }
+    return false;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Starts of the whitespace-separated tokens of `text`.
+std::vector<size_t> tokenStarts(std::string_view text) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool space = std::isspace(static_cast<unsigned char>(text[i])) != 0;
+        const bool afterSpace = i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1]));
+        if (!space && afterSpace) starts.push_back(i);
+    }
+    return starts;
+}
+
+bool containsAll(const Json& holder, const Json& wanted) {
+    if (!holder.is_object() || !wanted.is_object()) return false;
+    for (const auto& [key, value] : wanted.items()) {
+        auto found = holder.find(key);
+        if (found == holder.end() || !jsonEqual(*found, value)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+double tidy(double value) {
+    if (!std::isfinite(value)) return value;
+    return std::round(value * 1e5) / 1e5;
+}
+
+bool jsonEqual(const Json& a, const Json& b) {
+    if (a.is_number() && b.is_number()) {
+        return std::abs(a.get<double>() - b.get<double>()) <= kTolerance;
+    }
+    if (a.type() != b.type()) return false;
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!jsonEqual(a[i], b[i])) return false;
+        }
+        return true;
+    }
+    if (a.is_object()) {
+        return a.size() == b.size() && containsAll(a, b);
+    }
+    return a == b;
+}
+
+std::optional<Expectation> parseExpectation(std::string_view text) {
+    text = trim(text);
+    const auto starts = tokenStarts(text);
+    // The first token belongs to the query, so the value starts at the second at the earliest;
+    // the earliest start that parses is the longest JSON text.
+    for (size_t t = 1; t < starts.size(); ++t) {
+        Json value = Json::parse(text.substr(starts[t]), nullptr, false);
+        if (value.is_discarded()) continue;
+        std::string_view front = trim(text.substr(0, starts[t]));
+        std::string op = "==";
+        if (t >= 2) {
+            const std::string_view last = trim(text.substr(starts[t - 1], starts[t] - starts[t - 1]));
+            if (isOperator(last)) {
+                op = std::string(last);
+                front = trim(text.substr(0, starts[t - 1]));
+            }
+        }
+        if (front.empty()) return std::nullopt;
+        return Expectation{std::string(front), op, std::move(value)};
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected) {
+    if (op == "==") return jsonEqual(reply, expected);
+    if (op == "!=") return !jsonEqual(reply, expected);
+    if (op == "has") {
+        if (reply.is_array()) {
+            for (const Json& element : reply) {
+                if (jsonEqual(element, expected)) return true;
+                if (expected.is_object() && containsAll(element, expected)) return true;
+            }
+            return false;
+        }
+        if (reply.is_string() && expected.is_string()) {
+            return reply.get<std::string>().find(expected.get<std::string>()) != std::string::npos;
+        }
+        if (reply.is_object() && expected.is_object()) return containsAll(reply, expected);
+        return std::nullopt;
+    }
+    int order = 0;
+    if (reply.is_number() && expected.is_number()) {
+        const double a = reply.get<double>();
+        const double b = expected.get<double>();
+        order = std::abs(a - b) <= kTolerance ? 0 : (a < b ? -1 : 1);
+    } else if (reply.is_string() && expected.is_string()) {
+        const int c = reply.get<std::string>().compare(expected.get<std::string>());
+        order = c < 0 ? -1 : (c > 0 ? 1 : 0);
+    } else {
+        return std::nullopt;
+    }
+    if (op == "<") return order < 0;
+    if (op == "<=") return order <= 0;
+    if (op == ">") return order > 0;
+    if (op == ">=") return order >= 0;
+    return std::nullopt;
+}
+
+}  // namespace curbside

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace curbside {
+
+using Json = nlohmann::json;
+
+/// A check written as `QUERY... [OP] VALUE`, as `expect` and `until` take it.
+struct Expectation {
+    std::string query;  ///< the query command line
+    std::string op;     ///< "==", "!=", "<", "<=", ">", ">=" or "has"
+    Json value;
+};
+
+/// Splits `QUERY... [OP] VALUE`: VALUE is the longest JSON text at the end of the line that
+/// leaves a query in front of it. Empty when there is no such split.
+std::optional<Expectation> parseExpectation(std::string_view text);
+
+/// Whether `reply` `op` `expected` holds. Equality is structural, numbers within 0.001, object
+/// key order ignored. `has`: a list holding the value (an object value matches any element
+/// object that holds all its keys with equal values), a string containing it, or an object
+/// holding all its keys. Empty result: the comparison makes no sense for these values.
+std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected);
+
+/// Structural equality with the tolerance above.
+bool jsonEqual(const Json& a, const Json& b);
+
+/// A float as it should read in a reply (0.2f prints as 0.2, not 0.200000003).
+double tidy(double value);
+
+}  // namespace curbside

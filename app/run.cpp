@@ -1,0 +1,58 @@
+#include "app/run.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/driver/driver.h"
+#include "engine/core/log.h"
+
+namespace curbside {
+namespace {
+
+int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
+    std::ifstream scriptFile;
+    if (options.script) {
+        scriptFile.open(*options.script);
+        if (!scriptFile) {
+            std::cerr << "curbside: cannot read script " << options.script->string() << "\n";
+            return 2;
+        }
+    }
+    std::istream& commands = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = options.seed;
+    // Headless time is frame time: the device clock starts where asked (or now) and then only
+    // moves with the frames, so that the same script gives the same replies.
+    engineOptions.clockStart = options.clock ? *options.clock : engine::DeviceClock{}.now();
+    engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    engineOptions.platform = options.platform;
+    engine::Engine engine(std::move(engineOptions));
+    if (registerScenes) registerScenes(engine.world());
+
+    Driver driver(engine);
+    std::string line;
+    while (std::getline(commands, line)) {
+        const auto reply = driver.execute(line);
+        if (!reply) continue;
+        std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
+        if (options.strict && !reply->ok) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runCurbside(int argc, char** argv, const SceneRegistration& registerScenes) {
+    auto parsed = parseCommandLine(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const CommandLine& options = std::get<CommandLine>(parsed);
+    if (options.headless) return runHeadless(options, registerScenes);
+
+    std::cerr << "curbside: the windowed game is not built yet; run `curbside --headless` "
+                 "(see --help)\n";
+    return 2;
+}
+
+}  // namespace curbside
