@@ -1,0 +1,164 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing_support::EngineFixture;
+using testing_support::Journal;
+
+class Recorder : public engine::Component {
+public:
+    Recorder(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+
+    std::function<void()> onUpdate;
+
+protected:
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void update() override {
+        note("update");
+        if (onUpdate) onUpdate();
+    }
+    void lateUpdate() override { note("lateUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+
+private:
+    void note(const char* event) { m_journal.add(m_name + ":" + event); }
+    Journal& m_journal;
+    std::string m_name;
+};
+
+// The journal is a base ahead of the engine so that it outlives the scene's last onDestroy.
+struct JournalHolder {
+    Journal journal;
+};
+
+class LifecycleTest : public testing::Test, protected JournalHolder, public EngineFixture {};
+
+TEST_F(LifecycleTest, LoadWakesEveryActiveObjectThenStartsBeforeTheFirstUpdate) {
+    loadScene("Order", [&](engine::Scene& scene) {
+        auto& a = scene.createObject("A");
+        a.addComponent<Recorder>(journal, "a");
+        a.createChild("B").addComponent<Recorder>(journal, "b");
+        auto& hidden = scene.createObject("Hidden");
+        hidden.setActive(false);
+        hidden.addComponent<Recorder>(journal, "hidden");
+    });
+    EXPECT_THAT(journal.take(), ElementsAre("a:awake", "a:onEnable", "b:awake", "b:onEnable"));
+
+    frames(1);
+    EXPECT_THAT(journal.take(), ElementsAre("a:start", "b:start", "a:update", "b:update",
+                                            "a:lateUpdate", "b:lateUpdate"));
+    frames(1);
+    EXPECT_THAT(journal.take(),
+                ElementsAre("a:update", "b:update", "a:lateUpdate", "b:lateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectActivatedMidFrameWakesAtOnceAndStartsNextFrame) {
+    engine::GameObject* hidden = nullptr;
+    Recorder* trigger = nullptr;
+    loadScene("Mid", [&](engine::Scene& scene) {
+        trigger = &scene.createObject("Trigger").addComponent<Recorder>(journal, "t");
+        hidden = &scene.createObject("Hidden");
+        hidden->setActive(false);
+        hidden->addComponent<Recorder>(journal, "h");
+    });
+    frames(1);
+    journal.take();
+
+    trigger->onUpdate = [&] { hidden->setActive(true); };
+    frames(1);
+    trigger->onUpdate = nullptr;
+    EXPECT_THAT(journal.take(),
+                ElementsAre("t:update", "h:awake", "h:onEnable", "t:lateUpdate"));
+    frames(1);
+    EXPECT_THAT(journal.take(),
+                ElementsAre("h:start", "t:update", "h:update", "t:lateUpdate", "h:lateUpdate"));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesItsSubtreeAndReactivatingEnablesIt) {
+    engine::GameObject* parent = nullptr;
+    loadScene("Tree", [&](engine::Scene& scene) {
+        parent = &scene.createObject("Parent");
+        parent->addComponent<Recorder>(journal, "p");
+        parent->createChild("Child").addComponent<Recorder>(journal, "c");
+    });
+    frames(1);
+    journal.take();
+
+    parent->setActive(false);
+    EXPECT_THAT(journal.take(), ElementsAre("p:onDisable", "c:onDisable"));
+    EXPECT_FALSE(parent->child(0)->activeInHierarchy());
+    EXPECT_TRUE(parent->child(0)->activeSelf());
+    frames(1);
+    EXPECT_THAT(journal.take(), IsEmpty());
+
+    parent->setActive(true);
+    EXPECT_THAT(journal.take(), ElementsAre("p:onEnable", "c:onEnable"));
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateAndStartWaitsUntilItIsEnabled) {
+    Recorder* late = nullptr;
+    loadScene("Disabled", [&](engine::Scene& scene) {
+        late = &scene.createObject("Late").addComponent<Recorder>(journal, "l");
+        late->setEnabled(false);
+    });
+    EXPECT_THAT(journal.take(), ElementsAre("l:awake"));
+    frames(2);
+    EXPECT_THAT(journal.take(), IsEmpty());
+
+    late->setEnabled(true);
+    EXPECT_THAT(journal.take(), ElementsAre("l:onEnable"));
+    frames(1);
+    EXPECT_THAT(journal.take(), ElementsAre("l:start", "l:update", "l:lateUpdate"));
+    late->setEnabled(false);
+    EXPECT_THAT(journal.take(), ElementsAre("l:onDisable"));
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
+    engine::GameObject* doomed = nullptr;
+    Recorder* killer = nullptr;
+    loadScene("Destroy", [&](engine::Scene& scene) {
+        killer = &scene.createObject("Killer").addComponent<Recorder>(journal, "k");
+        doomed = &scene.createObject("Doomed");
+        doomed->addComponent<Recorder>(journal, "d");
+    });
+    frames(1);
+    journal.take();
+
+    killer->onUpdate = [&] { doomed->destroy(); };
+    frames(1);
+    killer->onUpdate = nullptr;
+    EXPECT_THAT(journal.take(), ElementsAre("k:update", "d:update", "k:lateUpdate",
+                                            "d:lateUpdate", "d:onDisable", "d:onDestroy"));
+    EXPECT_EQ(world().find("Doomed"), nullptr);
+    EXPECT_EQ(world().activeScene()->roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, FindCoversActiveObjectsByNameTagAndType) {
+    loadScene("Find", [&](engine::Scene& scene) {
+        auto& car = scene.createObject("Car");
+        car.setTag("Player");
+        car.addComponent<Recorder>(journal, "car");
+        auto& hidden = car.createChild("Spare");
+        hidden.setTag("Player");
+        hidden.setActive(false);
+        scene.createObject("Other").setTag("Player");
+    });
+    EXPECT_EQ(world().find("Car")->name(), "Car");
+    EXPECT_EQ(world().find("Spare"), nullptr);  // inactive
+    EXPECT_EQ(world().find("Car/Spare"), nullptr);
+    EXPECT_EQ(world().activeScene()->findPath("Car/#0")->name(), "Spare");
+    EXPECT_EQ(world().findAllWithTag("Player").size(), 2u);
+    EXPECT_EQ(&world().findObjectOfType<Recorder>()->gameObject(), world().find("Car"));
+    EXPECT_EQ(world().find("Car")->componentNamed("Recorder"),
+              world().find("Car")->getComponent<Recorder>());
+}
+
+}  // namespace
