@@ -90,7 +90,7 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
                 front = trim(text.substr(0, starts[t - 1]));
             }
         }
-        if (front.empty()) return std::nullopt;
+        if (front.empty() || isOperator(front)) return std::nullopt;
         return Expectation{std::string(front), op, std::move(value)};
     }
     return std::nullopt;

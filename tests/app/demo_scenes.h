@@ -1,0 +1,13 @@
+#pragma once
+
+#include "engine/scene/world.h"
+
+namespace demo {
+
+/// Scenes that exercise the automation driver end to end, with no game rules:
+/// "PopupDemo" — a menu under a welcome popup whose OK becomes pressable 1 s after the scene
+/// starts; pressing it hides the popup. Level buttons save "Level" and load "Garage".
+/// "Garage" — a scene with one marker object.
+void registerDemoScenes(engine::World& world);
+
+}  // namespace demo

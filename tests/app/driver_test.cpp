@@ -1,0 +1,216 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/driver/driver.h"
+#include "tests/app/demo_scenes.h"
+
+namespace {
+
+using testing::StartsWith;
+
+class DriverTest : public testing::Test {
+protected:
+    DriverTest() : engine(options()), driver(engine) { demo::registerDemoScenes(engine.world()); }
+
+    static engine::EngineOptions options() {
+        engine::EngineOptions o;
+        o.clockStart = engine::parseLocalTime("2026-12-22T10:00:00");
+        return o;
+    }
+    std::string run(const std::string& line) {
+        const auto reply = driver.execute(line);
+        return reply ? reply->line() : "";
+    }
+    // Runs a transcript: each command with the reply it must give.
+    void transcript(const std::vector<std::pair<std::string, std::string>>& steps) {
+        for (const auto& [command, expected] : steps) {
+            EXPECT_EQ(run(command), expected) << "command: " << command;
+        }
+    }
+
+    engine::Engine engine;
+    curbside::Driver driver;
+};
+
+TEST_F(DriverTest, PopupUnlocksAfterOneSecondAndCoversWhatIsBehindIt) {
+    transcript({
+        {"# comments and blank lines give no reply", ""},
+        {"", ""},
+        {"scene", "ok null"},
+        {"start", "ok"},
+        {"scene", "ok \"PopupDemo\""},
+        {"text Popup/Title", "ok \"Welcome, <color=#FFD700>driver</color>\""},
+        {"clickable OK", "ok false"},
+        {"click OK", "error: not clickable: not interactable"},
+        {"click StoreButton", "error: not clickable: covered by Popup"},
+        {"press ok", "error: no button that calls ok can be pressed now: OK: not interactable"},
+        {"probe DemoPopup.okUnlocked", "ok false"},
+        {"until 2 clickable OK true", "ok"},
+        {"probe DemoPopup.okUnlocked", "ok true"},
+        {"press DemoPopup.ok", "ok"},
+        {"active Popup", "ok false"},
+        {"activeself Popup/OK", "ok true"},
+        {"active Popup/OK", "ok false"},
+        {"sounds", "ok [{\"clip\":\"touch\",\"source\":\"ClickSound\",\"volume\":0.8}]"},
+        {"sounds", "ok []"},
+        {"expect log has \"popup closed\"", "ok"},
+        {"click StoreButton", "ok"},
+        {"urls", "ok [\"market://details?id=demo\"]"},
+        {"audio Music", "ok {\"clip\":\"menu_music\",\"enabled\":true,\"playing\":true,\"volume\":1.0}"},
+    });
+}
+
+TEST_F(DriverTest, ObjectNamesPathsClassesAndTags) {
+    transcript({
+        {"load popupdemo", "ok"},
+        {"children Levels", "ok [\"Level[0]\",\"Level[1]\",\"Level[2]\"]"},
+        {"count Canvas", "ok 4"},
+        {"exists Levels/#1", "ok true"},
+        {"exists Levels/#3", "ok false"},
+        {"tag @DemoPopup", "ok \"Dialog\""},
+        {"exists tag:Dialog", "ok true"},
+        {"exists tag:Dialog[1]", "ok false"},
+        {"find Dialog", "ok [\"Popup\"]"},
+        {"sprite Popup/OK", "ok \"button_green\""},
+        {"color Popup", "ok [0.0,0.0,0.0,0.6]"},
+        {"fill Popup", "ok 1.0"},
+        {"setfill Popup 1.7", "ok"},
+        {"fill Popup", "ok 1.0"},
+        {"enabled Canvas Canvas", "ok true"},
+        {"enabled Music AudioSource", "ok true"},
+        {"enabled Popup DemoPopup", "ok true"},
+        {"interactable Level[2]", "ok false"},
+        {"pos Canvas", "ok [0.0,0.0,0.0]"},
+        {"move Canvas 1 2.5 -3", "ok"},
+        {"pos Canvas", "ok [1.0,2.5,-3.0]"},
+        {"forward Canvas", "ok [0.0,0.0,1.0]"},
+    });
+}
+
+TEST_F(DriverTest, PressWithAnArgumentSavesAndLoadsAfterTheNextFrame) {
+    transcript({
+        {"start", "ok"},
+        {"until clickable OK true", "ok"},
+        {"press ok", "ok"},
+        {"press pickLevel 2", "error: no button that calls pickLevel 2 can be pressed now: "
+                              "Level[2]: not interactable"},
+        {"press pickLevel 7", "error: no button calls pickLevel 7"},
+        {"press pickLevel 1", "ok"},
+        {"key Level", "ok 1"},
+        {"scene", "ok \"PopupDemo\""},
+        {"frames 1", "ok"},
+        {"scene", "ok \"Garage\""},
+        {"keys", "ok {\"Level\":1}"},
+        {"delkey Level", "ok"},
+        {"key Level", "ok null"},
+    });
+}
+
+TEST_F(DriverTest, TimeCommandsCountFramesGameTimeAndTheDeviceClock) {
+    transcript({
+        {"start", "ok"},
+        {"until clickable OK true", "ok"},
+        {"press slowMotion", "error: no button that calls slowMotion can be pressed now: "
+                             "SlowButton: covered by Popup"},
+        {"press ok", "ok"},
+        {"press slowMotion", "ok"},
+        {"timescale", "ok 0.2"},
+        // The popup is hidden now, so its countdown holds still and can be set and read back.
+        {"setprobe DemoPopup.countdown 10", "ok"},
+        {"probe DemoPopup.countdown", "ok 10.0"},
+        {"probe DemoPopup.countdown Popup", "ok 10.0"},
+        {"probe DemoPopup.countdown Canvas", "ok null"},
+        {"clock", "ok \"2026-12-22T10:00:01\""},
+        {"waitgame 1", "ok"},
+        {"clock", "ok \"2026-12-22T10:00:06\""},
+        {"clock add 3600", "ok"},
+        {"clock", "ok \"2026-12-22T11:00:06\""},
+        {"clock set 2027-01-01T00:00:00", "ok"},
+        {"expect clock \"2027-01-01T00:00:00\"", "ok"},
+        {"internet off", "ok"},
+        {"quitted", "ok false"},
+        {"invoke DemoMenu.quitGame", "ok"},
+        {"quitted", "ok true"},
+    });
+    EXPECT_EQ(engine.application().internetReachability(),
+              engine::InternetReachability::NotReachable);
+}
+
+TEST_F(DriverTest, ExpectAndUntilReportWhatTheyGot) {
+    transcript({
+        {"start", "ok"},
+        {"expect scene \"PopupDemo\"", "ok"},
+        {"expect scene != \"PopupDemo\"", "error: expected != \"PopupDemo\", got \"PopupDemo\""},
+        {"expect children Levels has \"Level[1]\"", "ok"},
+        {"expect timescale > 2", "error: expected > 2, got 1.0"},
+        {"until 0.5 clickable OK true",
+         "error: timed out after 0.5 s: expected == true, got false"},
+        {"until 1 clickable OK true", "ok"},
+        {"until 1 active Nowhere true", "error: timed out after 1 s: no object Nowhere"},
+        {"expect active", "error: usage: expect QUERY... [OP] VALUE"},
+        {"expect nonsense 3", "error: unknown command: nonsense"},
+        {"expect timescale < true", "error: cannot compare 1.0 < true"},
+    });
+}
+
+TEST_F(DriverTest, BadInputGetsAClearErrorAndNeverACrash) {
+    run("start");
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{"fly away", "error: unknown command: fly"},
+             Case{"frames", "error: usage: frames N"},
+             Case{"frames -3", "error: frames takes a whole number"},
+             Case{"frames 1e9", "error: frames takes a whole number"},
+             Case{"wait soon", "error: wait takes seconds"},
+             Case{"waitgame -1", "error: waitgame takes seconds"},
+             Case{"load Atlantis", "error: unknown scene: Atlantis"},
+             Case{"active Ghost", "error: no object Ghost"},
+             Case{"text Levels", "error: Levels has no Text"},
+             Case{"click Popup", "error: Popup has no Button"},
+             Case{"enabled Popup Camera", "error: Popup has no Camera"},
+             Case{"enabled Popup Wheel", "error: Popup has no component Wheel"},
+             Case{"anim Popup open", "error: Popup has no Animator"},
+             Case{"setkey Coins lots", "error: setkey takes a 32-bit whole number"},
+             Case{"setkey Coins 2147483648", "error: setkey takes a 32-bit whole number"},
+             Case{"key", "error: usage: key NAME"},
+             Case{"press", "error: usage: press HANDLER [ARG]"},
+             Case{"press ok x", "error: press takes a whole-number argument"},
+             Case{"press nothingAtAll", "error: no button calls nothingAtAll"},
+             Case{"probe GameManager.timeleft", "error: not available yet: probe GameManager"},
+             Case{"setprobe DemoPopup.okUnlocked 1", "error: probe DemoPopup.okUnlocked is not"},
+             Case{"setprobe DemoPopup.countdown soon", "error: setprobe takes a number"},
+             Case{"invoke DemoMenu.fly", "error: unknown operation DemoMenu.fly"},
+             Case{"invoke DemoMenu.quitGame 3", "error: DemoMenu.quitGame takes no argument"},
+             Case{"invoke DemoMenu.pickLevel", "error: DemoMenu.pickLevel takes an integer"},
+             Case{"clock set tomorrow", "error: clock set takes YYYY-MM-DDTHH:MM:SS"},
+             Case{"clock spin", "error: usage: clock"},
+             Case{"internet maybe", "error: usage: internet on|off"},
+             Case{"move Popup 1 2", "error: usage: move OBJ X Y Z"},
+             Case{"move Popup 1 2 nan", "error: move takes three numbers"},
+             Case{"drive 1 0", "error: not available yet: drive"},
+             Case{"teleport Popup Canvas", "error: not available yet: teleport"},
+             Case{"autopilot on", "error: not available yet: autopilot"},
+             Case{"constraints Popup", "error: not available yet: constraints"},
+             Case{"ads fill sdk on", "error: not available yet: ads"},
+             Case{"until 99999 scene \"x\"", "error: until takes at most 3600 seconds"},
+             Case{"expect expect scene 1", "error: cannot nest expect"},
+         }) {
+        EXPECT_THAT(run(c.line), StartsWith(c.error)) << c.line;
+    }
+    EXPECT_EQ(run("scene"), "ok \"PopupDemo\"");
+}
+
+TEST_F(DriverTest, BackKeyIsHeldForOneFrame) {
+    transcript({{"start", "ok"}, {"back", "ok"}});
+    engine.frame(curbside::Driver::kFrameSeconds);
+    EXPECT_TRUE(engine.input().backKeyDown());
+    engine.frame(curbside::Driver::kFrameSeconds);
+    EXPECT_FALSE(engine.input().backKeyDown());
+}
+
+}  // namespace
