@@ -4,7 +4,7 @@ namespace engine {
 
 Engine::Engine(EngineOptions options)
     : m_world(std::make_unique<World>(World::Options{options.seed, options.clockStart})) {
-    m_ui = &m_world->addSystem<UiSystem>(*m_world);
+    m_ui = &m_world->addSystem<UiSystem>();
     m_audio = &m_world->addSystem<AudioSystem>(std::move(options.mixer));
     m_application =
         &m_world->addSystem<Application>(options.platform, std::move(options.urlOpener));
@@ -34,9 +34,9 @@ void Engine::frame(double unscaledSeconds) {
     m_world->scheduler().run();
     // 7. Late update.
     m_world->runLateUpdates();
-    // 8. Interface: fades and layout.
-    m_ui->advanceFades(time.deltaTime(), time.unscaledDeltaTime());
+    // 8. Interface: layout, then the fades of what it found on screen.
     m_ui->layout();
+    m_ui->advanceFades(time.deltaTime(), time.unscaledDeltaTime());
     // 9. Render.
     if (m_render) m_render();
     m_audio->advance(time.unscaledDeltaTime());

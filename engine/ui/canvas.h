@@ -9,6 +9,10 @@ namespace engine {
 class Canvas : public Component {
 public:
     int sortOrder = 0;
+
+protected:
+    void awake() override;
+    void onDestroy() override;
 };
 
 /// Fades and locks a subtree of the interface.

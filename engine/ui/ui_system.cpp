@@ -30,20 +30,17 @@ Rect UiSystem::canvasRect() const {
 
 void UiSystem::layout() {
     m_items.clear();
-    std::vector<std::pair<Canvas*, GameObject*>> roots;
-    m_world.forEachObject(
-        [&](GameObject& object) {
-            if (Canvas* canvas = object.getComponent<Canvas>()) {
-                if (!hasCanvasAncestor(object)) roots.emplace_back(canvas, &object);
-            }
-        },
-        false);
-    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) {
-        return a.first->sortOrder < b.first->sortOrder;
-    });
-    for (const auto& [canvas, object] : roots) {
-        if (!canvas->enabled()) continue;
-        visit(*object, {canvasRect(), glm::vec2{1.0f}, 1.0f, true});
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : m_canvases) {
+        const GameObject& object = canvas->gameObject();
+        if (canvas->enabled() && object.activeInHierarchy() && !hasCanvasAncestor(object)) {
+            roots.push_back(canvas);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* canvas : roots) {
+        visit(canvas->gameObject(), {canvasRect(), glm::vec2{1.0f}, 1.0f, true});
     }
 }
 
@@ -75,24 +72,22 @@ void UiSystem::visit(GameObject& object, Context context) {
     }
     for (Graphic* graphic : object.getComponents<Graphic>()) {
         if (!graphic->enabled()) continue;
-        m_items.push_back({graphic, rect, context.alpha * graphic->drawnAlpha(), context.blocks});
+        m_items.push_back({graphic, rect, context.alpha, context.blocks});
     }
     context.parent = rect;
     for (size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), context);
 }
 
 void UiSystem::advanceFades(float scaledSeconds, float unscaledSeconds) {
-    m_world.forEachObject(
-        [&](GameObject& object) {
-            for (Graphic* graphic : object.getComponents<Graphic>()) {
-                graphic->advanceFade(scaledSeconds, unscaledSeconds);
-            }
-        },
-        false);
+    for (const DrawItem& item : m_items) item.graphic->advanceFade(scaledSeconds, unscaledSeconds);
 }
 
 Graphic* UiSystem::raycast(glm::vec2 point) {
     layout();
+    return hitTest(point);
+}
+
+Graphic* UiSystem::hitTest(glm::vec2 point) const {
     for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
         if (it->graphic->raycastTarget && it->blocksRaycasts && it->rect.contains(point)) {
             return it->graphic;
@@ -144,7 +139,7 @@ std::optional<std::string> UiSystem::whyNotClickable(Button& button) {
     if (m_overlay) {
         if (auto cover = m_overlay(point)) return "covered by " + *cover;
     }
-    Graphic* top = raycast(point);
+    Graphic* top = hitTest(point);
     if (!top) return "nothing to press at its position";
     if (buttonFor(top->gameObject()) != &button) return "covered by " + top->gameObject().name();
     return std::nullopt;

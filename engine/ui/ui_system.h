@@ -27,15 +27,15 @@ public:
     /// The interface is designed on this canvas and scaled uniformly to fit the screen.
     static constexpr glm::vec2 kReferenceSize{1280.0f, 720.0f};
 
-    /// One drawn graphic, back to front.
+    /// One drawn graphic, back to front. Valid until the end of the frame that laid it out.
     struct DrawItem {
         Graphic* graphic = nullptr;
         Rect rect;
-        float alpha = 1.0f;  ///< canvas-group alphas times the graphic's own drawn alpha
+        float groupAlpha = 1.0f;  ///< the canvas groups' alphas multiplied
         bool blocksRaycasts = true;
-    };
 
-    explicit UiSystem(World& world) : m_world(world) {}
+        float alpha() const { return groupAlpha * graphic->drawnAlpha(); }
+    };
 
     void setScreenSize(glm::ivec2 pixels);
     glm::ivec2 screenSize() const { return m_screen; }
@@ -46,7 +46,7 @@ public:
 
     /// Recomputes every rectangle and the draw order. Called each frame, and before any hit test.
     void layout();
-    /// Moves alpha fades on by one frame.
+    /// Moves the alpha fades of what the last layout found on screen on by one frame.
     void advanceFades(float scaledSeconds, float unscaledSeconds);
     const std::vector<DrawItem>& drawList() const { return m_items; }
 
@@ -63,6 +63,10 @@ public:
     /// The rectangle of an object (its own RectTransform's, else its nearest ancestor's).
     std::optional<Rect> rectOf(const GameObject& object) const;
 
+    // Bookkeeping of Canvas.
+    void addCanvas(Canvas& canvas) { m_canvases.push_back(&canvas); }
+    void removeCanvas(Canvas& canvas) { std::erase(m_canvases, &canvas); }
+
     /// Something drawn over the whole interface that takes presses inside it (ad banners):
     /// returns the name of what covers the point, or empty.
     void setOverlay(std::function<std::optional<std::string>(glm::vec2)> overlay) {
@@ -77,10 +81,11 @@ private:
         bool blocks = true;
     };
     void visit(GameObject& object, Context context);
+    Graphic* hitTest(glm::vec2 point) const;
     std::optional<std::string> stateProblem(const Button& button) const;
 
-    World& m_world;
     glm::ivec2 m_screen{1280, 720};
+    std::vector<Canvas*> m_canvases;  // in waking order
     std::vector<DrawItem> m_items;
     std::function<std::optional<std::string>(glm::vec2)> m_overlay;
 };
