@@ -71,7 +71,7 @@ std::string formatLocalTime(LocalTime time) {
     const auto days = floor<std::chrono::days>(time);
     const year_month_day date{days};
     const hh_mm_ss clock{floor<seconds>(time - days)};
-    char buffer[32];
+    char buffer[96];  // room for any year the types can hold
     std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02lld:%02lld:%02lld",
                   static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
                   static_cast<unsigned>(date.day()), static_cast<long long>(clock.hours().count()),
