@@ -24,8 +24,10 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     cli.add_option("--platform", platform, "The platform the game sees: linux or android")
         ->check(CLI::IsMember({"linux", "android"}));
     std::string script;
-    cli.add_option("--script", script, "Headless: read commands from FILE instead of standard input");
-    cli.add_flag("--strict", options.strict, "Headless: stop with exit status 1 at the first error");
+    cli.add_option("--script", script,
+                   "Headless: read commands from FILE instead of standard input");
+    cli.add_flag("--strict", options.strict,
+                 "Headless: stop with exit status 1 at the first error");
 
     try {
         cli.parse(argc, argv);

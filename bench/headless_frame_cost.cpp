@@ -37,8 +37,8 @@ void build(engine::Scene& scene) {
     auto& city = scene.createObject("City");
     for (int i = 0; i < kStaticObjects; ++i) {
         auto& block = city.createChild("Block");
-        block.transform().setLocalPosition({static_cast<float>(i % 64) * 10.0f, 0.0f,
-                                            static_cast<float>(i / 64) * 10.0f});
+        block.transform().setLocalPosition(
+            {static_cast<float>(i % 64) * 10.0f, 0.0f, static_cast<float>(i / 64) * 10.0f});
     }
     for (int i = 0; i < kUpdaters; ++i) scene.createObject("Spinner").addComponent<Spinner>();
     auto& canvas = scene.createObject("Canvas");
@@ -46,7 +46,8 @@ void build(engine::Scene& scene) {
     for (int i = 0; i < kWidgets; ++i) {
         auto& widget = canvas.createChild("Widget");
         widget.addComponent<engine::RectTransform>().place(
-            {static_cast<float>(i % 10) * 100.0f - 500.0f, static_cast<float>(i / 10) * 80.0f - 240.0f},
+            {static_cast<float>(i % 10) * 100.0f - 500.0f,
+             static_cast<float>(i / 10) * 80.0f - 240.0f},
             {90, 70});
         widget.addComponent<engine::Image>();
         widget.addComponent<engine::Button>();
@@ -65,7 +66,8 @@ int main() {
     engine.world().loadScene("Bench");
     engine.frame(1.0 / 60.0);
     std::printf("scene build and wake (%d objects):   %.1f ms\n",
-                kStaticObjects + kUpdaters + 2 * kWidgets, bench::microsecondsSince(start) / 1000.0);
+                kStaticObjects + kUpdaters + 2 * kWidgets,
+                bench::microsecondsSince(start) / 1000.0);
 
     std::vector<double> frames;
     const auto all = bench::Clock::now();

@@ -46,7 +46,8 @@ std::optional<long long> parseInteger(std::string_view text) {
 std::optional<double> parseNumber(std::string_view text) {
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
+        !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
@@ -82,7 +83,9 @@ Reply Driver::dispatch(const Args& words) {
     return command.handler(args);
 }
 
-void Driver::runFrame() { m_engine.frame(kFrameSeconds); }
+void Driver::runFrame() {
+    m_engine.frame(kFrameSeconds);
+}
 
 Reply Driver::runFramesUntil(const std::function<bool()>& done, long long maxFrames,
                              const std::string& timeoutMessage) {
@@ -125,7 +128,8 @@ void Driver::addRunningCommands() {
     });
     add("wait", 1, 1, "wait S", [this](const Args& args) {
         const auto seconds = parseNumber(args[0]);
-        if (!seconds || *seconds < 0 || *seconds * 60.0 > static_cast<double>(kMaxFramesPerCommand)) {
+        if (!seconds || *seconds < 0 ||
+            *seconds * 60.0 > static_cast<double>(kMaxFramesPerCommand)) {
             return Reply::failure("wait takes seconds from 0 to 3600, got " + args[0]);
         }
         const auto count = std::llround(*seconds / kFrameSeconds);

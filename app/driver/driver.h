@@ -28,7 +28,7 @@ struct Reply {
 /// The headless automation driver: reads one command, acts on the engine, answers one line.
 /// Only the running commands advance time; everything else acts between frames.
 class Driver {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
     explicit Driver(engine::Engine& engine);
@@ -36,7 +36,7 @@ public:
     /// Runs one command line; blank lines and comments give no reply (empty).
     std::optional<Reply> execute(std::string_view line);
 
-private:
+  private:
     using Args = std::vector<std::string>;
     using Handler = std::function<Reply(const Args&)>;
 

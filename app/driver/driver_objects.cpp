@@ -23,7 +23,9 @@ Reply withComponent(engine::GameObject& object, const char* kind,
     return query(*component);
 }
 
-Reply notYet(const std::string& what) { return Reply::failure("not available yet: " + what); }
+Reply notYet(const std::string& what) {
+    return Reply::failure("not available yet: " + what);
+}
 
 }  // namespace
 
@@ -37,13 +39,20 @@ Reply Driver::onObject(const std::string& spec,
 Reply Driver::enabledOf(engine::GameObject& object, const std::string& kind) {
     const auto flag = [](const engine::Component* c) { return Reply::of(c->enabled()); };
     engine::Component* component = nullptr;
-    if (kind == "Canvas") component = object.getComponent<engine::Canvas>();
-    else if (kind == "Image") component = object.getComponent<engine::Image>();
-    else if (kind == "Text") component = object.getComponent<engine::Text>();
-    else if (kind == "Button") component = object.getComponent<engine::Button>();
-    else if (kind == "AudioSource") component = object.getComponent<engine::AudioSource>();
-    else if (kind == "Animator") component = object.getComponent<engine::Animator>();
-    else component = object.componentNamed(kind);
+    if (kind == "Canvas")
+        component = object.getComponent<engine::Canvas>();
+    else if (kind == "Image")
+        component = object.getComponent<engine::Image>();
+    else if (kind == "Text")
+        component = object.getComponent<engine::Text>();
+    else if (kind == "Button")
+        component = object.getComponent<engine::Button>();
+    else if (kind == "AudioSource")
+        component = object.getComponent<engine::AudioSource>();
+    else if (kind == "Animator")
+        component = object.getComponent<engine::Animator>();
+    else
+        component = object.componentNamed(kind);
     if (component) return flag(component);
     if (kind == "Camera" || kind == "Collider" || kind == "Rigidbody") {
         return Reply::failure(object.name() + " has no " + kind);
@@ -145,7 +154,8 @@ void Driver::addObjectCommands() {
     add("sounds", 0, 0, "sounds", [this](const Args&) {
         Json shots = Json::array();
         for (const auto& shot : m_engine.audio().takeOneShots()) {
-            shots.push_back({{"clip", shot.clip}, {"volume", tidy(shot.volume)}, {"source", shot.source}});
+            shots.push_back(
+                {{"clip", shot.clip}, {"volume", tidy(shot.volume)}, {"source", shot.source}});
         }
         return Reply::of(shots);
     });
@@ -156,7 +166,8 @@ void Driver::addObjectCommands() {
 
     objectCommand("click", "click OBJ", [this](GameObject& o, const Args&) {
         return withComponent<engine::Button>(o, "Button", [this](engine::Button& b) {
-            if (auto reason = m_engine.ui().click(b)) return Reply::failure("not clickable: " + *reason);
+            if (auto reason = m_engine.ui().click(b))
+                return Reply::failure("not clickable: " + *reason);
             return Reply::success();
         });
     });

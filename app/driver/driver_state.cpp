@@ -162,9 +162,8 @@ void Driver::addStateCommands() {
         }
         return Reply::of(lines);
     });
-    add("urls", 0, 0, "urls", [this](const Args&) {
-        return Reply::of(Json(m_engine.application().takeOpenedUrls()));
-    });
+    add("urls", 0, 0, "urls",
+        [this](const Args&) { return Reply::of(Json(m_engine.application().takeOpenedUrls())); });
     add("clock", 0, 2, "clock | clock set ISO | clock add S",
         [this](const Args& args) { return clock(args); });
     add("internet", 1, 1, "internet on|off", [this](const Args& args) {

@@ -84,7 +84,8 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
         std::string_view front = trim(text.substr(0, starts[t]));
         std::string op = "==";
         if (t >= 2) {
-            const std::string_view last = trim(text.substr(starts[t - 1], starts[t] - starts[t - 1]));
+            const std::string_view last =
+                trim(text.substr(starts[t - 1], starts[t] - starts[t - 1]));
             if (isOperator(last)) {
                 op = std::string(last);
                 front = trim(text.substr(0, starts[t - 1]));

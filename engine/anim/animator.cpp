@@ -16,7 +16,9 @@ float Animator::getFloat(std::string_view name) const {
     return found == m_floats.end() ? 0.0f : found->second;
 }
 
-bool Animator::hasBool(std::string_view name) const { return m_bools.contains(name); }
+bool Animator::hasBool(std::string_view name) const {
+    return m_bools.contains(name);
+}
 
 std::optional<float> Animator::parameter(std::string_view name) const {
     if (auto found = m_floats.find(name); found != m_floats.end()) return found->second;

@@ -13,7 +13,7 @@ namespace engine {
 /// Parameters that drive an object's animation state (a door open, a figure walking).
 /// The renderer reads them to choose a look; game code only sets and reads them.
 class Animator : public Component {
-public:
+  public:
     void setBool(std::string_view name, bool value) { m_bools[std::string(name)] = value; }
     /// false when never set.
     bool getBool(std::string_view name) const;
@@ -24,14 +24,14 @@ public:
     std::optional<float> parameter(std::string_view name) const;
     bool hasBool(std::string_view name) const;
 
-private:
+  private:
     std::map<std::string, bool, std::less<>> m_bools;
     std::map<std::string, float, std::less<>> m_floats;
 };
 
 /// A set of named animations of which one plays at a time, changed by cross-fading.
 class SimpleAnimation : public Component {
-public:
+  public:
     /// The names of the animations this object has; cross-fading to another name does nothing.
     std::vector<std::string> clips;
     /// Played when the component becomes enabled, if set.
@@ -46,11 +46,11 @@ public:
     /// 0..1: how far the current cross-fade has come.
     float blend() const { return m_fadeSeconds > 0.0f ? m_fadeElapsed / m_fadeSeconds : 1.0f; }
 
-protected:
+  protected:
     void onEnable() override;
     void update() override;
 
-private:
+  private:
     std::string m_current;
     std::string m_previous;
     float m_fadeSeconds = 0.0f;

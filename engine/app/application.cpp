@@ -40,6 +40,8 @@ bool Application::openUrl(std::string_view url) {
     return true;
 }
 
-std::vector<std::string> Application::takeOpenedUrls() { return std::exchange(m_opened, {}); }
+std::vector<std::string> Application::takeOpenedUrls() {
+    return std::exchange(m_opened, {});
+}
 
 }  // namespace engine

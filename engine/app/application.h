@@ -15,7 +15,7 @@ enum class InternetReachability { NotReachable, ReachableViaCarrier, ReachableVi
 
 /// Opens a URL in the user's browser, store or mail program: the platform's job.
 class UrlOpener {
-public:
+  public:
     virtual ~UrlOpener() = default;
     virtual void open(const std::string& url) = 0;
 };
@@ -23,7 +23,7 @@ public:
 /// The application as the game sees it: quitting, opening links, the screen's orientation,
 /// which platform it runs on, and whether the internet can be reached.
 class Application : public WorldSystem {
-public:
+  public:
     /// `opener` receives every accepted URL; headless runs pass none and only record them.
     explicit Application(RuntimePlatform platform, std::unique_ptr<UrlOpener> opener = nullptr);
 
@@ -45,7 +45,7 @@ public:
         m_reachability = reachability;
     }
 
-private:
+  private:
     RuntimePlatform m_platform;
     std::unique_ptr<UrlOpener> m_opener;
     ScreenOrientation m_orientation = ScreenOrientation::LandscapeLeft;

@@ -27,7 +27,7 @@ struct EngineOptions {
 
 /// The engine of one run: the world and its systems, and the frame loop.
 class Engine {
-public:
+  public:
     explicit Engine(EngineOptions options = {});
     ~Engine();
 
@@ -44,7 +44,7 @@ public:
     /// Runs one frame lasting `unscaledSeconds` of real time, in the engine's fixed order.
     void frame(double unscaledSeconds);
 
-private:
+  private:
     std::unique_ptr<World> m_world;
     UiSystem* m_ui = nullptr;
     AudioSystem* m_audio = nullptr;

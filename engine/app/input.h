@@ -12,7 +12,7 @@ enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Count };
 /// What the player is holding, as the platform (or the automation driver) reports it before
 /// each frame; "down" means pressed this frame.
 class Input : public WorldSystem {
-public:
+  public:
     void setHeld(Key key, bool held) { m_held[index(key)] = held; }
     /// Holds `key` for the next frame only.
     void tap(Key key) { m_tapped[index(key)] = true; }
@@ -24,7 +24,7 @@ public:
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();
 
-private:
+  private:
     static size_t index(Key key) { return static_cast<size_t>(key); }
     static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 

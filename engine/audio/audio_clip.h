@@ -21,7 +21,7 @@ inline AudioClipRef makeClip(std::string name, float lengthSeconds) {
 
 /// Where sounds go: the platform's speakers, or a recorder when headless.
 class Mixer {
-public:
+  public:
     using Channel = unsigned;  ///< one per audio source
 
     virtual ~Mixer() = default;
@@ -34,7 +34,7 @@ public:
 
 /// A mixer that plays nothing and remembers what it was asked, for headless runs and tests.
 class RecordingMixer : public Mixer {
-public:
+  public:
     struct Call {
         std::string what;  ///< "play", "stop", "volume", "oneshot", "pause", "resume"
         Channel channel = 0;
@@ -60,7 +60,7 @@ public:
     const std::vector<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
-private:
+  private:
     std::vector<Call> m_calls;
 };
 

@@ -9,7 +9,9 @@
 
 namespace engine {
 
-AudioSystem* AudioSource::system() const { return world().system<AudioSystem>(); }
+AudioSystem* AudioSource::system() const {
+    return world().system<AudioSystem>();
+}
 
 void AudioSource::awake() {
     if (AudioSystem* audio = system()) m_channel = audio->addSource(*this);
@@ -19,7 +21,9 @@ void AudioSource::onEnable() {
     if (playOnAwake) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     stop();

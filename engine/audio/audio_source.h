@@ -10,7 +10,7 @@ class AudioSystem;
 /// Plays one clip at a time (music, an engine hum) plus any number of one-off sounds.
 /// A disabled source, or one on an inactive object, plays nothing; disabling it stops it.
 class AudioSource : public Component {
-public:
+  public:
     AudioClipRef clip;
     bool loop = false;
     /// Starts the clip when the source becomes enabled on an active object.
@@ -33,13 +33,13 @@ public:
     /// Moves playback on by real seconds; a one-off clip stops at its end. Called by AudioSystem.
     void advance(float seconds);
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     AudioSystem* system() const;
 
     float m_volume = 1.0f;

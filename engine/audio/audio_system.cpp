@@ -26,13 +26,17 @@ void AudioSystem::advance(float unscaledSeconds) {
     }
 }
 
-std::vector<AudioSystem::OneShot> AudioSystem::takeOneShots() { return std::exchange(m_oneShots, {}); }
+std::vector<AudioSystem::OneShot> AudioSystem::takeOneShots() {
+    return std::exchange(m_oneShots, {});
+}
 
 Mixer::Channel AudioSystem::addSource(AudioSource& source) {
     m_sources.push_back(&source);
     return m_nextChannel++;
 }
 
-void AudioSystem::removeSource(AudioSource& source) { std::erase(m_sources, &source); }
+void AudioSystem::removeSource(AudioSource& source) {
+    std::erase(m_sources, &source);
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class AudioSource;
 /// The sounds of a run: the sources, the global pause, and the one-off sounds played since a
 /// tool last asked. Playback time is real (unscaled) time: sound does not slow with the game.
 class AudioSystem : public WorldSystem {
-public:
+  public:
     struct OneShot {
         std::string clip;
         float volume = 0.0f;  ///< the volume scale the game asked for
@@ -37,7 +37,7 @@ public:
     void removeSource(AudioSource& source);
     void recordOneShot(OneShot shot) { m_oneShots.push_back(std::move(shot)); }
 
-private:
+  private:
     std::unique_ptr<Mixer> m_mixer;
     std::vector<AudioSource*> m_sources;
     std::vector<OneShot> m_oneShots;

@@ -15,7 +15,7 @@ using LocalTime = std::chrono::local_time<std::chrono::milliseconds>;
 /// only moves when the loop advances it (headless runs advance it by unscaled frame time).
 /// `add` shifts either mode, as when the player changes the phone's clock.
 class DeviceClock {
-public:
+  public:
     /// A live clock following the operating system's local time.
     DeviceClock() = default;
     /// A manual clock that starts at `start`.
@@ -31,7 +31,7 @@ public:
     /// Shifts the current local time by `seconds`, which may be negative (both modes).
     void add(double seconds);
 
-private:
+  private:
     bool m_manual = false;
     LocalTime m_manualNow{};
     double m_manualFraction = 0.0;  // sub-millisecond remainder of manual advances

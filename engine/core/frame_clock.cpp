@@ -12,6 +12,8 @@ void FrameClock::beginFrame(double unscaledSeconds) {
     ++m_frameCount;
 }
 
-void FrameClock::setTimeScale(float scale) { m_timeScale = std::max(0.0f, scale); }
+void FrameClock::setTimeScale(float scale) {
+    m_timeScale = std::max(0.0f, scale);
+}
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 /// Scaled time is unscaled frame time multiplied by the time scale; a scale of 0 stops it.
 /// Times are kept in double seconds so that waits end on exact frame boundaries.
 class FrameClock {
-public:
+  public:
     /// Starts a new frame lasting `unscaledSeconds` of real time.
     void beginFrame(double unscaledSeconds);
 
@@ -27,7 +27,7 @@ public:
     /// Takes effect from the next frame on; negative scales are treated as 0.
     void setTimeScale(float scale);
 
-private:
+  private:
     double m_delta = 0.0;
     double m_unscaledDelta = 0.0;
     double m_time = 0.0;

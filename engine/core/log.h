@@ -21,7 +21,7 @@ struct LogLine {
 /// The diagnostic log: developer output on standard error, plus the most recent lines kept in
 /// memory so that the automation driver can report them. Safe to call from any thread.
 class Log {
-public:
+  public:
     static constexpr size_t kKeptLines = 2000;
 
     void info(std::string_view category, std::string_view message);
@@ -37,7 +37,7 @@ public:
     /// Whether lines are echoed to standard error (on by default).
     void setEcho(bool echo);
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::deque<LogLine> m_lines;
     std::uint64_t m_sequence = 0;

@@ -9,13 +9,13 @@ namespace engine {
 /// Work posted from any thread, run on the game thread when the loop drains the queue
 /// (once per frame, before physics). Callbacks posted while draining run on the next drain.
 class MainThreadQueue {
-public:
+  public:
     void post(std::function<void()> work);
     /// Runs everything posted before this call; returns how many ran. Game thread only.
     size_t drain();
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::vector<std::function<void()>> m_work;
 };

@@ -7,7 +7,7 @@ namespace engine {
 
 /// Seeded uniform random numbers; the same seed gives the same sequence on every run.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 1) : m_engine(seed) {}
 
     void seed(std::uint64_t seed) { m_engine.seed(seed); }
@@ -18,7 +18,7 @@ public:
     /// Uniform in [0, 1).
     float value();
 
-private:
+  private:
     std::mt19937_64 m_engine;
 };
 

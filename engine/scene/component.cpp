@@ -14,9 +14,13 @@ Component::~Component() {
     owner.forgetComponent(*this);
 }
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
-World& Component::world() const { return m_object->world(); }
+World& Component::world() const {
+    return m_object->world();
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -28,19 +32,25 @@ bool Component::isActiveAndEnabled() const {
     return m_enabled && m_awake && m_object && m_object->activeInHierarchy();
 }
 
-const std::string& Component::typeName() const { return shortTypeName(typeid(*this)); }
+const std::string& Component::typeName() const {
+    return shortTypeName(typeid(*this));
+}
 
 void Component::startSequence(TimedSequence sequence) {
     world().scheduler().start(*this, std::move(sequence));
 }
 
-void Component::stopAllSequences() { world().scheduler().cancelSequences(*this); }
+void Component::stopAllSequences() {
+    world().scheduler().cancelSequences(*this);
+}
 
 void Component::callAfter(float seconds, std::function<void()> call) {
     world().scheduler().callAfter(*this, seconds, std::move(call));
 }
 
-void Component::cancelInvokes() { world().scheduler().cancelDelayedCalls(*this); }
+void Component::cancelInvokes() {
+    world().scheduler().cancelDelayedCalls(*this);
+}
 
 void Component::destroy() {
     if (m_destroyRequested) return;

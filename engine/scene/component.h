@@ -19,7 +19,7 @@ class World;
 /// (each frame while enabled on an active object), onDisable, onDestroy.
 /// Trigger and collision hooks receive the other object.
 class Component {
-public:
+  public:
     Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -59,7 +59,7 @@ public:
     /// Removes this component at the end of the frame.
     void destroy();
 
-protected:
+  protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -68,13 +68,13 @@ protected:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
-public:
+  public:
     // Called by the physics layer after each fixed step, never inside the solver.
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onTriggerExit(GameObject& /*other*/) {}
     virtual void onCollisionEnter(GameObject& /*other*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 
@@ -84,7 +84,7 @@ private:
     bool m_started = false;
     bool m_destroyRequested = false;
     bool m_enableNotified = false;  // onEnable ran and onDisable has not yet
-    size_t m_liveSlot = SIZE_MAX;  // index in the world's live list, once awake
+    size_t m_liveSlot = SIZE_MAX;   // index in the world's live list, once awake
 };
 
 }  // namespace engine

@@ -19,7 +19,9 @@ GameObject::~GameObject() {
     if (m_destroyRequested) world().forgetObject(*this);
 }
 
-World& GameObject::world() const { return m_scene->world(); }
+World& GameObject::world() const {
+    return m_scene->world();
+}
 
 void GameObject::setLayer(int layer) {
     assert(layer >= 0 && layer < 32);
@@ -79,14 +81,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
         m_transform.setRotation(worldRotation);
     }
 
-    std::vector<GameObject*> changed;
-    refreshActiveInHierarchy(changed);
-    if (changed.empty()) return;
-    if (m_activeInHierarchy) {
-        world().objectsActivated(changed);
-    } else {
-        world().objectsDeactivated(changed);
-    }
+    notifyActivationChange();
 }
 
 void GameObject::setSceneRecursive(Scene& scene) {
@@ -97,6 +92,10 @@ void GameObject::setSceneRecursive(Scene& scene) {
 void GameObject::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    notifyActivationChange();
+}
+
+void GameObject::notifyActivationChange() {
     std::vector<GameObject*> changed;
     refreshActiveInHierarchy(changed);
     if (changed.empty()) return;

@@ -16,7 +16,7 @@ class World;
 /// A node of a scene: name, tag, layer, an active flag, a Transform, ordered children and the
 /// components it owns. Create objects through Scene::createObject or createChild.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, GameObject* parent, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -107,12 +107,14 @@ public:
     void destroy();
     bool isDestroyRequested() const { return m_destroyRequested; }
 
-private:
+  private:
     friend class World;
     friend class Scene;
     friend class Component;
 
     void attach(std::unique_ptr<Component> component);
+    /// Brings the subtree's active-in-hierarchy flags up to date and fires the callbacks.
+    void notifyActivationChange();
     void refreshActiveInHierarchy(std::vector<GameObject*>& changed);
     void setSceneRecursive(Scene& scene);
     std::vector<std::unique_ptr<GameObject>>& siblings() const;

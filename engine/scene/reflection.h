@@ -19,7 +19,7 @@ using ProbeValue = std::variant<std::monostate, bool, int, double, std::string>;
 /// scene event rather than a button calls ("GameManager.levelcomplete"). Filled once at start-up
 /// by the code that defines the components; read by the automation driver.
 class Reflection {
-public:
+  public:
     struct Probe {
         std::string className;  ///< empty for process-wide values
         std::function<ProbeValue(Component*)> get;
@@ -37,9 +37,9 @@ public:
     template <class T, class Getter>
     void probe(std::string_view name, Getter getter) {
         addProbe(qualified<T>(name),
-                 {className<T>(), [getter](Component* c) {
-                      return ProbeValue{getter(static_cast<const T&>(*c))};
-                  }, {}});
+                 {className<T>(),
+                  [getter](Component* c) { return ProbeValue{getter(static_cast<const T&>(*c))}; },
+                  {}});
     }
     /// Registers a probe that tools may also write.
     template <class T, class Getter, class Setter>
@@ -55,9 +55,8 @@ public:
 
     template <class T>
     void operation(std::string_view name, void (T::*op)()) {
-        addOperation(qualified<T>(name), {className<T>(), false, [op](Component& c, int) {
-                                              (static_cast<T&>(c).*op)();
-                                          }});
+        addOperation(qualified<T>(name), {className<T>(), false,
+                                          [op](Component& c, int) { (static_cast<T&>(c).*op)(); }});
     }
     template <class T>
     void operation(std::string_view name, void (T::*op)(int)) {
@@ -69,7 +68,7 @@ public:
     const Probe* findProbe(std::string_view name) const;
     const Operation* findOperation(std::string_view name) const;
 
-private:
+  private:
     template <class T>
     static std::string className() {
         return shortTypeName(typeid(T));

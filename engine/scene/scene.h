@@ -14,7 +14,7 @@ class World;
 /// A set of root objects loaded together and left together.
 /// A scene being built is not live: its components wake only when the world makes it live.
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -34,7 +34,7 @@ public:
     /// Visits every object, depth first in hierarchy order, inactive ones included.
     void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
-private:
+  private:
     friend class World;
     friend class GameObject;
 

@@ -16,7 +16,7 @@ class Component;
 /// A wait started on frame F of S scaled seconds ends on the first later frame whose scaled time
 /// has reached F's time + S (within a microsecond, so that sixty 1/60 s frames make a second).
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const FrameClock& clock) : m_clock(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -38,7 +38,7 @@ public:
     /// runs waits at least until the next frame.
     void run();
 
-private:
+  private:
     struct Sequence {
         const Component* owner = nullptr;
         TimedSequence::Handle handle;

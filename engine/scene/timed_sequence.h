@@ -27,7 +27,7 @@ struct SequenceWait {
 /// destroyed, locals included) when its component's object is deactivated or its scene is left.
 /// Per-frame code throws nothing: an exception escaping a sequence terminates the game.
 class TimedSequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
 
@@ -56,7 +56,7 @@ public:
     /// Hands the coroutine over to its new owner (the scheduler).
     Handle release() { return std::exchange(m_handle, {}); }
 
-private:
+  private:
     explicit TimedSequence(Handle handle) : m_handle(handle) {}
     void reset() {
         if (m_handle) m_handle.destroy();
@@ -84,6 +84,8 @@ inline SequenceAwaiter seconds(float s) {
 }
 
 /// Waits until the next frame.
-inline SequenceAwaiter nextFrame() { return {{SequenceWait::Kind::NextFrame, 0.0}}; }
+inline SequenceAwaiter nextFrame() {
+    return {{SequenceWait::Kind::NextFrame, 0.0}};
+}
 
 }  // namespace engine

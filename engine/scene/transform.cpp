@@ -45,10 +45,16 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
-void Transform::setLocalRotation(glm::quat rotation) { m_localRotation = glm::normalize(rotation); }
+void Transform::setLocalRotation(glm::quat rotation) {
+    m_localRotation = glm::normalize(rotation);
+}
 
-glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
-void Transform::setLocalEulerAngles(glm::vec3 degrees) { m_localRotation = quatFromEuler(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return eulerFromQuat(m_localRotation);
+}
+void Transform::setLocalEulerAngles(glm::vec3 degrees) {
+    m_localRotation = quatFromEuler(degrees);
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 local = glm::translate(glm::mat4{1.0f}, m_localPosition) *
@@ -77,17 +83,27 @@ void Transform::setRotation(glm::quat rotation) {
     setLocalRotation(parent ? glm::inverse(parent->rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
-void Transform::setEulerAngles(glm::vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+glm::vec3 Transform::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
+void Transform::setEulerAngles(glm::vec3 degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
 glm::vec3 Transform::lossyScale() const {
     const Transform* parent = parentTransform();
     return parent ? parent->lossyScale() * m_localScale : m_localScale;
 }
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3{0, 0, 1}; }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3{1, 0, 0}; }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3{0, 1, 0}; }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3{0, 0, 1};
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3{1, 0, 0};
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3{0, 1, 0};
+}
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
     return glm::vec3{localToWorld() * glm::vec4{local, 1.0f}};
@@ -97,7 +113,9 @@ glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
     return glm::vec3{glm::inverse(localToWorld()) * glm::vec4{world, 1.0f}};
 }
 
-glm::vec3 Transform::transformDirection(glm::vec3 local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(glm::vec3 local) const {
+    return rotation() * local;
+}
 
 void Transform::translate(glm::vec3 offset, Space space) {
     setPosition(position() + (space == Space::Self ? rotation() * offset : offset));

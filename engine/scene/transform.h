@@ -12,7 +12,7 @@ enum class Space { Self, World };
 /// Position, rotation and scale of a GameObject relative to its parent.
 /// Axes: +X right, +Y up, +Z forward; angles are in degrees; lengths in metres.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
 
     glm::vec3 localPosition() const { return m_localPosition; }
@@ -53,7 +53,7 @@ public:
     /// Turns the forward axis toward a world point; nothing happens when it is this position.
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
 
-private:
+  private:
     const Transform* parentTransform() const;
 
     GameObject& m_owner;

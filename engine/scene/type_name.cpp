@@ -1,11 +1,11 @@
 #include "engine/scene/type_name.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
+
+#include <cxxabi.h>
 
 namespace engine {
 

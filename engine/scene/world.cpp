@@ -331,8 +331,8 @@ void World::destroyNow(GameObject& object) {
         }
     }
     auto& siblings = object.siblings();
-    auto found = std::find_if(siblings.begin(), siblings.end(),
-                              [&](auto& s) { return s.get() == &object; });
+    auto found =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& s) { return s.get() == &object; });
     if (found != siblings.end()) siblings.erase(found);
 }
 
@@ -355,7 +355,9 @@ void World::forgetComponent(Component& component) {
     nullOut(m_destroyComponents, &component);
 }
 
-void World::forgetObject(GameObject& object) { nullOut(m_destroyObjects, &object); }
+void World::forgetObject(GameObject& object) {
+    nullOut(m_destroyObjects, &object);
+}
 
 // ---- frame phases ---------------------------------------------------------------------------
 
@@ -371,24 +373,22 @@ void World::runStarts() {
     m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + static_cast<long>(snapshot));
 }
 
-void World::runUpdates() {
+void World::runPerFrame(void (Component::*step)()) {
     const size_t snapshot = m_live.size();
     for (size_t i = 0; i < snapshot; ++i) {
         Component* component = m_live[i];
         if (component && component->m_started && component->isActiveAndEnabled()) {
-            component->update();
+            (component->*step)();
         }
     }
 }
 
+void World::runUpdates() {
+    runPerFrame(&Component::update);
+}
+
 void World::runLateUpdates() {
-    const size_t snapshot = m_live.size();
-    for (size_t i = 0; i < snapshot; ++i) {
-        Component* component = m_live[i];
-        if (component && component->m_started && component->isActiveAndEnabled()) {
-            component->lateUpdate();
-        }
-    }
+    runPerFrame(&Component::lateUpdate);
 }
 
 void World::endFrame() {

@@ -35,7 +35,7 @@ struct AsyncSceneLoad {
 
 /// A subsystem the world holds for the components of its scenes (audio, interface, save store).
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
 };
 
@@ -43,7 +43,7 @@ public:
 /// scheduler, the registered and loaded scenes, and the bookkeeping of component lifecycles.
 /// The frame loop (engine/app Engine) calls the phase functions below in its fixed order.
 class World {
-public:
+  public:
     struct Options {
         std::uint64_t seed = 1;
         /// Manual device clock starting here; the operating system's clock when empty.
@@ -144,10 +144,11 @@ public:
     /// Destroys what was asked to be destroyed, then applies a pending or finished scene load.
     void endFrame();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
 
+    void runPerFrame(void (Component::*step)());
     void activateScene(Scene& scene);
     void teardownScene(Scene& scene);
     void replaceActiveScene(std::unique_ptr<Scene> next);

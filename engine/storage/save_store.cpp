@@ -1,13 +1,13 @@
 #include "engine/storage/save_store.h"
 
-#include <sqlite3.h>
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <system_error>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "engine/core/log.h"
 
@@ -57,7 +57,9 @@ bool ensurePrivateDirectory(const std::filesystem::path& dir) {
 
 SaveStore::SaveStore() = default;
 
-SaveStore::~SaveStore() { closeFile(); }
+SaveStore::~SaveStore() {
+    closeFile();
+}
 
 std::unique_ptr<SaveStore> SaveStore::open(const std::filesystem::path& dataDir) {
     auto store = std::make_unique<SaveStore>();
@@ -90,9 +92,9 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::filesystem::path& dataDir)
 
 bool SaveStore::openFile(const std::filesystem::path& file) {
     closeFile();
-    int code = sqlite3_open_v2(file.c_str(), &m_db,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                               nullptr);
+    int code =
+        sqlite3_open_v2(file.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         closeFile();
         return false;
@@ -137,15 +139,16 @@ bool SaveStore::openFile(const std::filesystem::path& file) {
 bool SaveStore::loadAll() {
     // quick_check reads every page, so damage anywhere is found now rather than mid-game.
     sqlite3_stmt* check = nullptr;
-    bool healthy = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
-                   sqlite3_step(check) == SQLITE_ROW &&
-                   std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) ==
-                       "ok";
+    bool healthy =
+        sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
     if (!healthy) return false;
 
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name, value FROM keys", -1, &select, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(m_db, "SELECT name, value FROM keys", -1, &select, nullptr) !=
+        SQLITE_OK) {
         return false;
     }
     m_values.clear();
@@ -191,7 +194,9 @@ void SaveStore::writeFailed(const char* what) {
     log().warning(kCategory, std::string("could not save (") + what + "): " + sqlite3_errmsg(m_db));
 }
 
-bool SaveStore::hasKey(std::string_view key) const { return m_values.contains(key); }
+bool SaveStore::hasKey(std::string_view key) const {
+    return m_values.contains(key);
+}
 
 std::int32_t SaveStore::getInt(std::string_view key, std::int32_t fallback) const {
     auto found = m_values.find(key);

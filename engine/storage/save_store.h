@@ -22,7 +22,7 @@ namespace engine {
 /// aside and the game starts fresh; a folder that cannot be written leaves the store in memory.
 /// Keys are case-sensitive. Game thread only.
 class SaveStore : public WorldSystem {
-public:
+  public:
     /// A store that lives in memory only.
     SaveStore();
     /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed.
@@ -46,7 +46,7 @@ public:
     /// The save file, empty for a memory-only store.
     const std::filesystem::path& file() const { return m_file; }
 
-private:
+  private:
     bool openFile(const std::filesystem::path& file);
     bool loadAll();
     void closeFile();

@@ -12,7 +12,8 @@ bool ButtonBinding::matches(std::string_view handler, std::optional<int> arg) co
 
 void Button::bindSetActive(GameObject& object, bool active) {
     GameObject* target = &object;
-    add({"GameObject", "SetActive", active ? 1 : 0, [target, active] { target->setActive(active); }});
+    add({"GameObject", "SetActive", active ? 1 : 0,
+         [target, active] { target->setActive(active); }});
 }
 
 void Button::click() {

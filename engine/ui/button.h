@@ -26,7 +26,7 @@ struct ButtonBinding {
 
 /// A pressable control. The press itself is decided by UiSystem's press rule.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
 
     /// Connects a press to `target.op()`. The target must outlive the button (same scene).
@@ -52,7 +52,7 @@ public:
     bool pressedThisFrame() const { return m_pressedFrame; }
     void clearPressed() { m_pressedFrame = false; }
 
-private:
+  private:
     void add(ButtonBinding binding) { m_bindings.push_back(std::move(binding)); }
 
     std::vector<ButtonBinding> m_bindings;

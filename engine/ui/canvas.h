@@ -7,17 +7,17 @@ namespace engine {
 /// The root of a piece of interface. Canvases with a higher sort order draw on top and take
 /// presses first; a disabled canvas draws nothing and takes no presses.
 class Canvas : public Component {
-public:
+  public:
     int sortOrder = 0;
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 };
 
 /// Fades and locks a subtree of the interface.
 class CanvasGroup : public Component {
-public:
+  public:
     /// Multiplies the alpha of everything below.
     float alpha = 1.0f;
     /// When false, no button below reacts to presses.

@@ -8,7 +8,7 @@ namespace engine {
 
 /// Something drawn in the interface: a colour, whether it catches presses, and an alpha fade.
 class Graphic : public Component {
-public:
+  public:
     /// Linear RGBA, each 0..1.
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     /// Whether presses stop at this graphic (and so never reach what lies behind it).
@@ -25,7 +25,7 @@ public:
     /// Moves the fade on by one frame; called by the interface system.
     void advanceFade(float scaledSeconds, float unscaledSeconds);
 
-private:
+  private:
     float m_fadeAlpha = 1.0f;
     float m_fadeFrom = 1.0f;
     float m_fadeTarget = 1.0f;

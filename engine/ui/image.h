@@ -9,7 +9,7 @@ namespace engine {
 /// A picture (or a plain coloured rectangle when it has none), optionally filled partly:
 /// a health bar, a fuel gauge, a radial timer.
 class Image : public Graphic {
-public:
+  public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 
     /// Name of the picture, as the renderer knows it; empty for a plain rectangle.
@@ -24,7 +24,7 @@ public:
     /// Clamped to 0..1.
     void setFillAmount(float amount);
 
-private:
+  private:
     float m_fillAmount = 1.0f;
 };
 

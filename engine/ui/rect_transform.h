@@ -24,7 +24,7 @@ struct Rect {
 /// size are in reference pixels of the 1280×720 canvas and scale with the screen. The object's
 /// local scale scales the rectangle about its pivot (popup animations).
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
@@ -40,7 +40,7 @@ public:
     /// The rectangle computed by the last layout, in screen pixels.
     const Rect& screenRect() const { return m_screenRect; }
 
-private:
+  private:
     friend class UiSystem;
     Rect m_screenRect;
 };

@@ -10,10 +10,18 @@ namespace {
 
 std::optional<glm::vec4> parseColor(std::string_view value) {
     static constexpr std::array<std::pair<std::string_view, glm::vec4>, 12> kNamed{{
-        {"red", {1, 0, 0, 1}},        {"green", {0, 0.5f, 0, 1}},  {"blue", {0, 0, 1, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"white", {1, 1, 1, 1}}, {"black", {0, 0, 0, 1}},
-        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"cyan", {0, 1, 1, 1}},       {"magenta", {1, 0, 1, 1}},  {"lime", {0, 1, 0, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"lime", {0, 1, 0, 1}},
     }};
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
         value = value.substr(1, value.size() - 2);
@@ -87,7 +95,9 @@ std::vector<TextRun> parseRichText(std::string_view text, glm::vec4 base, bool b
     return runs;
 }
 
-std::vector<TextRun> Text::runs() const { return parseRichText(text, color, bold); }
+std::vector<TextRun> Text::runs() const {
+    return parseRichText(text, color, bold);
+}
 
 std::string Text::plainText() const {
     std::string plain;

@@ -9,9 +9,15 @@
 namespace engine {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 /// A piece of text in one colour, from the markup of a Text.
@@ -25,7 +31,7 @@ struct TextRun {
 /// name (red, green, blue, yellow, white, black, orange, grey/gray, cyan, magenta) up to
 /// </color>, and <b>…</b>; any other tag is shown as written.
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
 
     std::string text;

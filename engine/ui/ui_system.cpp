@@ -14,7 +14,9 @@ bool hasCanvasAncestor(const GameObject& object) {
 
 }  // namespace
 
-void UiSystem::setScreenSize(glm::ivec2 pixels) { m_screen = glm::max(pixels, glm::ivec2{1, 1}); }
+void UiSystem::setScreenSize(glm::ivec2 pixels) {
+    m_screen = glm::max(pixels, glm::ivec2{1, 1});
+}
 
 float UiSystem::scaleFactor() const {
     return std::min(static_cast<float>(m_screen.x) / kReferenceSize.x,
@@ -57,10 +59,11 @@ void UiSystem::visit(GameObject& object, Context context) {
         const glm::vec2 anchorLo{p.x + rt->anchorMin.x * p.width, p.y + rt->anchorMin.y * p.height};
         const glm::vec2 anchorHi{p.x + rt->anchorMax.x * p.width, p.y + rt->anchorMax.y * p.height};
         const glm::vec2 size =
-            glm::max((anchorHi - anchorLo) + rt->sizeDelta * pixels * context.scale, glm::vec2{0.0f}) *
+            glm::max((anchorHi - anchorLo) + rt->sizeDelta * pixels * context.scale,
+                     glm::vec2{0.0f}) *
             objectScale;
-        const glm::vec2 pivotPoint =
-            anchorLo + (anchorHi - anchorLo) * rt->pivot + rt->anchoredPosition * pixels * context.scale;
+        const glm::vec2 pivotPoint = anchorLo + (anchorHi - anchorLo) * rt->pivot +
+                                     rt->anchoredPosition * pixels * context.scale;
         rect = {pivotPoint.x - rt->pivot.x * size.x, pivotPoint.y - rt->pivot.y * size.y, size.x,
                 size.y};
         rt->m_screenRect = rect;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
@@ -23,7 +22,7 @@ namespace engine {
 /// canvas is enabled and every canvas group above it is interactable. So a popup's full-screen
 /// image stops presses to whatever lies behind it.
 class UiSystem : public WorldSystem {
-public:
+  public:
     /// The interface is designed on this canvas and scaled uniformly to fit the screen.
     static constexpr glm::vec2 kReferenceSize{1280.0f, 720.0f};
 
@@ -73,7 +72,7 @@ public:
         m_overlay = std::move(overlay);
     }
 
-private:
+  private:
     struct Context {
         Rect parent;
         glm::vec2 scale{1.0f};

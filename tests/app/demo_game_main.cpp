@@ -2,4 +2,6 @@
 #include "app/run.h"
 #include "tests/app/demo_scenes.h"
 
-int main(int argc, char** argv) { return curbside::runCurbside(argc, argv, demo::registerDemoScenes); }
+int main(int argc, char** argv) {
+    return curbside::runCurbside(argc, argv, demo::registerDemoScenes);
+}

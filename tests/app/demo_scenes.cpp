@@ -15,7 +15,7 @@ namespace demo {
 namespace {
 
 class DemoPopup : public engine::Component {
-public:
+  public:
     engine::Button* okButton = nullptr;
     engine::AudioSource* clickSound = nullptr;
     engine::AudioClipRef touch = engine::makeClip("touch", 0.2f);
@@ -27,11 +27,11 @@ public:
         engine::log().info("demo", "popup closed");
     }
 
-protected:
+  protected:
     void start() override { startSequence(unlockOk()); }
     void update() override { countdown -= world().time().deltaTime(); }
 
-private:
+  private:
     engine::TimedSequence unlockOk() {
         co_await engine::seconds(1.0f);
         okButton->interactable = true;
@@ -39,7 +39,7 @@ private:
 };
 
 class DemoMenu : public engine::Component {
-public:
+  public:
     void pickLevel(int index) {
         world().system<engine::SaveStore>()->setInt("Level", index);
         world().loadScene("Garage");
@@ -97,7 +97,9 @@ void buildPopupDemo(engine::Scene& scene) {
     music.playOnAwake = true;
 }
 
-void buildGarage(engine::Scene& scene) { scene.createObject("Marker").setTag("Finish"); }
+void buildGarage(engine::Scene& scene) {
+    scene.createObject("Marker").setTag("Finish");
+}
 
 }  // namespace
 

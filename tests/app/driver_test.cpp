@@ -1,9 +1,10 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "app/driver/driver.h"
 
 #include <filesystem>
 
-#include "app/driver/driver.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "tests/app/demo_scenes.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using testing::StartsWith;
 
 class DriverTest : public testing::Test {
-protected:
+  protected:
     DriverTest() : engine(options()), driver(engine) { demo::registerDemoScenes(engine.world()); }
 
     static engine::EngineOptions options() {
@@ -58,7 +59,8 @@ TEST_F(DriverTest, PopupUnlocksAfterOneSecondAndCoversWhatIsBehindIt) {
         {"expect log has \"popup closed\"", "ok"},
         {"click StoreButton", "ok"},
         {"urls", "ok [\"market://details?id=demo\"]"},
-        {"audio Music", "ok {\"clip\":\"menu_music\",\"enabled\":true,\"playing\":true,\"volume\":1.0}"},
+        {"audio Music",
+         "ok {\"clip\":\"menu_music\",\"enabled\":true,\"playing\":true,\"volume\":1.0}"},
     });
 }
 
@@ -94,8 +96,9 @@ TEST_F(DriverTest, PressWithAnArgumentSavesAndLoadsAfterTheNextFrame) {
         {"start", "ok"},
         {"until clickable OK true", "ok"},
         {"press ok", "ok"},
-        {"press pickLevel 2", "error: no button that calls pickLevel 2 can be pressed now: "
-                              "Level[2]: not interactable"},
+        {"press pickLevel 2",
+         "error: no button that calls pickLevel 2 can be pressed now: "
+         "Level[2]: not interactable"},
         {"press pickLevel 7", "error: no button calls pickLevel 7"},
         {"press pickLevel 1", "ok"},
         {"key Level", "ok 1"},
@@ -112,8 +115,9 @@ TEST_F(DriverTest, TimeCommandsCountFramesGameTimeAndTheDeviceClock) {
     transcript({
         {"start", "ok"},
         {"until clickable OK true", "ok"},
-        {"press slowMotion", "error: no button that calls slowMotion can be pressed now: "
-                             "SlowButton: covered by Popup"},
+        {"press slowMotion",
+         "error: no button that calls slowMotion can be pressed now: "
+         "SlowButton: covered by Popup"},
         {"press ok", "ok"},
         {"press slowMotion", "ok"},
         {"timescale", "ok 0.2"},

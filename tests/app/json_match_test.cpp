@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "app/driver/json_match.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -17,8 +17,8 @@ TEST(ParseExpectationTest, ValueIsTheLongestJsonAtTheEnd) {
              Case{"key Coins 5", "key Coins", "==", "5"},
              Case{"active Failed_PopUp true", "active Failed_PopUp", "==", "true"},
              Case{"text Timeremain \"02:30\"", "text Timeremain", "==", "\"02:30\""},
-             Case{"events [\"Level_Mode Skip_Level_No=6\"]", "events", "==",
-                  "[\"Level_Mode Skip_Level_No=6\"]"},
+             Case{"events [\"Level_Mode Skip_Level_No=6\"]", "events",
+                  "==", "[\"Level_Mode Skip_Level_No=6\"]"},
              Case{"probe GameManager.timeleft < 10.5", "probe GameManager.timeleft", "<", "10.5"},
              Case{"log has \"Proceed to level : 3\"", "log", "has", "\"Proceed to level : 3\""},
              Case{"pos Player[0] != [1.0, 2.0, 3.0]", "pos Player[0]", "!=", "[1.0,2.0,3.0]"},

@@ -1,6 +1,7 @@
+#include "engine/anim/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/anim/animator.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {

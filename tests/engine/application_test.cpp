@@ -1,6 +1,7 @@
+#include "engine/app/application.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/app/application.h"
 #include "engine/app/input.h"
 
 namespace {

@@ -9,7 +9,7 @@ namespace {
 using testing_support::EngineFixture;
 
 class AudioTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("A", [&](engine::Scene& scene) {
             auto& musicObject = scene.createObject("BGM");

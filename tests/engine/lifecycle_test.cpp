@@ -11,12 +11,12 @@ using testing_support::EngineFixture;
 using testing_support::Journal;
 
 class Recorder : public engine::Component {
-public:
+  public:
     Recorder(Journal& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
 
     std::function<void()> onUpdate;
 
-protected:
+  protected:
     void awake() override { note("awake"); }
     void onEnable() override { note("onEnable"); }
     void start() override { note("start"); }
@@ -28,7 +28,7 @@ protected:
     void onDisable() override { note("onDisable"); }
     void onDestroy() override { note("onDestroy"); }
 
-private:
+  private:
     void note(const char* event) { m_journal.add(m_name + ":" + event); }
     Journal& m_journal;
     std::string m_name;
@@ -75,8 +75,7 @@ TEST_F(LifecycleTest, ObjectActivatedMidFrameWakesAtOnceAndStartsNextFrame) {
     trigger->onUpdate = [&] { hidden->setActive(true); };
     frames(1);
     trigger->onUpdate = nullptr;
-    EXPECT_THAT(journal.take(),
-                ElementsAre("t:update", "h:awake", "h:onEnable", "t:lateUpdate"));
+    EXPECT_THAT(journal.take(), ElementsAre("t:update", "h:awake", "h:onEnable", "t:lateUpdate"));
     frames(1);
     EXPECT_THAT(journal.take(),
                 ElementsAre("h:start", "t:update", "h:update", "t:lateUpdate", "h:lateUpdate"));
@@ -135,8 +134,8 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
     killer->onUpdate = [&] { doomed->destroy(); };
     frames(1);
     killer->onUpdate = nullptr;
-    EXPECT_THAT(journal.take(), ElementsAre("k:update", "d:update", "k:lateUpdate",
-                                            "d:lateUpdate", "d:onDisable", "d:onDestroy"));
+    EXPECT_THAT(journal.take(), ElementsAre("k:update", "d:update", "k:lateUpdate", "d:lateUpdate",
+                                            "d:onDisable", "d:onDestroy"));
     EXPECT_EQ(world().find("Doomed"), nullptr);
     EXPECT_EQ(world().activeScene()->roots().size(), 1u);
 }

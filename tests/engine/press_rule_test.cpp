@@ -20,7 +20,7 @@ struct Target : engine::Component {
 
 // A menu with a Play button, under a popup whose full-screen backdrop blocks presses.
 class PressRuleTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("Menu", [&](engine::Scene& scene) {
             auto& root = scene.createObject("Canvas");

@@ -1,23 +1,24 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/storage/save_store.h"
 
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/core/log.h"
-#include "engine/storage/save_store.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 class SaveStoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/curbside-store-XXXXXX";
         root = mkdtemp(pattern);

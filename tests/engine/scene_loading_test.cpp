@@ -30,10 +30,11 @@ struct Counter : engine::Component {
 };
 
 class SceneLoadingTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         world().registerScene("MainMenu", [](engine::Scene& scene) { scene.createObject("Menu"); });
-        world().registerScene("MainScene", [](engine::Scene& scene) { scene.createObject("City"); });
+        world().registerScene("MainScene",
+                              [](engine::Scene& scene) { scene.createObject("City"); });
     }
 };
 

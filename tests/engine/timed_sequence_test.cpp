@@ -10,7 +10,7 @@ using testing_support::EngineFixture;
 
 // Runs scripted sequences and notes the frame on which each step resumes.
 class Sequencer : public engine::Component {
-public:
+  public:
     std::vector<std::string> steps;
 
     engine::TimedSequence waitThenNote(float wait, std::string label) {
@@ -31,7 +31,7 @@ public:
 };
 
 class TimedSequenceTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("Seq", [&](engine::Scene& scene) {
             holder = &scene.createObject("Holder");
@@ -56,9 +56,8 @@ TEST_F(TimedSequenceTest, WaitsEndOnExactFrameBoundaries) {
     for (const Case& c : {Case{1.0f / 60.0f, 1.0f, 60}, Case{0.1f, 1.0f, 10},
                           Case{1.0f / 60.0f, 0.5f, 30}, Case{1.0f / 30.0f, 2.5f, 75}}) {
         engine::Engine fresh;
-        fresh.world().registerScene("S", [](engine::Scene& scene) {
-            scene.createObject("H").addComponent<Sequencer>();
-        });
+        fresh.world().registerScene(
+            "S", [](engine::Scene& scene) { scene.createObject("H").addComponent<Sequencer>(); });
         fresh.world().loadScene("S");
         fresh.world().endFrame();
         auto* seq = fresh.world().findObjectOfType<Sequencer>();
@@ -94,8 +93,8 @@ TEST_F(TimedSequenceTest, SeveralRunAtOnceAndNextFrameStepsOncePerFrame) {
     sequencer->startSequence(sequencer->everyFrame(3));
     sequencer->startSequence(sequencer->waitThenNote(2.0f / 60.0f, "short"));
     frames(3);
-    EXPECT_THAT(sequencer->steps, ElementsAre("tick@0", "short:begin@0", "tick@1", "tick@2",
-                                              "short:end@2"));
+    EXPECT_THAT(sequencer->steps,
+                ElementsAre("tick@0", "short:begin@0", "tick@1", "tick@2", "short:end@2"));
     EXPECT_EQ(world().scheduler().sequenceCount(*sequencer), 0u);
 }
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <glm/gtc/epsilon.hpp>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/engine_fixture.h"
 
@@ -15,7 +15,7 @@ void expectNear(glm::vec3 actual, glm::vec3 expected) {
 }
 
 class TransformTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("T", [&](engine::Scene& scene) {
             parent = &scene.createObject("Parent");

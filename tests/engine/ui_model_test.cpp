@@ -10,9 +10,10 @@ namespace {
 using testing_support::EngineFixture;
 
 TEST(RichTextTest, ColourMarkupSplitsTheTextIntoRuns) {
-    const auto runs = engine::parseRichText("Fare <color=#FF0000>12</color> coins <color=yellow>"
-                                            "<b>now</b></color><size=3>",
-                                            {1, 1, 1, 1});
+    const auto runs = engine::parseRichText(
+        "Fare <color=#FF0000>12</color> coins <color=yellow>"
+        "<b>now</b></color><size=3>",
+        {1, 1, 1, 1});
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].text, "Fare ");
     EXPECT_EQ(runs[1].text, "12");
@@ -71,9 +72,9 @@ TEST_F(LayoutTest, ReferenceCanvasScalesUniformlyToTheScreen) {
         glm::ivec2 screen;
         engine::Rect expected;
     };
-    for (const Case& c : {Case{{1280, 720}, {1160, 20, 100, 50}},
-                          Case{{1920, 1080}, {1740, 30, 150, 75}},
-                          Case{{1280, 1024}, {1160, 172, 100, 50}}}) {  // letterboxed
+    for (const Case& c :
+         {Case{{1280, 720}, {1160, 20, 100, 50}}, Case{{1920, 1080}, {1740, 30, 150, 75}},
+          Case{{1280, 1024}, {1160, 172, 100, 50}}}) {  // letterboxed
         engine.ui().setScreenSize(c.screen);
         engine.ui().layout();
         const engine::Rect r = corner->screenRect();

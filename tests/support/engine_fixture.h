@@ -9,7 +9,7 @@ namespace testing_support {
 
 /// An engine with no window, a scene made by the test, and frames of 1/60 s.
 class EngineFixture {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     EngineFixture() : engine(makeOptions()) {}
@@ -28,7 +28,7 @@ public:
 
     engine::Engine engine;
 
-private:
+  private:
     static engine::EngineOptions makeOptions() {
         engine::EngineOptions options;
         options.clockStart = engine::LocalTime{};
@@ -38,7 +38,7 @@ private:
 
 /// Records what happens to it in a shared journal: "name:event".
 class Journal {
-public:
+  public:
     void add(std::string entry) { entries.push_back(std::move(entry)); }
     std::vector<std::string> take() { return std::exchange(entries, {}); }
     std::vector<std::string> entries;
