@@ -65,7 +65,7 @@ void Driver::addObjectCommands() {
     auto objectCommand = [this](std::string name, std::string usage,
                                 std::function<Reply(GameObject&, const Args&)> query,
                                 size_t extraArgs = 0) {
-        add(name, 1 + extraArgs, 1 + extraArgs, std::move(usage),
+        add(std::move(name), 1 + extraArgs, 1 + extraArgs, std::move(usage),
             [this, query = std::move(query)](const Args& args) {
                 return onObject(args[0], [&](GameObject& object) { return query(object, args); });
             });
