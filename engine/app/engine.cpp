@@ -9,6 +9,7 @@ Engine::Engine(EngineOptions options)
     m_application =
         &m_world->addSystem<Application>(options.platform, std::move(options.urlOpener));
     m_input = &m_world->addSystem<Input>();
+    m_physics = &m_world->addSystem<PhysicsWorld>();
     m_store = &m_world->adoptSystem(options.dataDir ? SaveStore::open(*options.dataDir)
                                                     : std::make_unique<SaveStore>());
 }
@@ -26,7 +27,10 @@ void Engine::frame(double unscaledSeconds) {
     m_input->beginFrame();
     // 2. Work posted from other threads (ad network callbacks).
     m_world->mainThread().drain();
-    // 3-4. Fixed-step physics, then its trigger and collision events (engine/physics).
+    // 3. Fixed-step physics (scaled time), collecting trigger and collision events.
+    m_physics->step(time.deltaTime());
+    // 4. Those events, to the components on both sides.
+    m_physics->dispatchEvents();
     // 5. Start for components that have not started, then update.
     m_world->runStarts();
     m_world->runUpdates();

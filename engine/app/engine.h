@@ -8,6 +8,7 @@
 #include "engine/app/application.h"
 #include "engine/app/input.h"
 #include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/scene/world.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/ui_system.h"
@@ -37,6 +38,7 @@ class Engine {
     Application& application() { return *m_application; }
     Input& input() { return *m_input; }
     SaveStore& store() { return *m_store; }
+    PhysicsWorld& physics() { return *m_physics; }
 
     /// Called after layout to draw the frame (the windowed platform's renderer).
     void setRenderer(std::function<void()> render) { m_render = std::move(render); }
@@ -51,6 +53,7 @@ class Engine {
     Application* m_application = nullptr;
     Input* m_input = nullptr;
     SaveStore* m_store = nullptr;
+    PhysicsWorld* m_physics = nullptr;
     std::function<void()> m_render;
 };
 

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_surface.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using testing_support::EngineFixture;
+
+class NavTest : public testing::Test, public EngineFixture {
+protected:
+    void SetUp() override {
+        loadScene("N", [&](engine::Scene& scene) {
+            auto& ground = scene.createObject("Ground").addComponent<engine::NavSurface>();
+            ground.reset({-50, -50}, 0.5f, 200, 200);
+            ground.block({-10, 0}, {10, 6});  // a building between the walker and its goal
+            walker = &scene.createObject("Walker").addComponent<engine::NavAgent>();
+            walker->transform().setPosition({0, 0, -5});
+            walker->stoppingDistance = 0.5f;
+            walker->speed = 2.0f;
+        });
+        surface = world().findObjectOfType<engine::NavSurface>();
+        frames(1);
+    }
+    engine::NavAgent* walker = nullptr;
+    engine::NavSurface* surface = nullptr;
+};
+
+TEST_F(NavTest, WalkerGoesRoundABuildingAndStopsWithinItsStoppingDistance) {
+    const glm::vec3 goal{0, 0, 12};
+    ASSERT_TRUE(walker->setDestination(goal));
+    EXPECT_GT(walker->remainingDistance(), 20.0f);  // round the block, not through it
+    bool enteredBuilding = false;
+    for (int i = 0; i < 60 * 30 && walker->hasPath(); ++i) {
+        frames(1);
+        enteredBuilding = enteredBuilding || !surface->isWalkable(walker->transform().position());
+    }
+    EXPECT_FALSE(walker->hasPath());
+    EXPECT_FALSE(enteredBuilding);
+    const float left = glm::length(walker->transform().position() - goal);
+    EXPECT_LE(left, 0.5f + 1e-3f);
+    EXPECT_GT(left, 0.3f);
+    EXPECT_EQ(walker->velocity(), glm::vec3{0.0f});
+    frames(30);
+    EXPECT_LE(glm::length(walker->transform().position() - goal), 0.5f + 1e-3f);
+}
+
+TEST_F(NavTest, WalkerFacesWhereItGoesAndStandsStillWhenStoppedOrFrozen) {
+    ASSERT_TRUE(walker->setDestination({-20, 0, -5}));
+    frames(60);
+    EXPECT_LT(walker->transform().forward().x, -0.9f);
+    EXPECT_NEAR(glm::length(walker->velocity()), 2.0f, 1e-3f);
+    const glm::vec3 at = walker->transform().position();
+    world().time().setTimeScale(0.0f);
+    frames(30);
+    EXPECT_EQ(walker->transform().position(), at);
+    world().time().setTimeScale(1.0f);
+    walker->isStopped = true;
+    frames(30);
+    EXPECT_EQ(walker->transform().position(), at);
+}
+
+TEST_F(NavTest, UnreachableGoalGivesNoPath) {
+    surface->block({20, 20}, {30, 21});
+    surface->block({20, 29}, {30, 30});
+    surface->block({20, 20}, {21, 30});
+    surface->block({29, 20}, {30, 30});
+    EXPECT_FALSE(walker->setDestination({25, 0, 25}));
+    EXPECT_FALSE(walker->hasPath());
+}
+
+}  // namespace

@@ -1,0 +1,208 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::UnorderedElementsAre;
+using testing_support::EngineFixture;
+
+// Notes every physics event its object receives, with the other object's name (touching the
+// ground is left out: every car does).
+struct ContactLog : engine::Component {
+    std::vector<std::string>* events = nullptr;
+    void onTriggerEnter(engine::GameObject& other) override { note("enter", other); }
+    void onTriggerExit(engine::GameObject& other) override { note("exit", other); }
+    void onCollisionEnter(engine::GameObject& other) override { note("hit", other); }
+    void note(const char* what, engine::GameObject& other) {
+        if (other.name() == "Ground") return;
+        events->push_back(gameObject().name() + ":" + what + ":" + other.name());
+    }
+};
+
+class PhysicsTest : public testing::Test, public EngineFixture {
+protected:
+    // A ground slab, plus whatever the test adds.
+    void SetUp() override {
+        loadScene("P", [&](engine::Scene& scene) {
+            auto& ground = scene.createObject("Ground");
+            ground.setLayer(engine::layers::kGround);
+            ground.transform().setPosition({0, -0.5f, 0});
+            ground.addComponent<engine::BoxCollider>().size = {400, 1, 400};
+        });
+    }
+    engine::GameObject& object(const std::string& name, glm::vec3 position) {
+        auto& o = world().activeScene()->createObject(name);
+        o.setActive(false);  // wake once configured, as a scene builder would
+        o.transform().setPosition(position);
+        o.addComponent<ContactLog>().events = &events;
+        return o;
+    }
+    engine::Rigidbody& car(glm::vec3 position) {
+        auto& o = object("Car", position);
+        o.setTag("Player");
+        o.addComponent<engine::BoxCollider>().size = {2, 1, 4};
+        auto& body = o.addComponent<engine::Rigidbody>();
+        body.mass = 1200;
+        o.setActive(true);
+        return body;
+    }
+    engine::BoxCollider& zone(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        auto& o = object(name, position);
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = size;
+        box.setTrigger(true);
+        o.setActive(true);
+        return box;
+    }
+    // Drives the body along +z at a fixed speed for `seconds`.
+    void push(engine::Rigidbody& body, float speed, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            glm::vec3 v = body.velocity();
+            body.setVelocity({0, v.y, speed});
+            frames(1);
+        }
+    }
+    engine::PhysicsWorld& physics() { return engine.physics(); }
+    std::vector<std::string> events;
+};
+
+TEST_F(PhysicsTest, DrivingThroughATriggerGivesOneEnterAndOneExitOnBothSides) {
+    zone("Finish", {0, 1, 12}, {8, 2, 4});
+    auto& body = car({0, 0.6f, 0});
+    push(body, 10.0f, 1.0f);
+    EXPECT_THAT(events, ElementsAre("Finish:enter:Car", "Car:enter:Finish"));
+    events.clear();
+    push(body, 10.0f, 1.5f);
+    EXPECT_THAT(events, ElementsAre("Finish:exit:Car", "Car:exit:Finish"));
+    EXPECT_GT(body.transform().position().z, 20.0f);
+}
+
+TEST_F(PhysicsTest, SwitchedOffTriggerGivesNothingAndSwitchingOffEndsContactsQuietly) {
+    auto& off = zone("Off", {0, 1, 10}, {8, 2, 4});
+    off.setEnabled(false);
+    auto& inside = zone("Inside", {0, 1, 30}, {8, 2, 8});
+    auto& body = car({0, 0.6f, 0});
+    push(body, 10.0f, 3.0f);
+    EXPECT_THAT(events, ElementsAre("Inside:enter:Car", "Car:enter:Inside"));
+    events.clear();
+    inside.setEnabled(false);
+    push(body, 0.0f, 0.5f);
+    EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(PhysicsTest, KinematicTrafficHittingTheCarGivesOneCollisionOnEachSide) {
+    auto& body = car({0, 0.6f, 0});
+    frames(30);  // settle on the ground; ground contact is a collision too
+    events.clear();
+    auto& traffic = object("TrafficCar", {-10, 0.6f, 0});
+    traffic.setTag("TrafficCar");
+    traffic.addComponent<engine::BoxCollider>().size = {4, 1, 2};
+    traffic.addComponent<engine::Rigidbody>().isKinematic = true;
+    traffic.setActive(true);
+    for (int i = 0; i < 60; ++i) {
+        traffic.transform().translate({0.15f, 0, 0}, engine::Space::World);
+        frames(1);
+    }
+    EXPECT_THAT(events, UnorderedElementsAre("TrafficCar:hit:Car", "Car:hit:TrafficCar"));
+    EXPECT_GT(body.transform().position().x, 0.5f);  // pushed aside
+}
+
+TEST_F(PhysicsTest, FrozenBodyStaysUnderForceAndMovesAgainAfterRelease) {
+    auto& body = car({0, 0.6f, 0});
+    frames(30);
+    body.setConstraints(engine::constraints::kFreezeAll);
+    const glm::vec3 held = body.transform().position();
+    for (int i = 0; i < 600; ++i) {  // long enough for Bullet to put it to sleep
+        body.addForce({0, 0, 20000});
+        frames(1);
+    }
+    EXPECT_NEAR(glm::length(body.transform().position() - held), 0.0f, 1e-3f);
+    body.setConstraints(engine::constraints::kNone);
+    for (int i = 0; i < 60; ++i) {
+        body.addForce({0, 0, 20000});
+        frames(1);
+    }
+    EXPECT_GT(body.transform().position().z - held.z, 2.0f);
+}
+
+TEST_F(PhysicsTest, RayCastStopsAtAWallOnTheMaskedLayerOnly) {
+    auto& glass = object("Glass", {0, 1, 5});
+    glass.setLayer(engine::layers::kDefault);
+    glass.addComponent<engine::BoxCollider>().size = {4, 2, 0.2f};
+    glass.setActive(true);
+    auto& wall = object("Wall", {0, 1, 10});
+    wall.setLayer(engine::layers::kBuildings);
+    wall.addComponent<engine::BoxCollider>().size = {4, 2, 1};
+    wall.setActive(true);
+    zone("Zone", {0, 1, 2}, {4, 2, 1});
+    frames(1);
+
+    const auto buildings = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f,
+                                             engine::layers::mask(engine::layers::kBuildings));
+    ASSERT_TRUE(buildings);
+    EXPECT_EQ(buildings->object, &wall);
+    EXPECT_NEAR(buildings->distance, 9.5f, 0.01f);
+    EXPECT_NEAR(buildings->point.z, 9.5f, 0.01f);
+    const auto anything = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(anything);
+    EXPECT_EQ(anything->object, &glass);  // the trigger zone in front is not hit
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 4.0f,
+                                   engine::layers::mask(engine::layers::kBuildings)));
+    const auto trigger = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::kEverything, true);
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(trigger->object->name(), "Zone");
+}
+
+TEST_F(PhysicsTest, TriggerTurnedSolidBecomesAnObstacle) {
+    auto& sphere = object("Sphere", {0, 1, 10});
+    auto& volume = sphere.addComponent<engine::SphereCollider>();
+    volume.radius = 1.5f;
+    volume.setTrigger(true);
+    sphere.setActive(true);
+    auto& body = car({0, 0.6f, 0});
+    push(body, 8.0f, 0.9f);
+    EXPECT_THAT(events, ElementsAre("Sphere:enter:Car", "Car:enter:Sphere"));
+    volume.setTrigger(false);
+    body.teleport({0, 0.6f, 0}, glm::quat{1, 0, 0, 0});
+    events.clear();
+    push(body, 8.0f, 2.0f);
+    EXPECT_THAT(events, UnorderedElementsAre("Sphere:hit:Car", "Car:hit:Sphere"));
+    EXPECT_LT(body.transform().position().z, 9.0f);
+}
+
+TEST_F(PhysicsTest, LinearDragBringsARollingBodyToAStop) {
+    auto& body = car({0, 0.6f, 0});
+    frames(20);
+    body.setVelocity({0, 0, 10});
+    body.setDrag(4.0f);
+    frames(120);
+    EXPECT_LT(glm::length(body.velocity()), 0.2f);
+    EXPECT_FLOAT_EQ(body.drag(), 4.0f);
+}
+
+TEST_F(PhysicsTest, CollidersOnChildrenMoveWithTheBodyOnTheirAncestor) {
+    auto& root = object("Truck", {0, 1, 0});
+    auto& body = root.addComponent<engine::Rigidbody>();
+    body.useGravity = false;
+    auto& cab = root.createChild("Cab");
+    cab.transform().setLocalPosition({0, 0, 2});
+    cab.addComponent<engine::BoxCollider>().size = {2, 2, 1};
+    root.setActive(true);
+    zone("Gate", {0, 1, 12}, {6, 4, 1});
+    frames(1);
+    body.setVelocity({0, 0, 10});
+    frames(60);
+    // The cab (2 m ahead) reaches the gate; the event goes to the cab and the truck's root.
+    EXPECT_THAT(events, testing::Contains("Gate:enter:Cab"));
+    EXPECT_THAT(events, testing::Contains("Truck:enter:Gate"));
+    EXPECT_EQ(cab.getComponent<engine::BoxCollider>()->attachedRigidbody(), &body);
+}
+
+}  // namespace
