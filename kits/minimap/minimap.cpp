@@ -1,0 +1,35 @@
+#include "kits/minimap/minimap.h"
+
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace kits {
+
+std::vector<Minimap::Blip> Minimap::blips() const {
+    std::vector<Blip> result;
+    if (!follow || radius <= 0.0f) return result;
+    const glm::vec3 centre = follow->transform().position();
+    const glm::vec3 forward = follow->transform().forward();
+    const float heading = rotateWithVehicle ? std::atan2(forward.x, forward.z) : 0.0f;
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    for (MinimapMarker* marker : world().findObjectsOfType<MinimapMarker>()) {
+        if (!marker->enabled() || !marker->showMarker) continue;
+        const glm::vec3 d = marker->transform().position() - centre;
+        // Into the vehicle's frame: its forward is up on the map.
+        glm::vec2 p{d.x * c - d.z * s, d.x * s + d.z * c};
+        p /= radius;
+        Blip blip{marker, p, false};
+        const float reach = std::max(std::abs(p.x), std::abs(p.y));
+        if (reach > 1.0f) {
+            blip.position = p / reach;
+            blip.atEdge = true;
+        }
+        result.push_back(blip);
+    }
+    return result;
+}
+
+}  // namespace kits

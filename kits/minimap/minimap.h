@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+
+namespace kits {
+
+/// A point of interest drawn on the minimap (a pick-up spot, the finish). Drawn while its
+/// object is active, the component is enabled and `showMarker` is set.
+class MinimapMarker : public engine::Component {
+public:
+    std::string icon = "dot";
+    glm::vec4 color{1.0f, 0.8f, 0.1f, 1.0f};
+    bool showMarker = true;
+};
+
+/// The level's minimap: a top-down view centred on the followed vehicle, turning with it.
+class Minimap : public engine::Component {
+public:
+    /// The vehicle the map is centred on.
+    engine::GameObject* follow = nullptr;
+    /// Metres from the centre to the edge of the map.
+    float radius = 120.0f;
+    bool rotateWithVehicle = true;
+
+    struct Blip {
+        const MinimapMarker* marker = nullptr;
+        /// Position on the map, −1 … 1 on each axis (x right, y up), clamped to the edge.
+        glm::vec2 position{0.0f};
+        bool atEdge = false;
+    };
+    /// The markers to draw now.
+    std::vector<Blip> blips() const;
+};
+
+}  // namespace kits

@@ -1,0 +1,118 @@
+#include "kits/traffic/traffic_car.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "kits/roads/road_network.h"
+
+namespace kits {
+
+RoadNetwork* TrafficCar::roads() const { return world().findObjectOfType<RoadNetwork>(); }
+
+void TrafficCar::place(int from, int to, float t) {
+    m_from = from;
+    m_to = to;
+    m_t = std::clamp(t, 0.0f, 1.0f);
+    m_after = -1;
+    if (RoadNetwork* network = roads()) {
+        transform().setPosition(network->lanePoint(from, to, m_t) + glm::vec3{0, 0.05f, 0});
+        transform().lookAt(network->lanePoint(from, to, 1.0f) + glm::vec3{0, 0.05f, 0});
+    }
+}
+
+void TrafficCar::chooseNextStreet() {
+    RoadNetwork* network = roads();
+    const auto& options = network->node(m_to).neighbours;
+    std::vector<int> onward;
+    for (int n : options) {
+        if (n != m_from) onward.push_back(n);
+    }
+    if (onward.empty()) onward.push_back(m_from);  // a dead end: turn round
+    m_after = onward[static_cast<size_t>(world().random().range(0, static_cast<int>(onward.size())))];
+}
+
+float TrafficCar::gapAhead() const {
+    auto* physics = world().system<engine::PhysicsWorld>();
+    if (!physics) return 1000.0f;
+    const glm::vec3 forward = transform().forward();
+    const glm::vec3 origin = transform().position() + glm::vec3{0, 0.7f, 0} + forward * (length * 0.5f + 0.1f);
+    const engine::layers::Mask mask = engine::layers::mask(engine::layers::kTraffic) |
+                                      engine::layers::mask(engine::layers::kVehicles);
+    const auto hit = physics->raycast(origin, forward, keepDistance + 12.0f, mask);
+    return hit ? hit->distance : 1000.0f;
+}
+
+void TrafficCar::update() {
+    RoadNetwork* network = roads();
+    const float dt = world().time().deltaTime();
+    if (!network || m_from < 0 || dt <= 0.0f) return;
+    if (m_after < 0) chooseNextStreet();
+
+    // Ease off towards a stop behind what is in front; gentle at crossings.
+    const float gap = gapAhead();
+    const float streetLength = glm::length(network->node(m_to).position - network->node(m_from).position);
+    float wanted = cruiseSpeed;
+    if (gap < keepDistance + 10.0f) wanted = std::max(0.0f, (gap - keepDistance) * 0.9f);
+    if ((1.0f - m_t) * streetLength < 10.0f) wanted = std::min(wanted, cruiseSpeed * 0.55f);
+    const float change = acceleration * dt;
+    m_speed = gap <= keepDistance ? 0.0f : std::clamp(wanted, m_speed - 2.0f * change, m_speed + change);
+
+    m_t += streetLength > 0.1f ? m_speed * dt / streetLength : 1.0f;
+    if (m_t >= 1.0f) {
+        const float overshoot = (m_t - 1.0f) * streetLength;
+        m_from = m_to;
+        m_to = m_after;
+        m_after = -1;
+        const float next = glm::length(network->node(m_to).position - network->node(m_from).position);
+        m_t = next > 0.1f ? std::min(1.0f, overshoot / next) : 0.0f;
+    }
+    const glm::vec3 target = network->lanePoint(m_from, m_to, m_t) + glm::vec3{0, 0.05f, 0};
+    const glm::vec3 ahead = network->lanePoint(m_from, m_to, std::min(1.0f, m_t + 0.05f));
+    // Turning at a crossing: move along a short blend from where it is instead of jumping lanes.
+    const glm::vec3 from = transform().position();
+    const float blend = 1.0f - std::exp(-8.0f * dt);
+    transform().setPosition(glm::mix(from, target, blend));
+    const glm::vec3 facing = ahead + glm::vec3{0, 0.05f, 0} - transform().position();
+    if (glm::length(glm::vec2{facing.x, facing.z}) > 0.2f) {
+        const glm::quat wantedRotation = glm::quatLookAtLH(glm::normalize(glm::vec3{facing.x, 0, facing.z}), {0, 1, 0});
+        transform().setRotation(glm::slerp(transform().rotation(), wantedRotation, std::min(1.0f, 6.0f * dt)));
+    }
+}
+
+void TrafficSpawner::start() {
+    RoadNetwork* network = world().findObjectOfType<RoadNetwork>();
+    if (!network || network->nodes().empty()) return;
+    engine::Random random(seed);
+    const auto& nodes = network->nodes();
+    for (int i = 0; i < count; ++i) {
+        const int from = random.range(0, static_cast<int>(nodes.size()));
+        const auto& next = nodes[static_cast<size_t>(from)].neighbours;
+        if (next.empty()) continue;
+        const int to = next[static_cast<size_t>(random.range(0, static_cast<int>(next.size())))];
+        auto& car = gameObject().createChild("TrafficCar[" + std::to_string(i) + "]");
+        car.setActive(false);
+        car.setTag("TrafficCar");
+        car.setLayer(engine::layers::kTraffic);
+        auto& traffic = car.addComponent<TrafficCar>();
+        auto& box = car.addComponent<engine::BoxCollider>();
+        box.size = {1.9f, 1.5f, traffic.length};
+        box.center = {0, 0.8f, 0};
+        car.addComponent<engine::Rigidbody>().isKinematic = true;
+        auto& shell = car.createChild("Body");
+        shell.transform().setLocalPosition({0, 0.8f, 0});
+        shell.transform().setLocalScale({1.9f, 1.5f, traffic.length});
+        shell.addComponent<engine::MeshRenderer>().color = palette[random.range(0, 6)];
+        car.setActive(true);
+        traffic.cruiseSpeed = random.range(7.0f, 11.0f);
+        traffic.place(from, to, random.range(0.1f, 0.8f));
+    }
+}
+
+}  // namespace kits

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/component.h"
+
+namespace kits {
+
+class RoadNetwork;
+
+/// A car of the city's traffic: drives the lanes of the RoadNetwork from crossing to crossing,
+/// choosing a new street at random at each, keeps its distance and stops behind whatever is in
+/// front of it. Needs a kinematic Rigidbody and a collider on its object (it pushes the player's
+/// car aside and is never pushed). Tagged "TrafficCar" by the spawner.
+class TrafficCar : public engine::Component {
+public:
+    float cruiseSpeed = 9.0f;
+    float acceleration = 4.0f;
+    /// Gap kept to the car in front, bumper to bumper.
+    float keepDistance = 4.0f;
+    float length = 4.2f;
+
+    /// Places the car on the street from `from` to `to`, a fraction `t` along it.
+    void place(int from, int to, float t);
+    float speed() const { return m_speed; }
+
+protected:
+    void update() override;
+
+private:
+    RoadNetwork* roads() const;
+    void chooseNextStreet();
+    float gapAhead() const;
+
+    int m_from = -1;
+    int m_to = -1;
+    int m_after = -1;  // the street after this one: from m_to to m_after
+    float m_t = 0.0f;
+    float m_speed = 0.0f;
+};
+
+/// Puts `count` traffic cars on random streets of the scene's RoadNetwork, from a seed.
+class TrafficSpawner : public engine::Component {
+public:
+    int count = 30;
+    std::uint64_t seed = 7;
+    glm::vec4 palette[6] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1},
+                            {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.6f, 0.3f, 1}, {0.9f, 0.6f, 0.1f, 1}};
+
+protected:
+    void start() override;
+};
+
+}  // namespace kits

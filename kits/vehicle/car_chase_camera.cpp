@@ -1,0 +1,39 @@
+#include "kits/vehicle/car_chase_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace kits {
+namespace {
+
+glm::vec3 flatForward(const engine::Transform& t) {
+    glm::vec3 f = t.forward();
+    f.y = 0.0f;
+    return glm::length(f) > 1e-3f ? glm::normalize(f) : glm::vec3{0, 0, 1};
+}
+
+}  // namespace
+
+void CarChaseCamera::snap() {
+    if (!target) return;
+    const engine::Transform& car = target->transform();
+    const glm::vec3 forward = flatForward(car);
+    transform().setPosition(car.position() - forward * distance + glm::vec3{0, height, 0});
+    transform().lookAt(car.position() + forward * lookAhead);
+}
+
+void CarChaseCamera::lateUpdate() {
+    if (!target) return;
+    const float dt = world().time().unscaledDeltaTime();
+    const engine::Transform& car = target->transform();
+    const glm::vec3 forward = flatForward(car);
+    const glm::vec3 wanted = car.position() - forward * distance + glm::vec3{0, height, 0};
+    const float blend = 1.0f - std::exp(-stiffness * dt);
+    transform().setPosition(glm::mix(transform().position(), wanted, blend));
+    transform().lookAt(car.position() + forward * lookAhead);
+}
+
+}  // namespace kits
