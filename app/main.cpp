@@ -1,6 +1,4 @@
 #include "app/run.h"
+#include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) {
-    // The game's own scenes arrive with the level and front-end code.
-    return curbside::runCurbside(argc, argv, {});
-}
+int main(int argc, char** argv) { return curbside::runCurbside(argc, argv, scenes::registerGameScenes); }

@@ -57,6 +57,7 @@ Driver::Driver(engine::Engine& engine) : m_engine(engine) {
     addRunningCommands();
     addObjectCommands();
     addStateCommands();
+    addVehicleCommands();
 }
 
 void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "app/driver/json_match.h"
 #include "engine/app/engine.h"
 
@@ -65,6 +67,11 @@ class Driver {
     Reply enabledOf(engine::GameObject& object, const std::string& kind);
     Reply press(const Args& args);
 
+    // The player's car and bodies (driver_vehicle.cpp)
+    void addVehicleCommands();
+    /// Keeps the driver bot headed where the guidance arrow points; before every frame.
+    void steerAutopilot();
+
     // Probes, operations and saved state (driver_state.cpp)
     void addStateCommands();
     Reply probe(const Args& args);
@@ -75,6 +82,8 @@ class Driver {
     engine::Engine& m_engine;
     std::map<std::string, Command> m_commands;
     std::uint64_t m_logCursor = 0;
+    bool m_autopilot = false;
+    glm::vec3 m_autopilotTarget{0.0f};
 };
 
 /// Parses a whole decimal integer (no sign change on overflow); empty when malformed.

@@ -3,6 +3,9 @@
 #include "app/driver/object_lookup.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -182,21 +185,11 @@ void Driver::addObjectCommands() {
             });
         });
     });
-    add("move", 4, 4, "move OBJ X Y Z", [this](const Args& args) {
-        const auto x = parseNumber(args[1]);
-        const auto y = parseNumber(args[2]);
-        const auto z = parseNumber(args[3]);
-        if (!x || !y || !z) return Reply::failure("move takes three numbers");
-        return onObject(args[0], [&](GameObject& o) {
-            o.transform().setPosition({*x, *y, *z});
-            return Reply::success();
-        });
-    });
     add("back", 0, 0, "back", [this](const Args&) {
         m_engine.input().tap(engine::Key::Escape);
         return Reply::success();
     });
-    for (const char* later : {"drive", "teleport", "autopilot", "constraints", "ads"}) {
+    for (const char* later : {"ads"}) {
         add(later, 0, 8, std::string(later) + " ...",
             [name = std::string(later)](const Args&) { return notYet(name); });
     }

@@ -139,9 +139,9 @@ void Car::applyControls(float dt) {
     const float wanted = steer * maxSteerDegrees * narrowing;
     const float rate = 120.0f * dt;
     m_steer += std::clamp(wanted - m_steer, -rate, rate);
-    // Bullet steers towards +X with a negative angle in these axes.
-    m_vehicle->setSteeringValue(-glm::radians(m_steer), kFrontLeft);
-    m_vehicle->setSteeringValue(-glm::radians(m_steer), kFrontRight);
+    // A positive angle about +Y turns the wheels from +Z towards +X: to the right.
+    m_vehicle->setSteeringValue(glm::radians(m_steer), kFrontLeft);
+    m_vehicle->setSteeringValue(glm::radians(m_steer), kFrontRight);
 
     float force = 0.0f;
     float braking = brake * brakeForce;

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/scene.h"
+
+namespace content {
+
+/// The shape of the generated city.
+struct CityConfig {
+    std::uint64_t seed = 2026;
+    int blocksX = 8;
+    int blocksZ = 8;
+    float blockSize = 46.0f;    ///< kerb to kerb
+    float streetWidth = 14.0f;  ///< kerb to kerb, two lanes
+    float sidewalk = 3.0f;
+    float kerbHeight = 0.15f;
+};
+
+struct Building {
+    glm::vec3 centre{0.0f};  ///< of its footprint, on the pavement
+    glm::vec3 size{1.0f};
+    glm::vec4 color{1.0f};
+};
+
+/// A city laid out on a grid: streets along x = i · pitch and z = j · pitch (i, j from 0),
+/// blocks of buildings between them, some blocks left open as squares for pick-ups and finishes,
+/// and refuelling spots by the kerb.
+struct CityLayout {
+    CityConfig config;
+    std::vector<Building> buildings;
+    std::vector<glm::vec3> openPlaces;   ///< centres of the open squares
+    std::vector<glm::vec3> refuelSpots;  ///< at the kerb of a street, in a lane
+    std::vector<glm::ivec2> openBlocks;
+
+    float pitch() const { return config.blockSize + config.streetWidth; }
+    /// The crossing of streets i (along z) and j (along x).
+    glm::vec3 intersection(int i, int j) const;
+    glm::vec2 extentMin() const;
+    glm::vec2 extentMax() const;
+};
+
+/// The same seed always gives the same city.
+CityLayout generateCity(const CityConfig& config);
+
+/// Builds the city's objects into a scene: ground, streets, kerbs and pavements, buildings
+/// (static colliders on the "buildings" layer), the road network, the walkable ground, the
+/// refuelling spots (triggers tagged "ShowAddFuelBtn") and the sun. Returns the root "City".
+engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout);
+
+}  // namespace content

@@ -1,0 +1,57 @@
+#include "scenes/player_car.h"
+
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/scene.h"
+#include "kits/vehicle/car.h"
+
+namespace scenes {
+namespace {
+
+void part(engine::GameObject& car, const char* name, engine::MeshShape shape, glm::vec3 at,
+          glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3{0.0f}) {
+    auto& object = car.createChild(name);
+    object.transform().setLocalPosition(at);
+    object.transform().setLocalEulerAngles(euler);
+    object.transform().setLocalScale(size);
+    auto& mesh = object.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+}
+
+}  // namespace
+
+engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
+                                   const std::string& name, glm::vec4 paint) {
+    auto& car = parent ? parent->createChild(name) : scene.createObject(name);
+    car.setTag("Player");
+    car.setLayer(engine::layers::kVehicles);
+
+    auto& chassis = car.addComponent<engine::BoxCollider>();
+    chassis.size = {1.8f, 0.8f, 4.2f};
+    chassis.center = {0.0f, 0.8f, 0.0f};
+    auto& body = car.addComponent<engine::Rigidbody>();
+    body.mass = 1200.0f;
+    body.centerOfMass = {0.0f, 0.45f, 0.1f};
+    body.neverSleep = true;
+    body.setAngularDrag(0.3f);
+    car.addComponent<kits::Car>();
+
+    const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
+    const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
+    part(car, "Body", engine::MeshShape::Box, {0, 0.8f, 0}, {1.8f, 0.7f, 4.2f}, paint);
+    part(car, "Cabin", engine::MeshShape::Box, {0, 1.4f, -0.3f}, {1.6f, 0.55f, 2.2f}, glass);
+    int index = 0;
+    for (float x : {-0.82f, 0.82f}) {
+        for (float z : {1.3f, -1.3f}) {
+            const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
+            part(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
+                 {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
+        }
+    }
+    return car;
+}
+
+}  // namespace scenes

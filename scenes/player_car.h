@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/game_object.h"
+
+namespace scenes {
+
+/// Builds a drivable car under `parent` (or as a root of `scene` when `parent` is null): a
+/// Rigidbody with a chassis collider, the raycast-vehicle Car, and a body, cabin and wheels to
+/// look at. The object is on the vehicles layer, tagged "Player".
+engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
+                                   const std::string& name, glm::vec4 paint);
+
+}  // namespace scenes
