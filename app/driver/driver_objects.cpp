@@ -1,4 +1,6 @@
 // Commands that look at and act on scene objects.
+#include <map>
+
 #include "app/driver/driver.h"
 #include "app/driver/object_lookup.h"
 #include "engine/anim/animator.h"
@@ -40,26 +42,51 @@ Reply Driver::onObject(const std::string& spec,
 }
 
 Reply Driver::enabledOf(engine::GameObject& object, const std::string& kind) {
-    const auto flag = [](const engine::Component* c) { return Reply::of(c->enabled()); };
-    engine::Component* component = nullptr;
-    if (kind == "Canvas")
-        component = object.getComponent<engine::Canvas>();
-    else if (kind == "Image")
-        component = object.getComponent<engine::Image>();
-    else if (kind == "Text")
-        component = object.getComponent<engine::Text>();
-    else if (kind == "Button")
-        component = object.getComponent<engine::Button>();
-    else if (kind == "AudioSource")
-        component = object.getComponent<engine::AudioSource>();
-    else if (kind == "Animator")
-        component = object.getComponent<engine::Animator>();
-    else
-        component = object.componentNamed(kind);
-    if (component) return flag(component);
-    if (kind == "Camera" || kind == "Collider" || kind == "Rigidbody") {
-        return Reply::failure(object.name() + " has no " + kind);
-    }
+    // The engine's own kinds, each matching its subclasses too (BoxCollider is a Collider).
+    using Finder = engine::Component* (*)(engine::GameObject&);
+    static const std::map<std::string, Finder, std::less<>> kEngineKinds{
+        {"Canvas",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Canvas>();
+         }},
+        {"Image",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Image>();
+         }},
+        {"Text",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Text>();
+         }},
+        {"Button",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Button>();
+         }},
+        {"AudioSource",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::AudioSource>();
+         }},
+        {"Camera",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Camera>();
+         }},
+        {"Animator",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Animator>();
+         }},
+        {"Collider",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Collider>();
+         }},
+        {"Rigidbody",
+         [](engine::GameObject& o) -> engine::Component* {
+             return o.getComponent<engine::Rigidbody>();
+         }},
+    };
+    const auto engineKind = kEngineKinds.find(kind);
+    engine::Component* component =
+        engineKind != kEngineKinds.end() ? engineKind->second(object) : object.componentNamed(kind);
+    if (component) return Reply::of(component->enabled());
+    if (engineKind != kEngineKinds.end()) return Reply::failure(object.name() + " has no " + kind);
     return Reply::failure(object.name() + " has no component " + kind);
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigidbody.h"
+#include "kits/vehicle/car.h"
+#include "tests/support/engine_fixture.h"
+
+namespace testing_support {
+
+/// A flat ground and a car on it, for the driving kits.
+class CarFixture : public EngineFixture {
+public:
+    void buildGround(engine::Scene& scene) {
+        auto& ground = scene.createObject("Ground");
+        ground.setLayer(engine::layers::kGround);
+        ground.transform().setPosition({0, -0.5f, 0});
+        ground.addComponent<engine::BoxCollider>().size = {1000, 1, 1000};
+    }
+    kits::Car& buildCar(engine::Scene& scene, glm::vec3 at) {
+        auto& object = scene.createObject("Player");
+        object.setTag("Player");
+        object.setLayer(engine::layers::kVehicles);
+        object.transform().setPosition(at);
+        auto& chassis = object.addComponent<engine::BoxCollider>();
+        chassis.size = {1.8f, 0.8f, 4.2f};
+        chassis.center = {0, 0.8f, 0};
+        auto& body = object.addComponent<engine::Rigidbody>();
+        body.mass = 1200.0f;
+        body.centerOfMass = {0, 0.45f, 0.1f};
+        body.neverSleep = true;
+        return object.addComponent<kits::Car>();
+    }
+    void drive(kits::Car& car, float throttle, float steer, float seconds) {
+        car.input = {throttle, steer, 0.0f, false};
+        frames(static_cast<int>(seconds * 60.0f));
+    }
+};
+
+}  // namespace testing_support

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/rigidbody.h"
+#include "kits/vehicle/car_chase_camera.h"
+#include "tests/kits/kit_fixture.h"
+
+namespace {
+
+class CarTest : public testing::Test, public testing_support::CarFixture {
+protected:
+    void SetUp() override {
+        loadScene("Drive", [&](engine::Scene& scene) {
+            buildGround(scene);
+            car = &buildCar(scene, {0, 0.5f, 0});
+        });
+        frames(60);  // settle on its springs
+        body = car->gameObject().getComponent<engine::Rigidbody>();
+    }
+    glm::vec3 position() const { return car->transform().position(); }
+    kits::Car* car = nullptr;
+    engine::Rigidbody* body = nullptr;
+};
+
+TEST_F(CarTest, RestsOnFourWheelsWithoutCreepOrJitter) {
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+    const glm::vec3 before = position();
+    frames(600);
+    EXPECT_LT(glm::length(position() - before), 0.02f);
+    EXPECT_LT(std::abs(car->speed()), 0.05f);
+    EXPECT_GT(car->transform().up().y, 0.999f);
+}
+
+TEST_F(CarTest, ThrottleDrivesForwardUpToTopSpeedAndReverseBacksUp) {
+    drive(*car, 1.0f, 0.0f, 3.0f);
+    EXPECT_GT(position().z, 20.0f);
+    EXPECT_NEAR(position().x, 0.0f, 0.5f);
+    drive(*car, 1.0f, 0.0f, 12.0f);
+    EXPECT_LE(car->speed(), car->topSpeed + 1.0f);
+    EXPECT_GT(car->speed(), car->topSpeed - 3.0f);
+
+    drive(*car, -1.0f, 0.0f, 8.0f);  // brakes first, then reverses
+    EXPECT_LT(car->speed(), -1.0f);
+    EXPECT_GE(car->speed(), -car->reverseTopSpeed - 1.0f);
+}
+
+TEST_F(CarTest, PositiveSteerTurnsRightAndSteeringNarrowsWithSpeed) {
+    drive(*car, 0.5f, 1.0f, 3.0f);
+    EXPECT_GT(position().x, 3.0f);
+    EXPECT_GT(car->transform().forward().x, 0.3f);
+    const float slowAngle = car->steeringDegrees();
+    drive(*car, 1.0f, 0.0f, 8.0f);
+    drive(*car, 1.0f, 1.0f, 0.5f);
+    EXPECT_LT(car->steeringDegrees(), slowAngle * 0.8f);
+    EXPECT_GT(car->transform().up().y, 0.9f);  // a fast full turn keeps it on its wheels
+}
+
+TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {
+    body->setConstraints(engine::constraints::kFreezeAll);
+    const glm::vec3 held = position();
+    drive(*car, 1.0f, 0.0f, 10.0f);
+    EXPECT_LT(glm::length(position() - held), 0.01f);
+    body->setConstraints(engine::constraints::kNone);
+    drive(*car, 1.0f, 0.0f, 2.0f);
+    EXPECT_GT(position().z - held.z, 5.0f);
+}
+
+TEST_F(CarTest, KerbAndALightSideHitDoNotFlipIt) {
+    auto& kerb = world().activeScene()->createObject("Kerb");
+    kerb.transform().setPosition({0, 0.075f, 30});
+    kerb.addComponent<engine::BoxCollider>().size = {20, 0.15f, 20};
+    drive(*car, 0.6f, 0.0f, 6.0f);
+    EXPECT_GT(position().z, 25.0f);
+    EXPECT_GT(car->transform().up().y, 0.95f);
+
+    car->input = {};
+    frames(120);
+    body->setVelocity(body->velocity() + glm::vec3{3.0f, 0, 0});  // a nudge from the side
+    frames(120);
+    EXPECT_GT(car->transform().up().y, 0.95f);
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+}
+
+TEST_F(CarTest, ChaseCameraSitsBehindAndAboveTheCar) {
+    auto& cameraObject = world().activeScene()->createObject("Camera");
+    auto& chase = cameraObject.addComponent<kits::CarChaseCamera>();
+    chase.target = &car->gameObject();
+    chase.snap();
+    drive(*car, 1.0f, 0.0f, 2.0f);
+    frames(60);
+    const glm::vec3 offset = cameraObject.transform().position() - position();
+    EXPECT_LT(offset.z, -4.0f);
+    EXPECT_GT(offset.y, 2.0f);
+    EXPECT_GT(cameraObject.transform().forward().z, 0.8f);
+}
+
+}  // namespace
