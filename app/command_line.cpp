@@ -28,6 +28,13 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
                    "Headless: read commands from FILE instead of standard input");
     cli.add_flag("--strict", options.strict,
                  "Headless: stop with exit status 1 at the first error");
+    std::string scene;
+    cli.add_option("--scene", scene, "Windowed: start at this scene instead of the first");
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot,
+                   "Windowed: render --frames frames, save them as this PNG file and exit");
+    cli.add_option("--frames", options.frames, "With --screenshot: how many frames to render first")
+        ->check(CLI::Range(1, 100000));
 
     try {
         cli.parse(argc, argv);
@@ -36,6 +43,8 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     }
     if (!dataDir.empty()) options.dataDir = dataDir;
     if (!script.empty()) options.script = script;
+    if (!scene.empty()) options.scene = scene;
+    if (!screenshot.empty()) options.screenshot = screenshot;
     if (!clock.empty()) {
         options.clock = engine::parseLocalTime(clock);
         if (!options.clock) {

@@ -20,6 +20,11 @@ struct CommandLine {
     engine::RuntimePlatform platform = engine::RuntimePlatform::Linux;
     std::optional<std::filesystem::path> script;
     bool strict = false;
+    /// Windowed: the scene to start at instead of the first one.
+    std::optional<std::string> scene;
+    /// Windowed: render `frames` frames, save this PNG and exit.
+    std::optional<std::filesystem::path> screenshot;
+    int frames = 60;
 };
 
 /// Parses the command line. Returns the options, or the exit status when the program should

@@ -6,6 +6,9 @@
 #include "app/command_line.h"
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
+#include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/sdl_url_opener.h"
+#include "platform/sdl/window_app.h"
 
 namespace curbside {
 namespace {
@@ -42,6 +45,39 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     return 0;
 }
 
+int runWindowed(const CommandLine& options, const SceneRegistration& registerScenes) {
+    engine::EngineOptions engineOptions;
+    engineOptions.seed = options.seed;
+    const auto dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    engineOptions.dataDir = dataDir;
+    engineOptions.platform = options.platform;
+    engineOptions.mixer = std::make_unique<platform::SdlMixer>();
+    engineOptions.urlOpener = std::make_unique<platform::SdlUrlOpener>();
+    engine::Engine engine(std::move(engineOptions));
+    if (registerScenes) registerScenes(engine.world());
+
+    platform::WindowOptions windowOptions;
+    windowOptions.dataDir = dataDir;
+    windowOptions.fixedTimeStep = options.screenshot.has_value();
+    platform::WindowApp window(engine, windowOptions);
+    if (!window.isOpen()) {
+        std::cerr << "curbside: " << window.error() << "\n";
+        return 1;
+    }
+    const std::string scene = options.scene ? *options.scene : engine.world().firstScene();
+    if (!engine.world().registeredSceneName(scene)) {
+        std::cerr << "curbside: unknown scene \"" << scene << "\"\n";
+        return 2;
+    }
+    engine.world().loadScene(scene);
+    if (!options.screenshot) return window.run();
+
+    for (int i = 1; i < options.frames; ++i) window.step();
+    window.requestScreenshot(*options.screenshot);
+    window.step();
+    return window.screenshotWritten() ? 0 : 1;
+}
+
 }  // namespace
 
 int runCurbside(int argc, char** argv, const SceneRegistration& registerScenes) {
@@ -49,10 +85,7 @@ int runCurbside(int argc, char** argv, const SceneRegistration& registerScenes) 
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const CommandLine& options = std::get<CommandLine>(parsed);
     if (options.headless) return runHeadless(options, registerScenes);
-
-    std::cerr << "curbside: the windowed game is not built yet; run `curbside --headless` "
-                 "(see --help)\n";
-    return 2;
+    return runWindowed(options, registerScenes);
 }
 
 }  // namespace curbside

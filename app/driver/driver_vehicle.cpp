@@ -9,17 +9,6 @@
 namespace curbside {
 namespace {
 
-// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the
-// first Car of the loaded scenes.
-kits::Car* playerCar(const engine::World& world) {
-    for (const char* tag : {"Player", "CAR"}) {
-        for (engine::GameObject* object : world.findAllWithTag(tag)) {
-            if (auto* car = object->getComponent<kits::Car>()) return car;
-        }
-    }
-    return world.findObjectOfType<kits::Car>();
-}
-
 // Where the guidance arrow points: the pick-up spot while there is one, else the finish.
 engine::GameObject* autopilotGoal(const engine::World& world) {
     if (engine::GameObject* parking = world.findWithTag("Parking")) return parking;
@@ -39,7 +28,7 @@ void place(engine::GameObject& object, glm::vec3 position, glm::quat rotation) {
 
 void Driver::steerAutopilot() {
     if (!m_autopilot) return;
-    kits::Car* car = playerCar(m_engine.world());
+    kits::Car* car = kits::findPlayerCar(m_engine.world());
     engine::GameObject* goal = autopilotGoal(m_engine.world());
     if (!car || !goal) return;
     auto* bot = car->gameObject().getComponent<kits::DriverBot>();
@@ -61,7 +50,7 @@ void Driver::addVehicleCommands() {
             }
             values.push_back(static_cast<float>(*value));
         }
-        kits::Car* car = playerCar(m_engine.world());
+        kits::Car* car = kits::findPlayerCar(m_engine.world());
         if (!car) return Reply::failure("no car to drive in this scene");
         car->source = kits::ControlSource::Automation;
         car->input.throttle = values[0];
@@ -90,7 +79,7 @@ void Driver::addVehicleCommands() {
     add("autopilot", 1, 1, "autopilot on|off", [this](const Args& args) {
         if (args[0] != "on" && args[0] != "off") return Reply::failure("usage: autopilot on|off");
         m_autopilot = args[0] == "on";
-        kits::Car* car = playerCar(m_engine.world());
+        kits::Car* car = kits::findPlayerCar(m_engine.world());
         if (!m_autopilot) {
             if (car) {
                 if (auto* bot = car->gameObject().getComponent<kits::DriverBot>()) bot->stop();

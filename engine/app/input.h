@@ -2,12 +2,14 @@
 
 #include <array>
 
+#include <glm/glm.hpp>
+
 #include "engine/scene/world.h"
 
 namespace engine {
 
 /// Keys the game reads. Escape is the system back key (Android's back button).
-enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Count };
+enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Confirm, Count };
 
 /// What the player is holding, as the platform (or the automation driver) reports it before
 /// each frame; "down" means pressed this frame.
@@ -21,6 +23,19 @@ class Input : public WorldSystem {
     bool down(Key key) const { return m_frameHeld[index(key)] && !m_previous[index(key)]; }
     bool backKeyDown() const { return down(Key::Escape); }
 
+    /// The mouse or a finger on the interface, in window points; held while pressed.
+    void setPointer(bool held, glm::vec2 position) {
+        m_pointerHeld = held;
+        m_pointer = position;
+    }
+    bool pointerHeld() const { return m_pointerHeld; }
+    glm::vec2 pointerPosition() const { return m_pointer; }
+
+    /// Driving axes from a gamepad, each −1 … 1 (0 when none is plugged in).
+    glm::vec2 stick{0.0f};
+    float throttleTrigger = 0.0f;
+    float brakeTrigger = 0.0f;
+
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();
 
@@ -32,6 +47,8 @@ class Input : public WorldSystem {
     std::array<bool, kKeys> m_tapped{};
     std::array<bool, kKeys> m_frameHeld{};
     std::array<bool, kKeys> m_previous{};
+    bool m_pointerHeld = false;
+    glm::vec2 m_pointer{0.0f};
 };
 
 }  // namespace engine

@@ -163,6 +163,7 @@ void World::teardownScene(Scene& scene) {
 void World::replaceActiveScene(std::unique_ptr<Scene> next) {
     if (m_activeScene) teardownScene(*m_activeScene);
     m_activeScene = std::move(next);
+    ++m_sceneLoads;
     log().info("scene", "loaded scene \"" + m_activeScene->name() + "\"");
     activateScene(*m_activeScene);
 }

@@ -101,6 +101,8 @@ class World {
     std::optional<std::string> pendingSceneLoad() const;
 
     Scene* activeScene() const { return m_activeScene.get(); }
+    /// Goes up by one every time a scene replaces the active one (caches key on it).
+    std::uint64_t sceneLoadCount() const { return m_sceneLoads; }
     /// Holds the objects that survive scene loads.
     Scene& persistentScene() { return *m_persistentScene; }
     /// The active scene (when there is one), then the persistent one.
@@ -181,6 +183,7 @@ class World {
     std::unique_ptr<Scene> m_activeScene;
     std::unique_ptr<Scene> m_persistentScene;
     std::optional<std::string> m_pendingLoad;
+    std::uint64_t m_sceneLoads = 0;
     std::shared_ptr<AsyncSceneLoad> m_asyncLoad;
     std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
 

@@ -32,4 +32,12 @@ std::vector<Minimap::Blip> Minimap::blips() const {
     return result;
 }
 
+void Minimap::lateUpdate() {
+    if (!follow) return;
+    const glm::vec3 forward = follow->transform().forward();
+    const float heading = rotateWithVehicle ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;
+    transform().setPosition(follow->transform().position() + glm::vec3{0.0f, cameraHeight, 0.0f});
+    transform().setRotation(engine::quatFromEuler({90.0f, heading, 0.0f}));
+}
+
 }  // namespace kits

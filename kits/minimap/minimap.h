@@ -33,8 +33,15 @@ public:
         glm::vec2 position{0.0f};
         bool atEdge = false;
     };
+    /// Height of the map's camera above the vehicle, when the object carries a camera.
+    float cameraHeight = 150.0f;
+
     /// The markers to draw now.
     std::vector<Blip> blips() const;
+
+protected:
+    /// Keeps a camera on this object straight above the vehicle, looking down, turned with it.
+    void lateUpdate() override;
 };
 
 }  // namespace kits

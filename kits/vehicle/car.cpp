@@ -55,6 +55,15 @@ constexpr int kRearRight = 3;
 
 }  // namespace
 
+Car* findPlayerCar(const engine::World& world) {
+    for (const char* tag : {"Player", "CAR"}) {
+        for (engine::GameObject* object : world.findAllWithTag(tag)) {
+            if (auto* car = object->getComponent<Car>()) return car;
+        }
+    }
+    return world.findObjectOfType<Car>();
+}
+
 Car::Car() = default;
 Car::~Car() {
     if (m_vehicle) onDisable();

@@ -7,6 +7,10 @@
 class btRaycastVehicle;
 class btVehicleRaycaster;
 
+namespace engine {
+class World;
+}
+
 namespace kits {
 
 /// Where a car's driving inputs come from; the platform (or the automation driver) fills them.
@@ -63,5 +67,9 @@ private:
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     float m_steer = 0.0f;
 };
+
+/// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the
+/// first Car of the loaded scenes; nullptr when there is none.
+Car* findPlayerCar(const engine::World& world);
 
 }  // namespace kits

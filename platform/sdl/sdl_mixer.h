@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+
+struct Mix_Chunk;
+
+namespace platform {
+
+/// The engine's sounds through SDL_mixer: one reserved channel per audio source, free channels
+/// for one-shots, clips synthesized on first use. Without a sound device it logs one line and
+/// stays silent; the game runs the same.
+class SdlMixer : public engine::Mixer {
+public:
+    SdlMixer();
+    ~SdlMixer() override;
+    SdlMixer(const SdlMixer&) = delete;
+    SdlMixer& operator=(const SdlMixer&) = delete;
+
+    bool available() const { return m_open; }
+
+    void play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) override;
+    void stop(Channel channel) override;
+    void setVolume(Channel channel, float volume) override;
+    void playOneShot(const engine::AudioClip& clip, float volume) override;
+    void setPaused(bool paused) override;
+
+private:
+    struct Sound {
+        std::vector<std::int16_t> samples;  // interleaved stereo
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* chunkFor(const engine::AudioClip& clip);
+    static int sdlChannel(Channel channel);
+
+    bool m_open = false;
+    std::map<std::string, std::unique_ptr<Sound>> m_sounds;
+};
+
+}  // namespace platform

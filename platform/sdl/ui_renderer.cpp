@@ -1,0 +1,280 @@
+#include "platform/sdl/ui_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+const char* kQuadVertex = R"(
+uniform vec4 u_rect;
+uniform vec2 u_screen;
+out vec2 v_uv;
+void main() {
+    int corner = gl_VertexID % 6;
+    vec2 uv = vec2((corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0,
+                   (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0);
+    v_uv = uv;
+    vec2 p = u_rect.xy + uv * u_rect.zw;
+    gl_Position = vec4(p.x / u_screen.x * 2.0 - 1.0, 1.0 - p.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Shapes: 0 rectangle, 1 rounded rectangle, 2 circle, 3 texture (text).
+// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial.
+const char* kQuadFragment = R"(
+in vec2 v_uv;
+uniform vec4 u_rect;
+uniform vec4 u_color;
+uniform int u_shape;
+uniform int u_fillMethod;
+uniform float u_fillAmount;
+uniform int u_fillOrigin;
+uniform int u_clockwise;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+    if (u_fillMethod == 1) {
+        float x = u_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
+        if (x > u_fillAmount) discard;
+    } else if (u_fillMethod == 2) {
+        float y = u_fillOrigin == 0 ? 1.0 - v_uv.y : v_uv.y;
+        if (y > u_fillAmount) discard;
+    } else if (u_fillMethod == 3) {
+        vec2 d = vec2(v_uv.x - 0.5, 0.5 - v_uv.y);
+        float angle = atan(d.x, d.y);  // 0 at the top, growing clockwise
+        float start = u_fillOrigin == 0 ? 3.14159265 : (u_fillOrigin == 1 ? 1.5707963 : (u_fillOrigin == 2 ? 0.0 : 4.712389));
+        float turn = mod(angle - start, 6.2831853);
+        if (u_clockwise == 0) turn = mod(6.2831853 - turn, 6.2831853);
+        if (turn / 6.2831853 > u_fillAmount) discard;
+    }
+    vec4 color = u_color;
+    vec2 p = v_uv * u_rect.zw;
+    if (u_shape == 1) {
+        float r = min(12.0, 0.5 * min(u_rect.z, u_rect.w));
+        vec2 q = abs(p - 0.5 * u_rect.zw) - (0.5 * u_rect.zw - vec2(r));
+        float outside = length(max(q, 0.0)) - r;
+        color.a *= clamp(0.5 - outside, 0.0, 1.0);
+    } else if (u_shape == 2) {
+        float radius = 0.5 * min(u_rect.z, u_rect.w);
+        float outside = length(p - 0.5 * u_rect.zw) - radius;
+        color.a *= clamp(0.5 - outside, 0.0, 1.0);
+    } else if (u_shape == 3) {
+        color *= texture(u_texture, v_uv);
+    }
+    if (color.a <= 0.0) discard;
+    o_color = color;
+}
+)";
+
+int shapeFor(const engine::Image& image) {
+    const std::string& name = image.sprite;
+    if (name.empty()) return 0;
+    if (name.find("circle") != std::string::npos || name.find("icon") != std::string::npos ||
+        name.find("dot") != std::string::npos) {
+        return 2;
+    }
+    return 1;  // buttons, panels and any other picture: a rounded card
+}
+
+std::string textKey(const engine::Text& text, float pixelSize, float wrapWidth) {
+    const glm::vec4 c = text.color;
+    return text.text + '\x1f' + std::to_string(static_cast<int>(pixelSize)) + '\x1f' +
+           std::to_string(static_cast<int>(wrapWidth)) + '\x1f' + (text.bold ? "b" : "") +
+           std::to_string(static_cast<int>(c.r * 255)) + ',' + std::to_string(static_cast<int>(c.g * 255)) + ',' +
+           std::to_string(static_cast<int>(c.b * 255));
+}
+
+SDL_Color sdlColor(glm::vec4 c) {
+    return {static_cast<Uint8>(c.r * 255.0f), static_cast<Uint8>(c.g * 255.0f), static_cast<Uint8>(c.b * 255.0f), 255};
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer() : m_program(kQuadVertex, kQuadFragment) {
+    glGenVertexArrays(1, &m_vao);
+    m_fontsOk = (TTF_WasInit() || TTF_Init() == 0) && font(24, false) != nullptr;
+}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [key, texture] : m_texts) glDeleteTextures(1, &texture.id);
+    for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
+    if (m_vao) glDeleteVertexArrays(1, &m_vao);
+}
+
+std::string UiRenderer::error() const {
+    if (!m_program.ok()) return m_program.error();
+    return std::string("cannot open ") + kFontRegular + ": " + TTF_GetError();
+}
+
+TTF_Font* UiRenderer::font(int pixelSize, bool bold) {
+    const auto key = std::make_pair(std::clamp(pixelSize, 6, 200), bold);
+    auto found = m_fonts.find(key);
+    if (found != m_fonts.end()) return found->second;
+    TTF_Font* opened = TTF_OpenFont(bold ? kFontBold : kFontRegular, key.first);
+    if (!opened && bold) opened = TTF_OpenFont(kFontRegular, key.first);
+    if (opened) m_fonts[key] = opened;
+    return opened;
+}
+
+const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, float pixelSize, float wrapWidth) {
+    const std::string key = textKey(text, pixelSize, wrapWidth);
+    auto found = m_texts.find(key);
+    if (found != m_texts.end()) {
+        found->second.lastUsed = m_frame;
+        return &found->second;
+    }
+    const auto runs = text.runs();
+    if (runs.empty()) return nullptr;
+    SDL_Surface* combined = nullptr;
+    TTF_Font* regular = font(static_cast<int>(pixelSize), text.bold);
+    if (!regular) return nullptr;
+    if (runs.size() == 1) {
+        TTF_Font* f = runs[0].bold ? font(static_cast<int>(pixelSize), true) : regular;
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, runs[0].text.c_str(), sdlColor(runs[0].color),
+                                                        static_cast<Uint32>(std::max(1.0f, wrapWidth)));
+        if (s) {
+            combined = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(s);
+        }
+    } else {
+        // Runs of different colours side by side on one line.
+        std::vector<SDL_Surface*> parts;
+        int width = 0;
+        int height = 0;
+        for (const auto& run : runs) {
+            TTF_Font* f = run.bold ? font(static_cast<int>(pixelSize), true) : regular;
+            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), sdlColor(run.color))) {
+                parts.push_back(s);
+                width += s->w;
+                height = std::max(height, s->h);
+            }
+        }
+        if (width > 0) {
+            combined = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+            int x = 0;
+            for (SDL_Surface* s : parts) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect at{x, 0, s->w, s->h};
+                SDL_BlitSurface(s, nullptr, combined, &at);
+                x += s->w;
+            }
+        }
+        for (SDL_Surface* s : parts) SDL_FreeSurface(s);
+    }
+    if (!combined) return nullptr;
+    Texture texture;
+    texture.width = combined->w;
+    texture.height = combined->h;
+    texture.lastUsed = m_frame;
+    glGenTextures(1, &texture.id);
+    glBindTexture(GL_TEXTURE_2D, texture.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, combined->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, combined->w, combined->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, combined->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SDL_FreeSurface(combined);
+    return &m_texts.emplace(key, texture).first->second;
+}
+
+void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
+                      unsigned texture) {
+    glUniform4f(m_program.uniform("u_rect"), rect.x, rect.y, rect.width, rect.height);
+    glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(color));
+    glUniform1i(m_program.uniform("u_shape"), shape);
+    int method = 0;
+    if (fill) {
+        switch (fill->fillMethod) {
+            case engine::Image::FillMethod::None: method = 0; break;
+            case engine::Image::FillMethod::Horizontal: method = 1; break;
+            case engine::Image::FillMethod::Vertical: method = 2; break;
+            case engine::Image::FillMethod::Radial360: method = 3; break;
+        }
+    }
+    glUniform1i(m_program.uniform("u_fillMethod"), method);
+    glUniform1f(m_program.uniform("u_fillAmount"), fill ? fill->fillAmount() : 1.0f);
+    glUniform1i(m_program.uniform("u_fillOrigin"), fill ? fill->fillOrigin : 0);
+    glUniform1i(m_program.uniform("u_clockwise"), fill && !fill->fillClockwise ? 0 : 1);
+    if (texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(m_program.uniform("u_texture"), 0);
+    }
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time) {
+    ++m_frame;
+    m_pixels = pixels;
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.id());
+    glBindVertexArray(m_vao);
+    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+
+    // Interface rectangles are in window points; a high-DPI framebuffer has more pixels.
+    const glm::vec2 toPixels = glm::vec2{pixels} / glm::vec2{ui.screenSize()};
+    for (const auto& item : ui.drawList()) {
+        const engine::Graphic& graphic = *item.graphic;
+        const engine::GameObject& object = graphic.gameObject();
+        const engine::Rect rect{item.rect.x * toPixels.x, item.rect.y * toPixels.y,
+                                item.rect.width * toPixels.x, item.rect.height * toPixels.y};
+        glm::vec4 color = graphic.color;
+        color.a = item.alpha();
+        if (const auto* button = object.getComponent<engine::Button>()) {
+            if (!button->interactable) color *= glm::vec4{0.78f, 0.78f, 0.78f, 0.5f};
+            else if (button == held) color *= glm::vec4{0.78f, 0.78f, 0.78f, 1.0f};
+        }
+        if (const auto* animator = object.getComponent<engine::Animator>();
+            animator && animator->enabled() && animator->getBool("blink")) {
+            color.a *= 0.55f + 0.45f * std::sin(time * 6.0f);
+        }
+        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
+            quad(rect, color, shapeFor(*image), image, 0);
+        } else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
+            const float pixelSize = static_cast<float>(text->fontSize) * ui.scaleFactor() * toPixels.y;
+            const Texture* texture = textTexture(*text, pixelSize, rect.width);
+            if (!texture) continue;
+            const float w = static_cast<float>(texture->width);
+            const float h = static_cast<float>(texture->height);
+            const int a = static_cast<int>(text->alignment);
+            const float x = a % 3 == 0 ? rect.x : (a % 3 == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w);
+            const float y = a / 3 == 0 ? rect.y : (a / 3 == 1 ? rect.y + (rect.height - h) * 0.5f : rect.y + rect.height - h);
+            quad({x, y, w, h}, {1.0f, 1.0f, 1.0f, item.alpha()}, 3, nullptr, texture->id);
+        }
+    }
+    // Texts not drawn for a while give their textures back.
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if (m_frame - it->second.lastUsed > 300) {
+            glDeleteTextures(1, &it->second.id);
+            it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform

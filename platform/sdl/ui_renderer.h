@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "platform/sdl/gl_program.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+/// Draws the interface over the 3D view: every graphic UiSystem laid out, back to front, with
+/// its colour, alpha, picture shape and fill; texts through SDL_ttf in DejaVu Sans, colour
+/// markup included; buttons darker while held and faded while not interactable.
+class UiRenderer {
+public:
+    UiRenderer();
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    bool ok() const { return m_program.ok() && m_fontsOk; }
+    std::string error() const;
+
+    /// `held` is the button under a press that has not been let go, if any.
+    void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time);
+
+private:
+    struct Texture {
+        unsigned id = 0;
+        int width = 0;
+        int height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    const Texture* textTexture(const engine::Text& text, float pixelSize, float wrapWidth);
+    TTF_Font* font(int pixelSize, bool bold);
+    void quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
+              unsigned texture);
+
+    GlProgram m_program;
+    unsigned m_vao = 0;
+    bool m_fontsOk = false;
+    glm::ivec2 m_pixels{1280, 720};
+    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    std::map<std::string, Texture> m_texts;
+    std::uint64_t m_frame = 0;
+};
+
+}  // namespace platform

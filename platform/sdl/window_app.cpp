@@ -1,0 +1,309 @@
+#include "platform/sdl/window_app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "kits/vehicle/car.h"
+#include "platform/sdl/png_writer.h"
+#include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/ui_renderer.h"
+
+namespace platform {
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+    context = SDL_GL_CreateContext(window);
+    return context != nullptr;
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+}  // namespace
+
+WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
+    : m_engine(engine), m_options(std::move(options)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+        m_error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (m_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow("Curbside", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                m_options.width, m_options.height, flags);
+    if (!m_window) {
+        m_error = std::string("cannot open a window: ") + SDL_GetError();
+        return;
+    }
+    m_fullscreen = m_options.fullscreen;
+    // Desktop GL 3.3 core first; GLES 3.0 (what a phone has) when that is all there is.
+    if (!createContext(m_window, m_context, false) && !createContext(m_window, m_context, true)) {
+        m_error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        return;
+    }
+    const int version = epoxy_gl_version();
+    const bool desktop = epoxy_is_desktop_gl();
+    if ((desktop && version < 33) || (!desktop && version < 30)) {
+        m_error = "OpenGL " + std::to_string(version / 10) + "." + std::to_string(version % 10) +
+                  " is too old: the game needs GL 3.3 or GLES 3.0";
+        return;
+    }
+    SDL_GL_SetSwapInterval(m_options.fixedTimeStep ? 0 : 1);
+    engine::log().info("window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+
+    m_scene = std::make_unique<SceneRenderer>();
+    m_ui = std::make_unique<UiRenderer>();
+    if (!m_scene->ok() || !m_ui->ok()) {
+        m_error = "renderer: " + (m_scene->ok() ? m_ui->error() : m_scene->error());
+        return;
+    }
+    m_engine.setRenderer([this] { draw(); });
+    m_lastTicks = SDL_GetPerformanceCounter();
+    m_open = true;
+}
+
+WindowApp::~WindowApp() {
+    m_engine.setRenderer({});
+    m_scene.reset();
+    m_ui.reset();
+    if (m_gamepad) SDL_GameControllerClose(m_gamepad);
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 WindowApp::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 WindowApp::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+void WindowApp::toggleFullscreen() {
+    m_fullscreen = !m_fullscreen;
+    SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void WindowApp::pointer(bool down, glm::vec2 at) {
+    engine::Input& input = m_engine.input();
+    input.setPointer(down, at);
+    engine::UiSystem& ui = m_engine.ui();
+    if (down) {
+        // The look of a held button; the press itself lands on release, as on a phone.
+        engine::Graphic* top = ui.raycast(at);
+        m_held = top ? engine::UiSystem::buttonFor(top->gameObject()) : nullptr;
+        if (m_held && ui.whyNotClickable(const_cast<engine::Button&>(*m_held))) m_held = nullptr;
+    } else {
+        if (m_held) ui.pressAt(at);
+        m_held = nullptr;
+    }
+}
+
+void WindowApp::handle(const SDL_Event& event) {
+    engine::Input& input = m_engine.input();
+    switch (event.type) {
+        case SDL_QUIT: m_closing = true; break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) m_minimised = true;
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                m_minimised = false;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
+                pointer(event.type == SDL_MOUSEBUTTONDOWN,
+                        {static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input.setPointer(input.pointerHeld(), {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            const glm::vec2 at = glm::vec2{event.tfinger.x, event.tfinger.y} * glm::vec2{windowSize()};
+            if (event.type == SDL_FINGERMOTION) {
+                input.setPointer(true, at);
+            } else {
+                pointer(event.type == SDL_FINGERDOWN, at);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = event.type == SDL_KEYDOWN;
+            switch (event.key.keysym.scancode) {
+                case SDL_SCANCODE_UP:
+                case SDL_SCANCODE_W: input.setHeld(engine::Key::Up, down); break;
+                case SDL_SCANCODE_DOWN:
+                case SDL_SCANCODE_S: input.setHeld(engine::Key::Down, down); break;
+                case SDL_SCANCODE_LEFT:
+                case SDL_SCANCODE_A: input.setHeld(engine::Key::Left, down); break;
+                case SDL_SCANCODE_RIGHT:
+                case SDL_SCANCODE_D: input.setHeld(engine::Key::Right, down); break;
+                case SDL_SCANCODE_SPACE: input.setHeld(engine::Key::Space, down); break;
+                case SDL_SCANCODE_ESCAPE:
+                case SDL_SCANCODE_AC_BACK: input.setHeld(engine::Key::Escape, down); break;
+                case SDL_SCANCODE_C: input.setHeld(engine::Key::Camera, down); break;
+                case SDL_SCANCODE_RETURN: input.setHeld(engine::Key::Confirm, down); break;
+                case SDL_SCANCODE_F11:
+                    if (down && !event.key.repeat) toggleFullscreen();
+                    break;
+                case SDL_SCANCODE_F12:
+                    if (down && !event.key.repeat) {
+                        m_screenshotAfterDraw = m_options.dataDir / ("screenshot-" + timestamp() + ".png");
+                    }
+                    break;
+                default: break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (!m_gamepad) {
+                m_gamepad = SDL_GameControllerOpen(event.cdevice.which);
+                if (m_gamepad) engine::log().info("input", std::string("gamepad: ") + SDL_GameControllerName(m_gamepad));
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_gamepad && event.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_gamepad))) {
+                SDL_GameControllerClose(m_gamepad);
+                m_gamepad = nullptr;
+                input.stick = glm::vec2{0.0f};
+                input.throttleTrigger = input.brakeTrigger = 0.0f;
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.setHeld(engine::Key::Confirm, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.setHeld(engine::Key::Escape, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) input.setHeld(engine::Key::Camera, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_X) input.setHeld(engine::Key::Space, down);
+            break;
+        }
+        default: break;
+    }
+}
+
+void WindowApp::driveCar() {
+    engine::Input& input = m_engine.input();
+    if (m_gamepad) {
+        const auto axis = [&](SDL_GameControllerAxis a) {
+            const float v = static_cast<float>(SDL_GameControllerGetAxis(m_gamepad, a)) / 32767.0f;
+            return std::abs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
+        };
+        input.stick = {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)};
+        input.throttleTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+        input.brakeTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    }
+    kits::Car* car = kits::findPlayerCar(m_engine.world());
+    if (!car || car->source == kits::ControlSource::Automation) return;
+    const auto key = [&](engine::Key k) { return input.held(k) ? 1.0f : 0.0f; };
+    const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input.throttleTrigger - input.brakeTrigger;
+    const float steer = key(engine::Key::Right) - key(engine::Key::Left) + input.stick.x;
+    car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    car->input.steer = std::clamp(steer, -1.0f, 1.0f);
+    car->input.handbrake = input.held(engine::Key::Space);
+    car->source = m_gamepad && (input.throttleTrigger > 0.0f || input.stick.x != 0.0f)
+                      ? kits::ControlSource::Gamepad
+                      : kits::ControlSource::Keyboard;
+}
+
+void WindowApp::draw() {
+    if (m_minimised) return;
+    const auto start = std::chrono::steady_clock::now();
+    const glm::ivec2 pixels = drawableSize();
+    const float time = static_cast<float>(m_engine.world().time().unscaledTime());
+    m_scene->draw(m_engine.world(), pixels, time);
+    m_ui->draw(m_engine.ui(), pixels, m_held, time);
+    if (m_screenshotAfterDraw) {
+        m_screenshotWritten = saveScreenshot(*m_screenshotAfterDraw);
+        m_screenshotAfterDraw.reset();
+    }
+    glFinish();
+    m_drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
+    const glm::ivec2 size = drawableSize();
+    std::vector<std::uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows start at the bottom; PNG's at the top.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    const size_t stride = static_cast<size_t>(size.x) * 4;
+    for (int y = 0; y < size.y; ++y) {
+        std::copy_n(pixels.begin() + static_cast<long>(static_cast<size_t>(size.y - 1 - y) * stride), stride,
+                    flipped.begin() + static_cast<long>(static_cast<size_t>(y) * stride));
+    }
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    const bool written = writePng(file, size.x, size.y, flipped);
+    if (written) {
+        engine::log().info("window", "screenshot saved to " + file.string());
+    } else {
+        engine::log().warning("window", "cannot write screenshot " + file.string());
+    }
+    return written;
+}
+
+void WindowApp::step() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    m_engine.ui().setScreenSize(windowSize());
+    driveCar();
+
+    double seconds = kFrameSeconds;
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    if (!m_options.fixedTimeStep) {
+        seconds = static_cast<double>(now - m_lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+        seconds = std::clamp(seconds, 0.0, 0.1);  // a stall (a dragged window) is not a time jump
+    }
+    m_lastTicks = now;
+    m_engine.frame(seconds);
+    if (!m_minimised) {
+        SDL_GL_SwapWindow(m_window);
+    } else {
+        SDL_Delay(50);  // nothing to draw: do not spin
+    }
+    if (m_engine.application().quitRequested()) m_closing = true;
+}
+
+int WindowApp::run() {
+    while (!m_closing) {
+        const std::uint64_t start = SDL_GetPerformanceCounter();
+        step();
+        // Without vsync (a virtual display), hold the pace at 60 frames a second.
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < kFrameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace platform

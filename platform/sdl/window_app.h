@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/app/engine.h"
+
+struct SDL_Window;
+typedef void* SDL_GLContext;
+typedef struct _SDL_GameController SDL_GameController;
+union SDL_Event;
+
+namespace platform {
+
+class SceneRenderer;
+class UiRenderer;
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    /// Where F12 screenshots go.
+    std::filesystem::path dataDir = ".";
+    /// Fixed frame time instead of the real clock (screenshots, tests, benchmarks).
+    bool fixedTimeStep = false;
+};
+
+/// The windowed game: an SDL window with an OpenGL 3.3 core (or GLES 3.0) context, the engine's
+/// world drawn into it, mouse, touch, keyboard and gamepad input, and a clean exit on close.
+class WindowApp {
+public:
+    WindowApp(engine::Engine& engine, WindowOptions options);
+    ~WindowApp();
+    WindowApp(const WindowApp&) = delete;
+    WindowApp& operator=(const WindowApp&) = delete;
+
+    /// False when no window or context could be made; error() says why.
+    bool isOpen() const { return m_open; }
+    const std::string& error() const { return m_error; }
+
+    /// One frame: events and input, the engine's frame (drawing inside it), the buffer swap.
+    void step();
+    /// Runs frames until the window closes or the game quits; returns the exit status.
+    int run();
+    bool closing() const { return m_closing; }
+
+    /// Saves what the next frame draws as a PNG (read before the buffers swap).
+    void requestScreenshot(const std::filesystem::path& file) { m_screenshotAfterDraw = file; }
+    /// Whether the last screenshot asked for was written.
+    bool screenshotWritten() const { return m_screenshotWritten; }
+    glm::ivec2 windowSize() const;
+    glm::ivec2 drawableSize() const;
+    /// Milliseconds the last drawing took, GPU finish included.
+    double lastDrawMilliseconds() const { return m_drawMs; }
+
+private:
+    void handle(const SDL_Event& event);
+    void pointer(bool down, glm::vec2 at);
+    void driveCar();
+    void draw();
+    void toggleFullscreen();
+    bool saveScreenshot(const std::filesystem::path& file);
+
+    engine::Engine& m_engine;
+    WindowOptions m_options;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+    std::unique_ptr<SceneRenderer> m_scene;
+    std::unique_ptr<UiRenderer> m_ui;
+    SDL_GameController* m_gamepad = nullptr;
+    const engine::Button* m_held = nullptr;
+    std::optional<std::filesystem::path> m_screenshotAfterDraw;
+    bool m_open = false;
+    bool m_screenshotWritten = false;
+    bool m_closing = false;
+    bool m_minimised = false;
+    bool m_fullscreen = false;
+    std::string m_error;
+    std::uint64_t m_lastTicks = 0;
+    double m_drawMs = 0.0;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/sdl/png_writer.h"
+#include "platform/synth/clip_synth.h"
+
+namespace {
+
+double rms(const std::vector<std::int16_t>& samples) {
+    double sum = 0.0;
+    for (auto s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+TEST(ClipSynthTest, EveryClipHasItsLengthIsAudibleAndIsTheSameEachTime) {
+    for (const char* name : {"touch", "win_jingle", "failure", "check", "engine_hum", "menu_music",
+                             "level_music", "story_bg", "sting1", "sting4", "anything_else"}) {
+        const auto clip = platform::synthesizeClip(name, 1.5f, 22050);
+        EXPECT_EQ(clip.size(), static_cast<size_t>(1.5f * 22050)) << name;
+        EXPECT_GT(rms(clip), 100.0) << name << " is silent";
+        EXPECT_EQ(clip, platform::synthesizeClip(name, 1.5f, 22050)) << name;
+    }
+    EXPECT_NE(platform::synthesizeClip("win_jingle", 1.0f, 22050), platform::synthesizeClip("failure", 1.0f, 22050));
+}
+
+TEST(PngWriterTest, WritesAFileImageToolsRead) {
+    const auto file = std::filesystem::temp_directory_path() / "curbside-png-test.png";
+    std::vector<std::uint8_t> pixels(70 * 40 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(platform::writePng(file, 70, 40, pixels));
+    EXPECT_FALSE(platform::writePng(file.string() + ".bad", 70, 41, pixels));
+
+    std::ifstream in(file, std::ios::binary);
+    std::string head(8, '\0');
+    in.read(head.data(), 8);
+    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+    const std::string command = "/usr/bin/identify -format '%wx%h' " + file.string() + " > " + file.string() + ".txt";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream size(file.string() + ".txt");
+    std::string dimensions;
+    size >> dimensions;
+    EXPECT_EQ(dimensions, "70x40");
+    std::filesystem::remove(file);
+    std::filesystem::remove(file.string() + ".txt");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "platform/sdl/window_app.h"
+#include "tests/app/demo_scenes.h"
+
+namespace {
+
+// A real window (offscreen unless a display is set) on the demo scenes.
+class WindowTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    WindowTest() {
+        demo::registerDemoScenes(engine.world());
+        platform::WindowOptions options;
+        options.fixedTimeStep = true;
+        window = std::make_unique<platform::WindowApp>(engine, options);
+    }
+    void steps(int count) {
+        for (int i = 0; i < count; ++i) window->step();
+    }
+    void mouse(Uint32 type, glm::vec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Sint32>(at.x);
+        event.button.y = static_cast<Sint32>(at.y);
+        event.button.windowID = 0;
+        SDL_PushEvent(&event);
+    }
+    engine::Engine engine;
+    std::unique_ptr<platform::WindowApp> window;
+};
+
+TEST_F(WindowTest, SyntheticMouseClickPressesTheButtonUnderIt) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("PopupDemo");
+    steps(70);  // the popup's OK unlocks after a second
+    engine::GameObject* ok = engine.world().find("OK");
+    ASSERT_NE(ok, nullptr);
+    auto* button = ok->getComponent<engine::Button>();
+    ASSERT_EQ(engine.ui().whyNotClickable(*button), std::nullopt);
+    const glm::vec2 centre = engine.ui().rectOf(*ok)->center();
+    engine::GameObject* popup = engine.world().find("Popup");
+
+    // A press on the dimmed backdrop next to the button does nothing.
+    mouse(SDL_MOUSEBUTTONDOWN, centre + glm::vec2{300, 0});
+    mouse(SDL_MOUSEBUTTONUP, centre + glm::vec2{300, 0});
+    steps(2);
+    EXPECT_TRUE(popup->activeSelf());
+
+    const auto mark = engine::log().lastSequence();
+    mouse(SDL_MOUSEBUTTONDOWN, centre);
+    steps(1);
+    EXPECT_TRUE(popup->activeSelf()) << "a press lands on release";
+    mouse(SDL_MOUSEBUTTONUP, centre);
+    steps(1);
+    EXPECT_FALSE(popup->activeSelf());
+    bool closed = false;
+    for (const auto& line : engine::log().linesAfter(mark)) closed = closed || line.message == "popup closed";
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(WindowTest, DrawsTheInterfaceOverTheSceneAndKeepsItsAspect) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("PopupDemo");
+    steps(3);
+    EXPECT_EQ(window->windowSize(), glm::ivec2(1280, 720));
+    EXPECT_EQ(engine.ui().screenSize(), glm::ivec2(1280, 720));
+    EXPECT_FLOAT_EQ(engine.ui().scaleFactor(), 1.0f);
+    EXPECT_FALSE(engine.ui().drawList().empty());
+    EXPECT_GE(window->lastDrawMilliseconds(), 0.0);
+}
+
+}  // namespace
