@@ -5,7 +5,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
+#include "engine/audio/audio_source.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/engine_sound.h"
 
 namespace scenes {
 namespace {
@@ -38,6 +40,8 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     body.neverSleep = true;
     body.setAngularDrag(0.3f);
     car.addComponent<kits::Car>();
+    car.addComponent<engine::AudioSource>();
+    car.addComponent<kits::EngineSound>();
 
     const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
     const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};

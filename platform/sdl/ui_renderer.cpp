@@ -9,6 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/anim/animator.h"
+#include "engine/render/render_components.h"
+#include "kits/minimap/minimap.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -272,6 +274,40 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
         } else {
             ++it;
         }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void UiRenderer::drawMinimaps(const engine::World& world, glm::ivec2 pixels) {
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.id());
+    glBindVertexArray(m_vao);
+    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    for (const kits::Minimap* map : world.findObjectsOfType<kits::Minimap>()) {
+        const auto* camera = map->gameObject().getComponent<engine::Camera>();
+        if (!camera || !camera->enabled() || !map->enabled()) continue;
+        const glm::vec4 v = camera->viewport;
+        const engine::Rect view{v.x * static_cast<float>(pixels.x), v.y * static_cast<float>(pixels.y),
+                                v.z * static_cast<float>(pixels.x), v.w * static_cast<float>(pixels.y)};
+        const glm::vec2 centre = view.center();
+        // The camera shows orthographicSize metres above and below the centre.
+        const float pixelsPerUnit = 0.5f * view.height * map->radius / camera->orthographicSize;
+        const float dot = std::max(6.0f, view.height * 0.05f);
+        for (const auto& blip : map->blips()) {
+            glm::vec2 at = centre + glm::vec2{blip.position.x, -blip.position.y} * pixelsPerUnit;
+            at = glm::clamp(at, glm::vec2{view.x, view.y} + dot, glm::vec2{view.x + view.width, view.y + view.height} - dot);
+            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, blip.marker->color, 2, nullptr, 0);
+        }
+        quad({centre.x - dot * 0.5f, centre.y - dot * 0.5f, dot, dot}, {1, 1, 1, 1}, 2, nullptr, 0);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -28,6 +29,9 @@ public:
 
     /// `held` is the button under a press that has not been let go, if any.
     void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time);
+    /// The markers of every minimap that has a camera, over that camera's viewport, and the
+    /// followed vehicle at its centre.
+    void drawMinimaps(const engine::World& world, glm::ivec2 pixels);
 
 private:
     struct Texture {
