@@ -223,8 +223,27 @@ void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape, cons
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+float UiRenderer::slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
+                              std::map<const engine::Animator*, float>& seen) {
+    for (const engine::GameObject* at = &object; at; at = at->parent()) {
+        const auto* animator = at->getComponent<engine::Animator>();
+        if (!animator || !animator->hasBool("Open")) continue;
+        const float target = animator->getBool("Open") ? 1.0f : 0.0f;
+        auto before = m_slides.find(animator);
+        const float progress = before != m_slides.end() ? before->second : target;  // no slide on first sight
+        seen[animator] = progress;
+        const auto rect = ui.rectOf(*at);
+        // Slides in from the left edge of the screen.
+        return rect ? -(1.0f - progress) * (rect->x + rect->width) : 0.0f;
+    }
+    return 0.0f;
+}
+
 void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time) {
     ++m_frame;
+    const float dt = std::clamp(time - m_lastTime, 0.0f, 0.1f);
+    m_lastTime = time;
+    std::map<const engine::Animator*, float> slides;
     m_pixels = pixels;
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_DEPTH_TEST);
@@ -240,7 +259,8 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
     for (const auto& item : ui.drawList()) {
         const engine::Graphic& graphic = *item.graphic;
         const engine::GameObject& object = graphic.gameObject();
-        const engine::Rect rect{item.rect.x * toPixels.x, item.rect.y * toPixels.y,
+        const float slide = slideOffset(object, ui, slides);
+        const engine::Rect rect{(item.rect.x + slide) * toPixels.x, item.rect.y * toPixels.y,
                                 item.rect.width * toPixels.x, item.rect.height * toPixels.y};
         glm::vec4 color = graphic.color;
         color.a = item.alpha();
@@ -266,6 +286,12 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
             quad({x, y, w, h}, {1.0f, 1.0f, 1.0f, item.alpha()}, 3, nullptr, texture->id);
         }
     }
+    // Sliding panels move on once per frame; only those on screen now are remembered.
+    for (auto& [animator, progress] : slides) {
+        const float target = animator->getBool("Open") ? 1.0f : 0.0f;
+        progress += std::clamp(target - progress, -dt * 4.0f, dt * 4.0f);
+    }
+    m_slides = std::move(slides);
     // Texts not drawn for a while give their textures back.
     for (auto it = m_texts.begin(); it != m_texts.end();) {
         if (m_frame - it->second.lastUsed > 300) {

@@ -13,6 +13,10 @@
 
 typedef struct _TTF_Font TTF_Font;
 
+namespace engine {
+class Animator;
+}
+
 namespace platform {
 
 /// Draws the interface over the 3D view: every graphic UiSystem laid out, back to front, with
@@ -42,6 +46,9 @@ private:
     };
     const Texture* textTexture(const engine::Text& text, float pixelSize, float wrapWidth);
     TTF_Font* font(int pixelSize, bool bold);
+    /// How far a sliding panel above `object` (an Animator with the bool "Open") pushes it left.
+    float slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
+                      std::map<const engine::Animator*, float>& seen);
     void quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
               unsigned texture);
 
@@ -51,7 +58,9 @@ private:
     glm::ivec2 m_pixels{1280, 720};
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::map<std::string, Texture> m_texts;
+    std::map<const engine::Animator*, float> m_slides;  // 0 closed … 1 open, per sliding panel
     std::uint64_t m_frame = 0;
+    float m_lastTime = 0.0f;
 };
 
 }  // namespace platform
