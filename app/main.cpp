@@ -1,4 +1,6 @@
 #include "app/run.h"
 #include "scenes/game_scenes.h"
 
-int main(int argc, char** argv) { return curbside::runCurbside(argc, argv, scenes::registerGameScenes); }
+int main(int argc, char** argv) {
+    return curbside::runCurbside(argc, argv, scenes::registerGameScenes);
+}

@@ -16,7 +16,8 @@ int main() {
     auto start = bench::Clock::now();
     engine.world().loadScene("Sandbox");
     engine.frame(1.0 / 60.0);
-    std::printf("sandbox build and wake:              %.1f ms\n", bench::microsecondsSince(start) / 1000.0);
+    std::printf("sandbox build and wake:              %.1f ms\n",
+                bench::microsecondsSince(start) / 1000.0);
     engine.frame(1.0 / 60.0);
 
     engine::GameObject* car = engine.world().findWithTag("Player");
@@ -43,7 +44,8 @@ int main() {
     std::printf("simulated seconds per wall second:   %.0f\n",
                 (static_cast<double>(frames.size()) / 60.0) / wallSeconds);
     if (arrivedFrame >= 0) {
-        std::printf("bot crossed the city in:             %.1f s of game time\n", arrivedFrame / 60.0);
+        std::printf("bot crossed the city in:             %.1f s of game time\n",
+                    arrivedFrame / 60.0);
     } else {
         std::printf("bot had not arrived after %d s\n", kFrames / 60);
     }

@@ -1,11 +1,11 @@
 #include "scenes/player_car.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
-#include "engine/audio/audio_source.h"
 #include "kits/vehicle/car.h"
 #include "kits/vehicle/engine_sound.h"
 

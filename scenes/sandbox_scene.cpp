@@ -5,15 +5,15 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/layers.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "kits/vehicle/car.h"
-#include "engine/render/render_components.h"
-#include "engine/scene/game_object.h"
 #include "kits/minimap/minimap.h"
 #include "kits/traffic/traffic_car.h"
+#include "kits/vehicle/car.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "scenes/player_car.h"
 
@@ -22,11 +22,11 @@ namespace {
 
 // Shows the car's speed on the sandbox's small heads-up display.
 class SpeedReadout : public engine::Component {
-public:
+  public:
     kits::Car* car = nullptr;
     engine::Text* label = nullptr;
 
-protected:
+  protected:
     void update() override {
         if (!car || !label) return;
         const int kmh = static_cast<int>(std::lround(std::abs(car->speed()) * 3.6f));

@@ -66,6 +66,15 @@ std::optional<LocalTime> parseLocalTime(std::string_view text) {
                                                  minutes{mi} + seconds{s})};
 }
 
+std::string fileNameTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
 std::string formatLocalTime(LocalTime time) {
     using namespace std::chrono;
     const auto days = floor<std::chrono::days>(time);

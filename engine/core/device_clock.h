@@ -42,5 +42,7 @@ class DeviceClock {
 std::optional<LocalTime> parseLocalTime(std::string_view text);
 /// Formats as "YYYY-MM-DDTHH:MM:SS".
 std::string formatLocalTime(LocalTime time);
+/// The operating system's local time now, for file names: "YYYYMMDD-HHMMSS".
+std::string fileNameTimestamp();
 
 }  // namespace engine

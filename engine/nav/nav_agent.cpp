@@ -8,13 +8,16 @@
 
 namespace engine {
 
-NavSurface* NavAgent::surface() const { return world().findObjectOfType<NavSurface>(); }
+NavSurface* NavAgent::surface() const {
+    return world().findObjectOfType<NavSurface>();
+}
 
 bool NavAgent::setDestination(glm::vec3 destination) {
     m_destination = destination;
     const glm::vec3 from = transform().position();
     NavSurface* ground = surface();
-    m_path = ground ? ground->findPath(from, destination) : std::vector<glm::vec3>{from, destination};
+    m_path =
+        ground ? ground->findPath(from, destination) : std::vector<glm::vec3>{from, destination};
     if (!m_path.empty()) m_path.erase(m_path.begin());  // the start is where it stands
     return !m_path.empty() || glm::length(destination - from) <= stoppingDistance;
 }
@@ -48,7 +51,8 @@ void NavAgent::update() {
         // The last leg ends at the stopping distance rather than on the point itself.
         const float stopShort = m_path.size() == 1 ? stoppingDistance : 0.0f;
         if (distance - stopShort <= budget) {
-            position += distance > 1e-5f ? toTarget * ((distance - stopShort) / distance) : glm::vec3{0.0f};
+            position +=
+                distance > 1e-5f ? toTarget * ((distance - stopShort) / distance) : glm::vec3{0.0f};
             budget -= std::max(0.0f, distance - stopShort);
             if (distance > 1e-5f) heading = toTarget / distance;
             m_path.erase(m_path.begin());

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -13,7 +12,7 @@ class NavSurface;
 /// Walks its object over the scene's NavSurface to a destination, round blocked cells, and
 /// stops within its stopping distance. Speeds in metres per second of scaled time.
 class NavAgent : public Component {
-public:
+  public:
     float speed = 3.5f;
     /// Degrees per second the walker turns to face where it goes.
     float angularSpeed = 360.0f;
@@ -29,10 +28,10 @@ public:
     float remainingDistance() const;
     bool isStopped = false;
 
-protected:
+  protected:
     void update() override;
 
-private:
+  private:
     NavSurface* surface() const;
 
     glm::vec3 m_destination{0.0f};

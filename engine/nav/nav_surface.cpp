@@ -23,18 +23,22 @@ void NavSurface::reset(glm::vec2 origin, float cellSize, int columns, int rows) 
 void NavSurface::block(glm::vec2 min, glm::vec2 max) {
     const int x0 = std::max(0, static_cast<int>(std::floor((min.x - m_origin.x) / m_cellSize)));
     const int z0 = std::max(0, static_cast<int>(std::floor((min.y - m_origin.y) / m_cellSize)));
-    const int x1 = std::min(m_columns - 1, static_cast<int>(std::floor((max.x - m_origin.x) / m_cellSize)));
-    const int z1 = std::min(m_rows - 1, static_cast<int>(std::floor((max.y - m_origin.y) / m_cellSize)));
+    const int x1 =
+        std::min(m_columns - 1, static_cast<int>(std::floor((max.x - m_origin.x) / m_cellSize)));
+    const int z1 =
+        std::min(m_rows - 1, static_cast<int>(std::floor((max.y - m_origin.y) / m_cellSize)));
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
-            m_blocked[static_cast<size_t>(z) * static_cast<size_t>(m_columns) + static_cast<size_t>(x)] = 1;
+            m_blocked[static_cast<size_t>(z) * static_cast<size_t>(m_columns) +
+                      static_cast<size_t>(x)] = 1;
         }
     }
 }
 
 bool NavSurface::blocked(int x, int z) const {
     if (x < 0 || z < 0 || x >= m_columns || z >= m_rows) return true;
-    return m_blocked[static_cast<size_t>(z) * static_cast<size_t>(m_columns) + static_cast<size_t>(x)] != 0;
+    return m_blocked[static_cast<size_t>(z) * static_cast<size_t>(m_columns) +
+                     static_cast<size_t>(x)] != 0;
 }
 
 std::optional<NavSurface::Cell> NavSurface::cellAt(glm::vec3 point) const {
@@ -87,7 +91,9 @@ std::vector<glm::vec3> NavSurface::findPath(glm::vec3 from, glm::vec3 to) const 
     if (!startCell || !goalCell) return {};
 
     // A* over 8-connected cells; diagonal steps may not cut a blocked corner.
-    const auto index = [&](Cell c) { return static_cast<size_t>(c.z) * static_cast<size_t>(m_columns) + static_cast<size_t>(c.x); };
+    const auto index = [&](Cell c) {
+        return static_cast<size_t>(c.z) * static_cast<size_t>(m_columns) + static_cast<size_t>(c.x);
+    };
     const auto heuristic = [&](Cell c) {
         const float dx = static_cast<float>(std::abs(c.x - goalCell->x));
         const float dz = static_cast<float>(std::abs(c.z - goalCell->z));
@@ -109,13 +115,15 @@ std::vector<glm::vec3> NavSurface::findPath(glm::vec3 from, glm::vec3 to) const 
             found = true;
             break;
         }
-        const Cell c{static_cast<int>(at % static_cast<size_t>(m_columns)), static_cast<int>(at / static_cast<size_t>(m_columns))};
+        const Cell c{static_cast<int>(at % static_cast<size_t>(m_columns)),
+                     static_cast<int>(at / static_cast<size_t>(m_columns))};
         if (priority - heuristic(c) > cost[at] + 1e-4f) continue;  // stale entry
         ++expanded;
         for (int dz = -1; dz <= 1; ++dz) {
             for (int dx = -1; dx <= 1; ++dx) {
                 if ((dx == 0 && dz == 0) || blocked(c.x + dx, c.z + dz)) continue;
-                if (dx != 0 && dz != 0 && (blocked(c.x + dx, c.z) || blocked(c.x, c.z + dz))) continue;
+                if (dx != 0 && dz != 0 && (blocked(c.x + dx, c.z) || blocked(c.x, c.z + dz)))
+                    continue;
                 const Cell next{c.x + dx, c.z + dz};
                 const float step = (dx != 0 && dz != 0) ? 1.41421356f : 1.0f;
                 const size_t n = index(next);
@@ -132,7 +140,9 @@ std::vector<glm::vec3> NavSurface::findPath(glm::vec3 from, glm::vec3 to) const 
     std::vector<glm::vec3> cells;
     for (int at = static_cast<int>(goal); at != -1; at = cameFrom[static_cast<size_t>(at)]) {
         const auto u = static_cast<size_t>(at);
-        cells.push_back(centre({static_cast<int>(u % static_cast<size_t>(m_columns)), static_cast<int>(u / static_cast<size_t>(m_columns))}, from.y));
+        cells.push_back(centre({static_cast<int>(u % static_cast<size_t>(m_columns)),
+                                static_cast<int>(u / static_cast<size_t>(m_columns))},
+                               from.y));
     }
     std::reverse(cells.begin(), cells.end());
     cells.front() = isWalkable(from) ? from : cells.front();

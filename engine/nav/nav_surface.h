@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
 
@@ -13,7 +12,7 @@ namespace engine {
 /// is blocked where a building stands. Navigation agents plan their paths on the first surface
 /// of the loaded scenes.
 class NavSurface : public Component {
-public:
+  public:
     /// Resets the grid to `columns` × `rows` free cells of `cellSize` metres, the corner of cell
     /// (0, 0) at `origin` (x, z).
     void reset(glm::vec2 origin, float cellSize, int columns, int rows);
@@ -27,7 +26,7 @@ public:
 
     float cellSize() const { return m_cellSize; }
 
-private:
+  private:
     struct Cell {
         int x = 0;
         int z = 0;

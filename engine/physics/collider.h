@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -24,7 +23,7 @@ struct ColliderShape {
 /// reports objects entering and leaving it. A disabled collider takes no part at all: switching
 /// one off ends its contacts without events.
 class Collider : public Component {
-public:
+  public:
     /// Offset of the shape's centre from the object's origin, in its own axes.
     glm::vec3 center{0.0f};
     /// Set for city geometry that never moves: it is not re-read each physics step.
@@ -40,24 +39,24 @@ public:
     /// Tells the physics world that the shape's fields changed.
     void shapeChanged();
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool m_trigger = false;
     std::uint64_t m_physicsId = 0;  // record in the physics world while enabled
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};
     ColliderShape shape() const override { return {ColliderShape::Kind::Box, size, 0.5f, 2.0f}; }
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     ColliderShape shape() const override {
         return {ColliderShape::Kind::Sphere, glm::vec3{1.0f}, radius, 2.0f};
@@ -65,7 +64,7 @@ public:
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     ColliderShape shape() const override {

@@ -16,7 +16,9 @@ constexpr int kZones = 11;
 constexpr int kPeople = 12;
 
 using Mask = std::uint32_t;
-constexpr Mask mask(int layer) { return Mask{1} << layer; }
+constexpr Mask mask(int layer) {
+    return Mask{1} << layer;
+}
 constexpr Mask kEverything = ~Mask{0};
 }  // namespace layers
 

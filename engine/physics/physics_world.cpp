@@ -1,11 +1,11 @@
 #include "engine/physics/physics_world.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <set>
 #include <unordered_map>
 #include <vector>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -19,10 +19,18 @@ constexpr btScalar kTouching = 0.001f;
 constexpr int kBodyUser = 1;      // btCollisionObject user index of a rigid body
 constexpr int kColliderUser = 2;  // of a trigger or a fixed collider
 
-btVector3 toBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion toBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 toBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion toBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 btTransform poseOf(const GameObject& object) {
     return btTransform{toBt(object.transform().rotation()), toBt(object.transform().position())};
@@ -48,7 +56,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, glm::vec
 // Triggers meet fixed colliders too (a car-door trigger reaching a standing passenger), which
 // Bullet's default dispatcher skips for pairs of static or kinematic objects.
 class TriggerAwareDispatcher : public btCollisionDispatcher {
-public:
+  public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         // The broadphase has already applied the groups and masks.
@@ -119,13 +127,19 @@ struct PhysicsWorld::Impl {
         return found == bodies.end() ? nullptr : found->second.get();
     }
 
-    static int groupOf(const Rigidbody& rb) { return rb.isKinematic ? kGroupKinematic : kGroupDynamic; }
+    static int groupOf(const Rigidbody& rb) {
+        return rb.isKinematic ? kGroupKinematic : kGroupDynamic;
+    }
     static int maskOf(int group) {
         switch (group) {
-            case kGroupDynamic: return kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
-            case kGroupKinematic: return kGroupDynamic | kGroupTrigger;
-            case kGroupStatic: return kGroupDynamic | kGroupTrigger;
-            default: return kGroupDynamic | kGroupStatic | kGroupKinematic;
+            case kGroupDynamic:
+                return kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
+            case kGroupKinematic:
+                return kGroupDynamic | kGroupTrigger;
+            case kGroupStatic:
+                return kGroupDynamic | kGroupTrigger;
+            default:
+                return kGroupDynamic | kGroupStatic | kGroupKinematic;
         }
     }
 
@@ -211,7 +225,8 @@ struct PhysicsWorld::Impl {
         btRigidBody& body = *b.body;
         if (rb.isKinematic) {
             body.setMassProps(0.0f, btVector3{0, 0, 0});
-            body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setCollisionFlags(body.getCollisionFlags() |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setActivationState(DISABLE_DEACTIVATION);
         } else {
             btVector3 inertia{0, 0, 0};
@@ -219,11 +234,13 @@ struct PhysicsWorld::Impl {
             if (b.compound && b.compound->getNumChildShapes() > 0) {
                 b.compound->calculateLocalInertia(mass, inertia);
             }
-            body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+            body.setCollisionFlags(body.getCollisionFlags() &
+                                   ~btCollisionObject::CF_KINEMATIC_OBJECT);
             body.setMassProps(mass, inertia);
             body.setActivationState(rb.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         }
-        body.setGravity(rb.useGravity && !rb.isKinematic ? dynamics.getGravity() : btVector3{0, 0, 0});
+        body.setGravity(rb.useGravity && !rb.isKinematic ? dynamics.getGravity()
+                                                         : btVector3{0, 0, 0});
         if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         // Drag d per second: speed × (1 − damping)^t ≈ speed × e^(−d·t).
         body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.drag())),
@@ -312,7 +329,8 @@ struct PhysicsWorld::Impl {
     }
 
     Part* partOf(const btCollisionObject* object, int childIndex) {
-        if (object->getUserIndex() == kColliderUser) return static_cast<Part*>(object->getUserPointer());
+        if (object->getUserIndex() == kColliderUser)
+            return static_cast<Part*>(object->getUserPointer());
         if (object->getUserIndex() != kBodyUser) return nullptr;
         auto* b = static_cast<Body*>(object->getUserPointer());
         if (b->parts.empty()) return nullptr;
@@ -344,8 +362,8 @@ struct PhysicsWorld::Impl {
         }
         for (const auto& pair : now) {
             if (touching.contains(pair)) continue;
-            const bool trigger = part(pair.first)->collider->isTrigger() ||
-                                 part(pair.second)->collider->isTrigger();
+            const bool trigger =
+                part(pair.first)->collider->isTrigger() || part(pair.second)->collider->isTrigger();
             events.push_back({trigger ? Event::Kind::TriggerEnter : Event::Kind::CollisionEnter,
                               pair.first, pair.second});
         }
@@ -361,7 +379,8 @@ struct PhysicsWorld::Impl {
     }
 
     void forgetContacts(std::uint64_t id) {
-        std::erase_if(touching, [id](const auto& pair) { return pair.first == id || pair.second == id; });
+        std::erase_if(touching,
+                      [id](const auto& pair) { return pair.first == id || pair.second == id; });
     }
 };
 
@@ -371,9 +390,15 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::setGravity(glm::vec3 gravity) { m_impl->dynamics.setGravity(toBt(gravity)); }
-std::int64_t PhysicsWorld::stepCount() const { return m_impl->steps; }
-btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() { return m_impl->dynamics; }
+void PhysicsWorld::setGravity(glm::vec3 gravity) {
+    m_impl->dynamics.setGravity(toBt(gravity));
+}
+std::int64_t PhysicsWorld::stepCount() const {
+    return m_impl->steps;
+}
+btDiscreteDynamicsWorld& PhysicsWorld::dynamicsWorld() {
+    return m_impl->dynamics;
+}
 
 Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int childIndex) const {
     Impl::Part* p = m_impl->partOf(&object, childIndex);
@@ -420,9 +445,15 @@ void PhysicsWorld::dispatchEvents() {
                 }
                 for (Component* c : components) {
                     switch (event.kind) {
-                        case Impl::Event::Kind::TriggerEnter: c->onTriggerEnter(other); break;
-                        case Impl::Event::Kind::TriggerExit: c->onTriggerExit(other); break;
-                        case Impl::Event::Kind::CollisionEnter: c->onCollisionEnter(other); break;
+                        case Impl::Event::Kind::TriggerEnter:
+                            c->onTriggerEnter(other);
+                            break;
+                        case Impl::Event::Kind::TriggerExit:
+                            c->onTriggerExit(other);
+                            break;
+                        case Impl::Event::Kind::CollisionEnter:
+                            c->onCollisionEnter(other);
+                            break;
                     }
                 }
             }
@@ -437,14 +468,18 @@ namespace {
 struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     LayeredRayCallback(const btVector3& from, const btVector3& to, layers::Mask mask, bool triggers,
                        const PhysicsWorld& physics)
-        : ClosestRayResultCallback(from, to), m_mask(mask), m_triggers(triggers), m_physics(physics) {}
+        : ClosestRayResultCallback(from, to),
+          m_mask(mask),
+          m_triggers(triggers),
+          m_physics(physics) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!m_triggers && !object->hasContactResponse()) return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
+                             bool normalInWorld) override {
         const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         const Collider* collider = m_physics.colliderOf(*result.m_collisionObject, child);
         if (!collider || !(m_mask & layers::mask(collider->gameObject().layer()))) {
@@ -475,7 +510,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
     Collider* collider = colliderOf(*callback.m_collisionObject, callback.m_hitChild);
     if (!collider) return std::nullopt;
     return RaycastHit{&collider->gameObject(), collider, toGlm(callback.m_hitPointWorld),
-                      toGlm(callback.m_hitNormalWorld), callback.m_closestHitFraction * maxDistance};
+                      toGlm(callback.m_hitNormalWorld),
+                      callback.m_closestHitFraction * maxDistance};
 }
 
 void PhysicsWorld::addCollider(Collider& collider) {
@@ -514,9 +550,9 @@ void PhysicsWorld::addBody(Rigidbody& rigidbody) {
     btTransform frame = poseOf(rigidbody.gameObject());
     frame.setOrigin(frame * toBt(rigidbody.centerOfMass));
     body->motion = std::make_unique<btDefaultMotionState>(frame);
-    btRigidBody::btRigidBodyConstructionInfo info(std::max(0.001f, rigidbody.mass),
-                                                  rigidbody.isKinematic ? body->motion.get() : nullptr,
-                                                  body->compound.get());
+    btRigidBody::btRigidBodyConstructionInfo info(
+        std::max(0.001f, rigidbody.mass), rigidbody.isKinematic ? body->motion.get() : nullptr,
+        body->compound.get());
     info.m_startWorldTransform = frame;
     body->body = std::make_unique<btRigidBody>(info);
     body->body->setUserIndex(kBodyUser);

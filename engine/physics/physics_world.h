@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
-
-#include <glm/glm.hpp>
 
 #include "engine/physics/layers.h"
 #include "engine/scene/world.h"
@@ -30,7 +29,7 @@ struct RaycastHit {
 /// objects in step, and collects trigger and collision events during the steps; the frame loop
 /// dispatches them afterwards, so game code never runs inside Bullet.
 class PhysicsWorld : public WorldSystem {
-public:
+  public:
     static constexpr float kFixedStep = 1.0f / 60.0f;
     static constexpr int kMaxStepsPerFrame = 5;
 
@@ -71,7 +70,7 @@ public:
     /// Mass, drag, gravity and constraints changed: apply them and wake the body.
     void refreshSettings(Rigidbody& body);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

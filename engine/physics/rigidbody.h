@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,7 +27,7 @@ constexpr int kNone = 0;
 /// push dynamic bodies aside and are never pushed themselves. Mass in kilograms, velocities in
 /// metres (or radians) per second, drag per second.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.0f;
     bool isKinematic = false;
     bool useGravity = true;
@@ -58,11 +57,11 @@ public:
     /// The simulated body while enabled (for the vehicle kit), else nullptr.
     btRigidBody* nativeBody() const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void applyToNative();
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/scene/component.h"
 
@@ -11,7 +10,7 @@ namespace engine {
 /// A view of the world. The main camera is the first enabled camera on an active object tagged
 /// "MainCamera"; cameras with a higher depth draw later (on top), each into its viewport.
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  ///< vertical, degrees
     float nearPlane = 0.3f;
     float farPlane = 1000.0f;
@@ -30,7 +29,7 @@ enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane };
 /// Something visible: a primitive shape with a colour and a material name the renderer knows
 /// ("windows", "road", "sidewalk", or empty for plain colour).
 class MeshRenderer : public Component {
-public:
+  public:
     MeshShape shape = MeshShape::Box;
     glm::vec4 color{1.0f};
     std::string material;
@@ -40,7 +39,7 @@ public:
 
 /// The sun: a directional light along the object's forward axis, plus ambient light.
 class Light : public Component {
-public:
+  public:
     glm::vec3 color{1.0f, 0.96f, 0.88f};
     float intensity = 1.0f;
     glm::vec3 ambient{0.35f, 0.38f, 0.45f};

@@ -9,21 +9,13 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include "engine/core/device_clock.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kCategory = "storage";
-
-std::string timestampForFileName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%S", &local);
-    return buffer;
-}
 
 bool isDamage(int code) {
     const int primary = code & 0xff;
@@ -73,7 +65,7 @@ std::unique_ptr<SaveStore> SaveStore::open(const std::filesystem::path& dataDir)
 
     if (!store->m_file.empty()) {
         // The file is there but is not a readable save: keep it for inspection, start fresh.
-        const auto aside = file.string() + ".damaged-" + timestampForFileName();
+        const auto aside = file.string() + ".damaged-" + engine::fileNameTimestamp();
         std::error_code error;
         std::filesystem::rename(file, aside, error);
         for (const char* suffix : {"-wal", "-shm"}) {

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
 
@@ -12,7 +11,7 @@ namespace kits {
 /// A point of interest drawn on the minimap (a pick-up spot, the finish). Drawn while its
 /// object is active, the component is enabled and `showMarker` is set.
 class MinimapMarker : public engine::Component {
-public:
+  public:
     std::string icon = "dot";
     glm::vec4 color{1.0f, 0.8f, 0.1f, 1.0f};
     bool showMarker = true;
@@ -20,7 +19,7 @@ public:
 
 /// The level's minimap: a top-down view centred on the followed vehicle, turning with it.
 class Minimap : public engine::Component {
-public:
+  public:
     /// The vehicle the map is centred on.
     engine::GameObject* follow = nullptr;
     /// Metres from the centre to the edge of the map.
@@ -39,7 +38,7 @@ public:
     /// The markers to draw now.
     std::vector<Blip> blips() const;
 
-protected:
+  protected:
     /// Keeps a camera on this object straight above the vehicle, looking down, turned with it.
     void lateUpdate() override;
 };

@@ -7,7 +7,7 @@ namespace kits {
 /// Circles a follow target at a distance and height, looking at it; on a camera's object.
 /// Degrees per second of scaled time.
 class OrbitCamera : public engine::Component {
-public:
+  public:
     engine::GameObject* target = nullptr;
     float distance = 9.0f;
     float height = 3.5f;
@@ -16,7 +16,7 @@ public:
 
     void setTarget(engine::GameObject* follow) { target = follow; }
 
-protected:
+  protected:
     void lateUpdate() override;
 };
 

@@ -36,7 +36,8 @@ int RoadNetwork::nearestNode(glm::vec3 point) const {
 
 std::vector<int> RoadNetwork::route(int from, int to) const {
     const size_t count = m_nodes.size();
-    if (from < 0 || to < 0 || static_cast<size_t>(from) >= count || static_cast<size_t>(to) >= count) {
+    if (from < 0 || to < 0 || static_cast<size_t>(from) >= count ||
+        static_cast<size_t>(to) >= count) {
         return {};
     }
     std::vector<float> cost(count, std::numeric_limits<float>::infinity());
@@ -44,7 +45,8 @@ std::vector<int> RoadNetwork::route(int from, int to) const {
     using Entry = std::pair<float, int>;
     std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
     const auto heuristic = [&](int n) {
-        return glm::length(m_nodes[static_cast<size_t>(n)].position - m_nodes[static_cast<size_t>(to)].position);
+        return glm::length(m_nodes[static_cast<size_t>(n)].position -
+                           m_nodes[static_cast<size_t>(to)].position);
     };
     cost[static_cast<size_t>(from)] = 0.0f;
     open.push({heuristic(from), from});

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/scene/component.h"
 
@@ -12,7 +11,7 @@ namespace kits {
 /// the lanes (right-hand traffic, `laneOffset` metres right of the centre line); the driver bot
 /// and the minimap plan routes on it. Lives on the city's root object.
 class RoadNetwork : public engine::Component {
-public:
+  public:
     struct Node {
         glm::vec3 position{0.0f};
         std::vector<int> neighbours;
@@ -37,7 +36,7 @@ public:
     /// shortest route, then `to` itself.
     std::vector<glm::vec3> drivingRoute(glm::vec3 from, glm::vec3 to) const;
 
-private:
+  private:
     std::vector<Node> m_nodes;
 };
 

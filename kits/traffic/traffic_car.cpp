@@ -14,7 +14,9 @@
 
 namespace kits {
 
-RoadNetwork* TrafficCar::roads() const { return world().findObjectOfType<RoadNetwork>(); }
+RoadNetwork* TrafficCar::roads() const {
+    return world().findObjectOfType<RoadNetwork>();
+}
 
 void TrafficCar::place(int from, int to, float t) {
     m_from = from;
@@ -35,14 +37,16 @@ void TrafficCar::chooseNextStreet() {
         if (n != m_from) onward.push_back(n);
     }
     if (onward.empty()) onward.push_back(m_from);  // a dead end: turn round
-    m_after = onward[static_cast<size_t>(world().random().range(0, static_cast<int>(onward.size())))];
+    m_after =
+        onward[static_cast<size_t>(world().random().range(0, static_cast<int>(onward.size())))];
 }
 
 float TrafficCar::gapAhead() const {
     auto* physics = world().system<engine::PhysicsWorld>();
     if (!physics) return 1000.0f;
     const glm::vec3 forward = transform().forward();
-    const glm::vec3 origin = transform().position() + glm::vec3{0, 0.7f, 0} + forward * (length * 0.5f + 0.1f);
+    const glm::vec3 origin =
+        transform().position() + glm::vec3{0, 0.7f, 0} + forward * (length * 0.5f + 0.1f);
     const engine::layers::Mask mask = engine::layers::mask(engine::layers::kTraffic) |
                                       engine::layers::mask(engine::layers::kVehicles);
     const auto hit = physics->raycast(origin, forward, keepDistance + 12.0f, mask);
@@ -57,12 +61,14 @@ void TrafficCar::update() {
 
     // Ease off towards a stop behind what is in front; gentle at crossings.
     const float gap = gapAhead();
-    const float streetLength = glm::length(network->node(m_to).position - network->node(m_from).position);
+    const float streetLength =
+        glm::length(network->node(m_to).position - network->node(m_from).position);
     float wanted = cruiseSpeed;
     if (gap < keepDistance + 10.0f) wanted = std::max(0.0f, (gap - keepDistance) * 0.9f);
     if ((1.0f - m_t) * streetLength < 10.0f) wanted = std::min(wanted, cruiseSpeed * 0.55f);
     const float change = acceleration * dt;
-    m_speed = gap <= keepDistance ? 0.0f : std::clamp(wanted, m_speed - 2.0f * change, m_speed + change);
+    m_speed =
+        gap <= keepDistance ? 0.0f : std::clamp(wanted, m_speed - 2.0f * change, m_speed + change);
 
     m_t += streetLength > 0.1f ? m_speed * dt / streetLength : 1.0f;
     if (m_t >= 1.0f) {
@@ -70,7 +76,8 @@ void TrafficCar::update() {
         m_from = m_to;
         m_to = m_after;
         m_after = -1;
-        const float next = glm::length(network->node(m_to).position - network->node(m_from).position);
+        const float next =
+            glm::length(network->node(m_to).position - network->node(m_from).position);
         m_t = next > 0.1f ? std::min(1.0f, overshoot / next) : 0.0f;
     }
     const glm::vec3 target = network->lanePoint(m_from, m_to, m_t) + glm::vec3{0, 0.05f, 0};
@@ -81,8 +88,10 @@ void TrafficCar::update() {
     transform().setPosition(glm::mix(from, target, blend));
     const glm::vec3 facing = ahead + glm::vec3{0, 0.05f, 0} - transform().position();
     if (glm::length(glm::vec2{facing.x, facing.z}) > 0.2f) {
-        const glm::quat wantedRotation = glm::quatLookAtLH(glm::normalize(glm::vec3{facing.x, 0, facing.z}), {0, 1, 0});
-        transform().setRotation(glm::slerp(transform().rotation(), wantedRotation, std::min(1.0f, 6.0f * dt)));
+        const glm::quat wantedRotation =
+            glm::quatLookAtLH(glm::normalize(glm::vec3{facing.x, 0, facing.z}), {0, 1, 0});
+        transform().setRotation(
+            glm::slerp(transform().rotation(), wantedRotation, std::min(1.0f, 6.0f * dt)));
     }
 }
 

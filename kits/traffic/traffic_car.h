@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
@@ -15,7 +14,7 @@ class RoadNetwork;
 /// front of it. Needs a kinematic Rigidbody and a collider on its object (it pushes the player's
 /// car aside and is never pushed). Tagged "TrafficCar" by the spawner.
 class TrafficCar : public engine::Component {
-public:
+  public:
     float cruiseSpeed = 9.0f;
     float acceleration = 4.0f;
     /// Gap kept to the car in front, bumper to bumper.
@@ -26,10 +25,10 @@ public:
     void place(int from, int to, float t);
     float speed() const { return m_speed; }
 
-protected:
+  protected:
     void update() override;
 
-private:
+  private:
     RoadNetwork* roads() const;
     void chooseNextStreet();
     float gapAhead() const;
@@ -43,13 +42,13 @@ private:
 
 /// Puts `count` traffic cars on random streets of the scene's RoadNetwork, from a seed.
 class TrafficSpawner : public engine::Component {
-public:
+  public:
     int count = 30;
     std::uint64_t seed = 7;
     glm::vec4 palette[6] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1},
                             {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.6f, 0.3f, 1}, {0.9f, 0.6f, 0.1f, 1}};
 
-protected:
+  protected:
     void start() override;
 };
 

@@ -1,9 +1,9 @@
 #include "kits/vehicle/car.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
@@ -15,11 +15,12 @@ namespace {
 
 // Wheel rays see solid things only: never trigger zones, never the car itself.
 class SolidGroundRaycaster : public btVehicleRaycaster {
-public:
+  public:
     SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
         : m_world(world), m_chassis(chassis) {}
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
             Callback(const btVector3& a, const btVector3& b, const btCollisionObject* chassis)
@@ -43,7 +44,7 @@ public:
         return const_cast<btCollisionObject*>(callback.m_collisionObject);
     }
 
-private:
+  private:
     btDynamicsWorld& m_world;
     const btCollisionObject& m_chassis;
 };
@@ -69,7 +70,9 @@ Car::~Car() {
     if (m_vehicle) onDisable();
 }
 
-void Car::onEnable() { build(); }
+void Car::onEnable() {
+    build();
+}
 
 void Car::build() {
     auto* physics = world().system<engine::PhysicsWorld>();

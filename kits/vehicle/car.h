@@ -28,17 +28,17 @@ struct CarInput {
 /// A drivable car on Bullet's raycast vehicle. Needs a Rigidbody (and its colliders) on the
 /// same object. Forces in newtons, speeds in metres per second, lengths in metres.
 class Car : public engine::Component {
-public:
+  public:
     float engineForce = 9000.0f;
     float brakeForce = 160.0f;
-    float topSpeed = 28.0f;         ///< about 100 km/h
+    float topSpeed = 28.0f;  ///< about 100 km/h
     float reverseTopSpeed = 7.0f;
     float maxSteerDegrees = 32.0f;  ///< at a standstill; narrows to a third at top speed
     float wheelRadius = 0.38f;
     float suspensionRest = 0.3f;
     float trackHalfWidth = 0.82f;
-    float axleOffset = 1.3f;        ///< front and rear axles, ahead of and behind the centre
-    float wheelHeight = 0.35f;      ///< where the suspension is fixed, above the object origin
+    float axleOffset = 1.3f;    ///< front and rear axles, ahead of and behind the centre
+    float wheelHeight = 0.35f;  ///< where the suspension is fixed, above the object origin
 
     CarInput input;
     ControlSource source = ControlSource::Keyboard;
@@ -53,12 +53,12 @@ public:
     Car();
     ~Car() override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void update() override;
 
-private:
+  private:
     void build();
     void applyControls(float dt);
     void keepUpright(float dt);

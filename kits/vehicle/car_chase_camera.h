@@ -7,7 +7,7 @@ namespace kits {
 /// Follows a car from behind and above, smoothly; on the camera's object. The game switches it
 /// on and off (enabled) when other cameras take over.
 class CarChaseCamera : public engine::Component {
-public:
+  public:
     engine::GameObject* target = nullptr;
     float distance = 7.5f;
     float height = 3.2f;
@@ -18,7 +18,7 @@ public:
     /// Jumps straight to the resting pose behind the target.
     void snap();
 
-protected:
+  protected:
     void onEnable() override { snap(); }
     void lateUpdate() override;
 };

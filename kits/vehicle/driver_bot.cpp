@@ -12,7 +12,9 @@
 namespace kits {
 namespace {
 
-glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+glm::vec2 flat(glm::vec3 v) {
+    return {v.x, v.z};
+}
 
 // Signed angle in degrees from `forward` to `direction` on the ground, positive to the right.
 float bearing(glm::vec3 forward, glm::vec3 direction) {
@@ -73,7 +75,8 @@ float DriverBot::clearanceAhead(Car& car) const {
     float nearest = 1000.0f;
     for (float side : {-0.7f, 0.0f, 0.7f}) {
         if (auto hit = physics->raycast(origin + right * side, forward, 25.0f, mask)) {
-            if (&hit->object->transform() != &car.transform()) nearest = std::min(nearest, hit->distance);
+            if (&hit->object->transform() != &car.transform())
+                nearest = std::min(nearest, hit->distance);
         }
     }
     return nearest;
@@ -102,13 +105,15 @@ void DriverBot::update() {
     // Slow down for the corner after the next point, and for anything close ahead.
     float wantedSpeed = cruiseSpeed;
     if (m_next + 1 < m_route.size()) {
-        const float corner = std::abs(bearing(m_route[m_next] - position, m_route[m_next + 1] - m_route[m_next]));
+        const float corner =
+            std::abs(bearing(m_route[m_next] - position, m_route[m_next + 1] - m_route[m_next]));
         const float toCorner = glm::length(flat(m_route[m_next] - position));
         if (corner > 30.0f && toCorner < 30.0f) wantedSpeed = cornerSpeed;
     }
     if (std::abs(turn) > 45.0f) wantedSpeed = std::min(wantedSpeed, cornerSpeed);
     const float clearance = clearanceAhead(*car);
-    if (clearance < 18.0f) wantedSpeed = std::min(wantedSpeed, std::max(0.0f, (clearance - 5.0f) * 0.8f));
+    if (clearance < 18.0f)
+        wantedSpeed = std::min(wantedSpeed, std::max(0.0f, (clearance - 5.0f) * 0.8f));
     const float remaining = glm::length(flat(*m_target - position));
     wantedSpeed = std::min(wantedSpeed, 2.0f + remaining * 0.5f);
 

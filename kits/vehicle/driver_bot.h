@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/component.h"
 
@@ -15,7 +14,7 @@ class Car;
 /// scene's RoadNetwork, steers through it at a sane speed (slower into corners), brakes for what
 /// is ahead, backs out when stuck, and stops at the target.
 class DriverBot : public engine::Component {
-public:
+  public:
     float cruiseSpeed = 14.0f;
     float cornerSpeed = 6.0f;
     /// Distance from the target at which it counts as arrived.
@@ -29,11 +28,11 @@ public:
     bool hasArrived() const { return m_arrived; }
     const std::vector<glm::vec3>& route() const { return m_route; }
 
-protected:
+  protected:
     void update() override;
     void onDisable() override { stop(); }
 
-private:
+  private:
     void replan();
     float clearanceAhead(Car& car) const;
 

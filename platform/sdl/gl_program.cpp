@@ -6,8 +6,9 @@ namespace platform {
 namespace {
 
 std::string header() {
-    return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return epoxy_is_desktop_gl()
+               ? "#version 330 core\n"
+               : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 }
 
 unsigned compile(GLenum type, const std::string& source, std::string& error) {
@@ -58,6 +59,8 @@ GlProgram::~GlProgram() {
     if (m_program) glDeleteProgram(m_program);
 }
 
-int GlProgram::uniform(const char* name) const { return glGetUniformLocation(m_program, name); }
+int GlProgram::uniform(const char* name) const {
+    return glGetUniformLocation(m_program, name);
+}
 
 }  // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 /// A linked GL shader program. The sources are written once for both desktop GL 3.3 core and
 /// GLES 3.0; the right #version line and precision are put in front here.
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     GlProgram(const std::string& vertex, const std::string& fragment);
     ~GlProgram();
@@ -19,7 +19,7 @@ public:
     unsigned id() const { return m_program; }
     int uniform(const char* name) const;
 
-private:
+  private:
     unsigned m_program = 0;
     std::string m_error;
 };

@@ -21,10 +21,12 @@ std::uint32_t crc32(const std::uint8_t* data, size_t size, std::uint32_t crc = 0
 }
 
 void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& body) {
+void chunk(std::vector<std::uint8_t>& out, const char* type,
+           const std::vector<std::uint8_t>& body) {
     put32(out, static_cast<std::uint32_t>(body.size()));
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
@@ -36,7 +38,8 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
 
 bool writePng(const std::filesystem::path& file, int width, int height,
               const std::vector<std::uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         return false;
     }
     std::vector<std::uint8_t> raw;  // each row: filter type 0, then the pixels
@@ -60,7 +63,8 @@ bool writePng(const std::filesystem::path& file, int width, int height,
         z.push_back(static_cast<std::uint8_t>(length >> 8));
         z.push_back(static_cast<std::uint8_t>(~length & 0xff));
         z.push_back(static_cast<std::uint8_t>((~length >> 8) & 0xff));
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + length));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at),
+                 raw.begin() + static_cast<long>(at + length));
         at += length;
         if (last) break;
     }

@@ -1,9 +1,8 @@
 #include "platform/sdl/primitive_meshes.h"
 
 #include <cmath>
-#include <numbers>
-
 #include <glm/glm.hpp>
+#include <numbers>
 
 namespace platform {
 namespace {
@@ -14,7 +13,8 @@ void add(std::vector<MeshVertex>& out, glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
     out.push_back({{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}});
 }
 
-void quad(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
+void quad(std::vector<MeshVertex>& out, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d,
+          glm::vec3 n) {
     add(out, a, n, {0, 0});
     add(out, b, n, {1, 0});
     add(out, c, n, {1, 1});
@@ -45,7 +45,9 @@ std::vector<MeshVertex> lathe(const std::vector<glm::vec2>& profile, int segment
         for (int s = 0; s < segments; ++s) {
             const float t0 = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const float t1 = 2.0f * kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
-            const auto at = [](glm::vec2 q, float t) { return glm::vec3{q.x * std::sin(t), q.y, q.x * std::cos(t)}; };
+            const auto at = [](glm::vec2 q, float t) {
+                return glm::vec3{q.x * std::sin(t), q.y, q.x * std::cos(t)};
+            };
             const auto normal = [&](glm::vec2, float t) {
                 // Outward, perpendicular to the profile edge (flat caps point up or down).
                 glm::vec2 n2{edge.y, -edge.x};
@@ -53,8 +55,10 @@ std::vector<MeshVertex> lathe(const std::vector<glm::vec2>& profile, int segment
                 n2 = glm::normalize(n2);
                 return glm::vec3{n2.x * std::sin(t), n2.y, n2.x * std::cos(t)};
             };
-            const glm::vec2 u0{static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(p) / static_cast<float>(profile.size() - 1)};
-            const glm::vec2 u1{static_cast<float>(s + 1) / static_cast<float>(segments), static_cast<float>(p + 1) / static_cast<float>(profile.size() - 1)};
+            const glm::vec2 u0{static_cast<float>(s) / static_cast<float>(segments),
+                               static_cast<float>(p) / static_cast<float>(profile.size() - 1)};
+            const glm::vec2 u1{static_cast<float>(s + 1) / static_cast<float>(segments),
+                               static_cast<float>(p + 1) / static_cast<float>(profile.size() - 1)};
             add(v, at(a, t0), normal(a, t0), u0);
             add(v, at(a, t1), normal(a, t1), {u1.x, u0.y});
             add(v, at(b, t1), normal(b, t1), u1);
@@ -79,10 +83,12 @@ std::vector<glm::vec2> arc(float centreY, float radius, float from, float to, in
 
 std::vector<MeshVertex> primitiveMesh(engine::MeshShape shape) {
     switch (shape) {
-        case engine::MeshShape::Box: return box();
+        case engine::MeshShape::Box:
+            return box();
         case engine::MeshShape::Plane: {
             std::vector<MeshVertex> v;
-            quad(v, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}, {0, 1, 0});
+            quad(v, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f},
+                 {0, 1, 0});
             return v;
         }
         case engine::MeshShape::Cylinder:

@@ -1,14 +1,13 @@
 #include "platform/sdl/scene_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <map>
 #include <optional>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include <epoxy/gl.h>
 
 #include "engine/anim/animator.h"
 #include "engine/scene/game_object.h"
@@ -173,10 +172,12 @@ void setupBatch(unsigned& vao, unsigned& vbo, unsigned& ibo, int& count, engine:
         glVertexAttribDivisor(3 + column, 1);
     }
     glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(uintptr_t{64}));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(uintptr_t{64}));
     glVertexAttribDivisor(7, 1);
     glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(uintptr_t{80}));
+    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(uintptr_t{80}));
     glVertexAttribDivisor(8, 1);
     glBindVertexArray(0);
 }
@@ -272,7 +273,8 @@ void SceneRenderer::collect(const engine::World& world, float time) {
 void SceneRenderer::upload(Batch& batch, const std::vector<Instance>& instances) {
     glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
     const auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
-    glBufferData(GL_ARRAY_BUFFER, bytes, instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, bytes, instances.empty() ? nullptr : instances.data(),
+                 GL_STREAM_DRAW);
     batch.capacity = instances.size();
 }
 
@@ -286,8 +288,9 @@ void SceneRenderer::draw(const engine::World& world, glm::ivec2 pixels, float ti
             }
         },
         false);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(
+        cameras.begin(), cameras.end(),
+        [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
 
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_SCISSOR_TEST);
@@ -316,14 +319,16 @@ void SceneRenderer::drawCamera(const engine::Camera& camera, glm::ivec2 pixels) 
 
     // Our world is +Z forward; GL looks down −Z, hence the flip.
     const engine::Transform& t = camera.transform();
-    const glm::mat4 pose = glm::translate(glm::mat4{1.0f}, t.position()) * glm::mat4_cast(t.rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4{1.0f}, t.position()) * glm::mat4_cast(t.rotation());
     const glm::mat4 view = glm::scale(glm::mat4{1.0f}, {1.0f, 1.0f, -1.0f}) * glm::inverse(pose);
     const float aspect = static_cast<float>(w) / static_cast<float>(h);
     const glm::mat4 projection =
-        camera.orthographic
-            ? glm::ortho(-camera.orthographicSize * aspect, camera.orthographicSize * aspect,
-                         -camera.orthographicSize, camera.orthographicSize, camera.nearPlane, camera.farPlane)
-            : glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearPlane, camera.farPlane);
+        camera.orthographic ? glm::ortho(-camera.orthographicSize * aspect,
+                                         camera.orthographicSize * aspect, -camera.orthographicSize,
+                                         camera.orthographicSize, camera.nearPlane, camera.farPlane)
+                            : glm::perspective(glm::radians(camera.fieldOfView), aspect,
+                                               camera.nearPlane, camera.farPlane);
     const glm::mat4 viewProjection = projection * view;
     const glm::vec3 eye = t.position();
 
@@ -331,7 +336,8 @@ void SceneRenderer::drawCamera(const engine::Camera& camera, glm::ivec2 pixels) 
         glDisable(GL_DEPTH_TEST);
         glUseProgram(m_sky.id());
         const glm::mat4 inverse = glm::inverse(viewProjection);
-        glUniformMatrix4fv(m_sky.uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniformMatrix4fv(m_sky.uniform("u_inverseViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(inverse));
         glUniform3fv(m_sky.uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
         glUniform3fv(m_sky.uniform("u_horizon"), 1, glm::value_ptr(kHorizon));
         glUniform3fv(m_sky.uniform("u_zenith"), 1, glm::value_ptr(kZenith));
@@ -342,7 +348,8 @@ void SceneRenderer::drawCamera(const engine::Camera& camera, glm::ivec2 pixels) 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(m_program.id());
-    glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
     glUniform3fv(m_program.uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
     glUniform3fv(m_program.uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
     glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
@@ -354,7 +361,8 @@ void SceneRenderer::drawCamera(const engine::Camera& camera, glm::ivec2 pixels) 
             const Batch& batch = (*batches)[s];
             if (batch.capacity == 0) continue;
             glBindVertexArray(batch.vao);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount, static_cast<GLsizei>(batch.capacity));
+            glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
+                                  static_cast<GLsizei>(batch.capacity));
         }
     }
     glBindVertexArray(0);

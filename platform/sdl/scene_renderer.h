@@ -1,10 +1,9 @@
 #pragma once
 
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/render_components.h"
 #include "engine/scene/world.h"
@@ -17,7 +16,7 @@ namespace platform {
 /// light and distance fog. Meshes of one shape go out in one instanced draw; the city's static
 /// geometry is gathered once per scene and kept on the GPU.
 class SceneRenderer {
-public:
+  public:
     SceneRenderer();
     ~SceneRenderer();
     bool ok() const { return m_program.ok() && m_sky.ok(); }
@@ -28,7 +27,7 @@ public:
     /// Instances drawn in the last frame (for benchmarks), static ones included.
     size_t lastInstanceCount() const { return m_lastInstances; }
 
-private:
+  private:
     struct Instance {
         glm::mat4 model;
         glm::vec4 color;

@@ -1,9 +1,9 @@
 #include "platform/sdl/sdl_mixer.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <algorithm>
 
 #include "engine/core/log.h"
 #include "platform/synth/clip_synth.h"
@@ -15,14 +15,17 @@ constexpr int kRate = 44100;
 constexpr int kSourceChannels = 32;  // reserved, one per audio source (by its number)
 constexpr int kAllChannels = 64;
 
-int mixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME); }
+int mixVolume(float volume) {
+    return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
+}
 
 }  // namespace
 
 SdlMixer::SdlMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        engine::log().warning("audio", std::string("no sound device, playing silently: ") + SDL_GetError());
+        engine::log().warning("audio",
+                              std::string("no sound device, playing silently: ") + SDL_GetError());
         return;
     }
     m_open = true;
@@ -38,7 +41,9 @@ SdlMixer::~SdlMixer() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-int SdlMixer::sdlChannel(Channel channel) { return static_cast<int>(channel % kSourceChannels); }
+int SdlMixer::sdlChannel(Channel channel) {
+    return static_cast<int>(channel % kSourceChannels);
+}
 
 Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
     auto found = m_sounds.find(clip.name);
@@ -46,9 +51,11 @@ Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
     auto sound = std::make_unique<Sound>();
     const auto mono = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
     sound->samples.resize(mono.size() * 2);
-    for (size_t i = 0; i < mono.size(); ++i) sound->samples[2 * i] = sound->samples[2 * i + 1] = mono[i];
-    sound->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
-                                     static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
+    for (size_t i = 0; i < mono.size(); ++i)
+        sound->samples[2 * i] = sound->samples[2 * i + 1] = mono[i];
+    sound->chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
+                          static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
     Mix_Chunk* chunk = sound->chunk;
     m_sounds.emplace(clip.name, std::move(sound));
     return chunk;

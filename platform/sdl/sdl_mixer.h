@@ -15,7 +15,7 @@ namespace platform {
 /// for one-shots, clips synthesized on first use. Without a sound device it logs one line and
 /// stays silent; the game runs the same.
 class SdlMixer : public engine::Mixer {
-public:
+  public:
     SdlMixer();
     ~SdlMixer() override;
     SdlMixer(const SdlMixer&) = delete;
@@ -29,7 +29,7 @@ public:
     void playOneShot(const engine::AudioClip& clip, float volume) override;
     void setPaused(bool paused) override;
 
-private:
+  private:
     struct Sound {
         std::vector<std::int16_t> samples;  // interleaved stereo
         Mix_Chunk* chunk = nullptr;

@@ -6,7 +6,7 @@ namespace platform {
 
 /// Hands links to the desktop's browser, store or mail program through SDL (no shell).
 class SdlUrlOpener : public engine::UrlOpener {
-public:
+  public:
     void open(const std::string& url) override;
 };
 

@@ -1,20 +1,19 @@
 #include "platform/sdl/ui_renderer.h"
 
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
-#include <cmath>
-
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/anim/animator.h"
 #include "engine/render/render_components.h"
-#include "kits/minimap/minimap.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "kits/minimap/minimap.h"
 
 namespace platform {
 namespace {
@@ -97,12 +96,14 @@ std::string textKey(const engine::Text& text, float pixelSize, float wrapWidth) 
     const glm::vec4 c = text.color;
     return text.text + '\x1f' + std::to_string(static_cast<int>(pixelSize)) + '\x1f' +
            std::to_string(static_cast<int>(wrapWidth)) + '\x1f' + (text.bold ? "b" : "") +
-           std::to_string(static_cast<int>(c.r * 255)) + ',' + std::to_string(static_cast<int>(c.g * 255)) + ',' +
+           std::to_string(static_cast<int>(c.r * 255)) + ',' +
+           std::to_string(static_cast<int>(c.g * 255)) + ',' +
            std::to_string(static_cast<int>(c.b * 255));
 }
 
 SDL_Color sdlColor(glm::vec4 c) {
-    return {static_cast<Uint8>(c.r * 255.0f), static_cast<Uint8>(c.g * 255.0f), static_cast<Uint8>(c.b * 255.0f), 255};
+    return {static_cast<Uint8>(c.r * 255.0f), static_cast<Uint8>(c.g * 255.0f),
+            static_cast<Uint8>(c.b * 255.0f), 255};
 }
 
 }  // namespace
@@ -133,7 +134,8 @@ TTF_Font* UiRenderer::font(int pixelSize, bool bold) {
     return opened;
 }
 
-const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, float pixelSize, float wrapWidth) {
+const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, float pixelSize,
+                                                   float wrapWidth) {
     const std::string key = textKey(text, pixelSize, wrapWidth);
     auto found = m_texts.find(key);
     if (found != m_texts.end()) {
@@ -147,8 +149,9 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
     if (!regular) return nullptr;
     if (runs.size() == 1) {
         TTF_Font* f = runs[0].bold ? font(static_cast<int>(pixelSize), true) : regular;
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, runs[0].text.c_str(), sdlColor(runs[0].color),
-                                                        static_cast<Uint32>(std::max(1.0f, wrapWidth)));
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended_Wrapped(f, runs[0].text.c_str(), sdlColor(runs[0].color),
+                                           static_cast<Uint32>(std::max(1.0f, wrapWidth)));
         if (s) {
             combined = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
             SDL_FreeSurface(s);
@@ -167,7 +170,8 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
             }
         }
         if (width > 0) {
-            combined = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+            combined =
+                SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
             int x = 0;
             for (SDL_Surface* s : parts) {
                 SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
@@ -187,7 +191,8 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
     glBindTexture(GL_TEXTURE_2D, texture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, combined->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, combined->w, combined->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, combined->pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, combined->w, combined->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 combined->pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -197,18 +202,26 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
     return &m_texts.emplace(key, texture).first->second;
 }
 
-void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
-                      unsigned texture) {
+void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape,
+                      const engine::Image* fill, unsigned texture) {
     glUniform4f(m_program.uniform("u_rect"), rect.x, rect.y, rect.width, rect.height);
     glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(color));
     glUniform1i(m_program.uniform("u_shape"), shape);
     int method = 0;
     if (fill) {
         switch (fill->fillMethod) {
-            case engine::Image::FillMethod::None: method = 0; break;
-            case engine::Image::FillMethod::Horizontal: method = 1; break;
-            case engine::Image::FillMethod::Vertical: method = 2; break;
-            case engine::Image::FillMethod::Radial360: method = 3; break;
+            case engine::Image::FillMethod::None:
+                method = 0;
+                break;
+            case engine::Image::FillMethod::Horizontal:
+                method = 1;
+                break;
+            case engine::Image::FillMethod::Vertical:
+                method = 2;
+                break;
+            case engine::Image::FillMethod::Radial360:
+                method = 3;
+                break;
         }
     }
     glUniform1i(m_program.uniform("u_fillMethod"), method);
@@ -223,6 +236,23 @@ void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape, cons
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+void UiRenderer::beginOverlay(glm::ivec2 pixels) {
+    glViewport(0, 0, pixels.x, pixels.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.id());
+    glBindVertexArray(m_vao);
+    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x),
+                static_cast<float>(pixels.y));
+}
+
+void UiRenderer::endOverlay() {
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
 float UiRenderer::slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
                               std::map<const engine::Animator*, float>& seen) {
     for (const engine::GameObject* at = &object; at; at = at->parent()) {
@@ -230,7 +260,8 @@ float UiRenderer::slideOffset(const engine::GameObject& object, const engine::Ui
         if (!animator || !animator->hasBool("Open")) continue;
         const float target = animator->getBool("Open") ? 1.0f : 0.0f;
         auto before = m_slides.find(animator);
-        const float progress = before != m_slides.end() ? before->second : target;  // no slide on first sight
+        const float progress =
+            before != m_slides.end() ? before->second : target;  // no slide on first sight
         seen[animator] = progress;
         const auto rect = ui.rectOf(*at);
         // Slides in from the left edge of the screen.
@@ -239,20 +270,13 @@ float UiRenderer::slideOffset(const engine::GameObject& object, const engine::Ui
     return 0.0f;
 }
 
-void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time) {
+void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
+                      float time) {
     ++m_frame;
     const float dt = std::clamp(time - m_lastTime, 0.0f, 0.1f);
     m_lastTime = time;
     std::map<const engine::Animator*, float> slides;
-    m_pixels = pixels;
-    glViewport(0, 0, pixels.x, pixels.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.id());
-    glBindVertexArray(m_vao);
-    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    beginOverlay(pixels);
 
     // Interface rectangles are in window points; a high-DPI framebuffer has more pixels.
     const glm::vec2 toPixels = glm::vec2{pixels} / glm::vec2{ui.screenSize()};
@@ -265,8 +289,10 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
         glm::vec4 color = graphic.color;
         color.a = item.alpha();
         if (const auto* button = object.getComponent<engine::Button>()) {
-            if (!button->interactable) color *= glm::vec4{0.78f, 0.78f, 0.78f, 0.5f};
-            else if (button == held) color *= glm::vec4{0.78f, 0.78f, 0.78f, 1.0f};
+            if (!button->interactable)
+                color *= glm::vec4{0.78f, 0.78f, 0.78f, 0.5f};
+            else if (button == held)
+                color *= glm::vec4{0.78f, 0.78f, 0.78f, 1.0f};
         }
         if (const auto* animator = object.getComponent<engine::Animator>();
             animator && animator->enabled() && animator->getBool("blink")) {
@@ -275,14 +301,19 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
         if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
             quad(rect, color, shapeFor(*image), image, 0);
         } else if (const auto* text = dynamic_cast<const engine::Text*>(&graphic)) {
-            const float pixelSize = static_cast<float>(text->fontSize) * ui.scaleFactor() * toPixels.y;
+            const float pixelSize =
+                static_cast<float>(text->fontSize) * ui.scaleFactor() * toPixels.y;
             const Texture* texture = textTexture(*text, pixelSize, rect.width);
             if (!texture) continue;
             const float w = static_cast<float>(texture->width);
             const float h = static_cast<float>(texture->height);
             const int a = static_cast<int>(text->alignment);
-            const float x = a % 3 == 0 ? rect.x : (a % 3 == 1 ? rect.x + (rect.width - w) * 0.5f : rect.x + rect.width - w);
-            const float y = a / 3 == 0 ? rect.y : (a / 3 == 1 ? rect.y + (rect.height - h) * 0.5f : rect.y + rect.height - h);
+            const float x = a % 3 == 0 ? rect.x
+                                       : (a % 3 == 1 ? rect.x + (rect.width - w) * 0.5f
+                                                     : rect.x + rect.width - w);
+            const float y = a / 3 == 0 ? rect.y
+                                       : (a / 3 == 1 ? rect.y + (rect.height - h) * 0.5f
+                                                     : rect.y + rect.height - h);
             quad({x, y, w, h}, {1.0f, 1.0f, 1.0f, item.alpha()}, 3, nullptr, texture->id);
         }
     }
@@ -301,42 +332,32 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
             ++it;
         }
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    endOverlay();
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void UiRenderer::drawMinimaps(const engine::World& world, glm::ivec2 pixels) {
-    glViewport(0, 0, pixels.x, pixels.y);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.id());
-    glBindVertexArray(m_vao);
-    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x), static_cast<float>(pixels.y));
+    beginOverlay(pixels);
     for (const kits::Minimap* map : world.findObjectsOfType<kits::Minimap>()) {
         const auto* camera = map->gameObject().getComponent<engine::Camera>();
         if (!camera || !camera->enabled() || !map->enabled()) continue;
         const glm::vec4 v = camera->viewport;
-        const engine::Rect view{v.x * static_cast<float>(pixels.x), v.y * static_cast<float>(pixels.y),
-                                v.z * static_cast<float>(pixels.x), v.w * static_cast<float>(pixels.y)};
+        const engine::Rect view{
+            v.x * static_cast<float>(pixels.x), v.y * static_cast<float>(pixels.y),
+            v.z * static_cast<float>(pixels.x), v.w * static_cast<float>(pixels.y)};
         const glm::vec2 centre = view.center();
         // The camera shows orthographicSize metres above and below the centre.
         const float pixelsPerUnit = 0.5f * view.height * map->radius / camera->orthographicSize;
         const float dot = std::max(6.0f, view.height * 0.05f);
         for (const auto& blip : map->blips()) {
             glm::vec2 at = centre + glm::vec2{blip.position.x, -blip.position.y} * pixelsPerUnit;
-            at = glm::clamp(at, glm::vec2{view.x, view.y} + dot, glm::vec2{view.x + view.width, view.y + view.height} - dot);
-            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, blip.marker->color, 2, nullptr, 0);
+            at = glm::clamp(at, glm::vec2{view.x, view.y} + dot,
+                            glm::vec2{view.x + view.width, view.y + view.height} - dot);
+            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, blip.marker->color, 2, nullptr,
+                 0);
         }
         quad({centre.x - dot * 0.5f, centre.y - dot * 0.5f, dot, dot}, {1, 1, 1, 1}, 2, nullptr, 0);
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    endOverlay();
 }
 
 }  // namespace platform

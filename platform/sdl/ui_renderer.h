@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <map>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -23,7 +22,7 @@ namespace platform {
 /// its colour, alpha, picture shape and fill; texts through SDL_ttf in DejaVu Sans, colour
 /// markup included; buttons darker while held and faded while not interactable.
 class UiRenderer {
-public:
+  public:
     UiRenderer();
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -32,12 +31,13 @@ public:
     std::string error() const;
 
     /// `held` is the button under a press that has not been let go, if any.
-    void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held, float time);
+    void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
+              float time);
     /// The markers of every minimap that has a camera, over that camera's viewport, and the
     /// followed vehicle at its centre.
     void drawMinimaps(const engine::World& world, glm::ivec2 pixels);
 
-private:
+  private:
     struct Texture {
         unsigned id = 0;
         int width = 0;
@@ -49,13 +49,15 @@ private:
     /// How far a sliding panel above `object` (an Animator with the bool "Open") pushes it left.
     float slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
                       std::map<const engine::Animator*, float>& seen);
+    /// Flat, blended drawing over the whole framebuffer with the quad program.
+    void beginOverlay(glm::ivec2 pixels);
+    void endOverlay();
     void quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
               unsigned texture);
 
     GlProgram m_program;
     unsigned m_vao = 0;
     bool m_fontsOk = false;
-    glm::ivec2 m_pixels{1280, 720};
     std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
     std::map<std::string, Texture> m_texts;
     std::map<const engine::Animator*, float> m_slides;  // 0 closed … 1 open, per sliding panel

@@ -1,12 +1,13 @@
 #include "platform/sdl/window_app.h"
 
-#include <SDL.h>
-#include <epoxy/gl.h>
-
 #include <chrono>
 #include <ctime>
 #include <vector>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/device_clock.h"
 #include "engine/core/log.h"
 #include "kits/vehicle/car.h"
 #include "platform/sdl/png_writer.h"
@@ -19,20 +20,12 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     context = SDL_GL_CreateContext(window);
     return context != nullptr;
-}
-
-std::string timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-    return buffer;
 }
 
 }  // namespace
@@ -67,7 +60,8 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
         return;
     }
     SDL_GL_SetSwapInterval(m_options.fixedTimeStep ? 0 : 1);
-    engine::log().info("window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    engine::log().info(
+        "window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
@@ -125,10 +119,13 @@ void WindowApp::pointer(bool down, glm::vec2 at) {
 void WindowApp::handle(const SDL_Event& event) {
     engine::Input& input = m_engine.input();
     switch (event.type) {
-        case SDL_QUIT: m_closing = true; break;
+        case SDL_QUIT:
+            m_closing = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) m_minimised = true;
-            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 m_minimised = false;
             }
             break;
@@ -141,13 +138,15 @@ void WindowApp::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.setPointer(input.pointerHeld(), {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+                input.setPointer(input.pointerHeld(), {static_cast<float>(event.motion.x),
+                                                       static_cast<float>(event.motion.y)});
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-            const glm::vec2 at = glm::vec2{event.tfinger.x, event.tfinger.y} * glm::vec2{windowSize()};
+            const glm::vec2 at =
+                glm::vec2{event.tfinger.x, event.tfinger.y} * glm::vec2{windowSize()};
             if (event.type == SDL_FINGERMOTION) {
                 input.setPointer(true, at);
             } else {
@@ -160,38 +159,60 @@ void WindowApp::handle(const SDL_Event& event) {
             const bool down = event.type == SDL_KEYDOWN;
             switch (event.key.keysym.scancode) {
                 case SDL_SCANCODE_UP:
-                case SDL_SCANCODE_W: input.setHeld(engine::Key::Up, down); break;
+                case SDL_SCANCODE_W:
+                    input.setHeld(engine::Key::Up, down);
+                    break;
                 case SDL_SCANCODE_DOWN:
-                case SDL_SCANCODE_S: input.setHeld(engine::Key::Down, down); break;
+                case SDL_SCANCODE_S:
+                    input.setHeld(engine::Key::Down, down);
+                    break;
                 case SDL_SCANCODE_LEFT:
-                case SDL_SCANCODE_A: input.setHeld(engine::Key::Left, down); break;
+                case SDL_SCANCODE_A:
+                    input.setHeld(engine::Key::Left, down);
+                    break;
                 case SDL_SCANCODE_RIGHT:
-                case SDL_SCANCODE_D: input.setHeld(engine::Key::Right, down); break;
-                case SDL_SCANCODE_SPACE: input.setHeld(engine::Key::Space, down); break;
+                case SDL_SCANCODE_D:
+                    input.setHeld(engine::Key::Right, down);
+                    break;
+                case SDL_SCANCODE_SPACE:
+                    input.setHeld(engine::Key::Space, down);
+                    break;
                 case SDL_SCANCODE_ESCAPE:
-                case SDL_SCANCODE_AC_BACK: input.setHeld(engine::Key::Escape, down); break;
-                case SDL_SCANCODE_C: input.setHeld(engine::Key::Camera, down); break;
-                case SDL_SCANCODE_RETURN: input.setHeld(engine::Key::Confirm, down); break;
+                case SDL_SCANCODE_AC_BACK:
+                    input.setHeld(engine::Key::Escape, down);
+                    break;
+                case SDL_SCANCODE_C:
+                    input.setHeld(engine::Key::Camera, down);
+                    break;
+                case SDL_SCANCODE_RETURN:
+                    input.setHeld(engine::Key::Confirm, down);
+                    break;
                 case SDL_SCANCODE_F11:
                     if (down && !event.key.repeat) toggleFullscreen();
                     break;
                 case SDL_SCANCODE_F12:
                     if (down && !event.key.repeat) {
-                        m_screenshotAfterDraw = m_options.dataDir / ("screenshot-" + timestamp() + ".png");
+                        m_screenshotAfterDraw =
+                            m_options.dataDir /
+                            ("screenshot-" + engine::fileNameTimestamp() + ".png");
                     }
                     break;
-                default: break;
+                default:
+                    break;
             }
             break;
         }
         case SDL_CONTROLLERDEVICEADDED:
             if (!m_gamepad) {
                 m_gamepad = SDL_GameControllerOpen(event.cdevice.which);
-                if (m_gamepad) engine::log().info("input", std::string("gamepad: ") + SDL_GameControllerName(m_gamepad));
+                if (m_gamepad)
+                    engine::log().info(
+                        "input", std::string("gamepad: ") + SDL_GameControllerName(m_gamepad));
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (m_gamepad && event.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_gamepad))) {
+            if (m_gamepad && event.cdevice.which ==
+                                 SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_gamepad))) {
                 SDL_GameControllerClose(m_gamepad);
                 m_gamepad = nullptr;
                 input.stick = glm::vec2{0.0f};
@@ -201,13 +222,18 @@ void WindowApp::handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) input.setHeld(engine::Key::Confirm, down);
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.setHeld(engine::Key::Escape, down);
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y) input.setHeld(engine::Key::Camera, down);
-            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_X) input.setHeld(engine::Key::Space, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A)
+                input.setHeld(engine::Key::Confirm, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_B)
+                input.setHeld(engine::Key::Escape, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_Y)
+                input.setHeld(engine::Key::Camera, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_X)
+                input.setHeld(engine::Key::Space, down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -225,7 +251,8 @@ void WindowApp::driveCar() {
     kits::Car* car = kits::findPlayerCar(m_engine.world());
     if (!car || car->source == kits::ControlSource::Automation) return;
     const auto key = [&](engine::Key k) { return input.held(k) ? 1.0f : 0.0f; };
-    const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input.throttleTrigger - input.brakeTrigger;
+    const float throttle =
+        key(engine::Key::Up) - key(engine::Key::Down) + input.throttleTrigger - input.brakeTrigger;
     const float steer = key(engine::Key::Right) - key(engine::Key::Left) + input.stick.x;
     car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
     car->input.steer = std::clamp(steer, -1.0f, 1.0f);
@@ -248,7 +275,8 @@ void WindowApp::draw() {
         m_screenshotAfterDraw.reset();
     }
     glFinish();
-    m_drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_drawMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
@@ -260,8 +288,9 @@ bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
     std::vector<std::uint8_t> flipped(pixels.size());
     const size_t stride = static_cast<size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y) {
-        std::copy_n(pixels.begin() + static_cast<long>(static_cast<size_t>(size.y - 1 - y) * stride), stride,
-                    flipped.begin() + static_cast<long>(static_cast<size_t>(y) * stride));
+        std::copy_n(
+            pixels.begin() + static_cast<long>(static_cast<size_t>(size.y - 1 - y) * stride),
+            stride, flipped.begin() + static_cast<long>(static_cast<size_t>(y) * stride));
     }
     for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
     const bool written = writePng(file, size.x, size.y, flipped);
@@ -282,7 +311,8 @@ void WindowApp::step() {
     double seconds = kFrameSeconds;
     const std::uint64_t now = SDL_GetPerformanceCounter();
     if (!m_options.fixedTimeStep) {
-        seconds = static_cast<double>(now - m_lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+        seconds = static_cast<double>(now - m_lastTicks) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
         seconds = std::clamp(seconds, 0.0, 0.1);  // a stall (a dragged window) is not a time jump
     }
     m_lastTicks = now;
@@ -302,7 +332,8 @@ int WindowApp::run() {
         // Without vsync (a virtual display), hold the pace at 60 frames a second.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < kFrameSeconds - 0.001) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        if (spent < kFrameSeconds - 0.001)
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
     }
     return 0;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/app/engine.h"
 
@@ -32,7 +31,7 @@ struct WindowOptions {
 /// The windowed game: an SDL window with an OpenGL 3.3 core (or GLES 3.0) context, the engine's
 /// world drawn into it, mouse, touch, keyboard and gamepad input, and a clean exit on close.
 class WindowApp {
-public:
+  public:
     WindowApp(engine::Engine& engine, WindowOptions options);
     ~WindowApp();
     WindowApp(const WindowApp&) = delete;
@@ -57,7 +56,7 @@ public:
     /// Milliseconds the last drawing took, GPU finish included.
     double lastDrawMilliseconds() const { return m_drawMs; }
 
-private:
+  private:
     void handle(const SDL_Event& event);
     void pointer(bool down, glm::vec2 at);
     void driveCar();

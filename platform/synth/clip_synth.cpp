@@ -9,18 +9,22 @@ namespace {
 
 constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
 
-float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float midi(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 struct Buffer {
     std::vector<float> samples;
     int rate;
 
     Buffer(float seconds, int sampleRate)
-        : samples(static_cast<size_t>(std::max(0.01f, seconds) * static_cast<float>(sampleRate)), 0.0f),
+        : samples(static_cast<size_t>(std::max(0.01f, seconds) * static_cast<float>(sampleRate)),
+                  0.0f),
           rate(sampleRate) {}
 
     // A note with a quick attack and an exponential decay; `shape` 0 = sine, 1 = soft square.
-    void note(float start, float length, float frequency, float gain, float shape = 0.0f, float decay = 4.0f) {
+    void note(float start, float length, float frequency, float gain, float shape = 0.0f,
+              float decay = 4.0f) {
         const auto first = static_cast<size_t>(start * static_cast<float>(rate));
         const auto count = static_cast<size_t>(length * static_cast<float>(rate));
         for (size_t i = 0; i < count && first + i < samples.size(); ++i) {
@@ -54,7 +58,8 @@ void music(Buffer& b, int root, float tempo, float seconds) {
         const float at = static_cast<float>(n) * beat;
         const auto& chord = chords[(n / 4) % 4];
         if (n % 4 == 0) {
-            for (int k = 0; k < 3; ++k) b.note(at, beat * 4.0f, midi(root + chord[k] - 12), 0.07f, 0.2f, 0.8f);
+            for (int k = 0; k < 3; ++k)
+                b.note(at, beat * 4.0f, midi(root + chord[k] - 12), 0.07f, 0.2f, 0.8f);
             b.note(at, beat * 2.0f, midi(root + chord[0] - 24), 0.12f, 0.0f, 1.5f);
         }
         b.note(at, beat * 0.9f, midi(root + 12 + melody[n % 16]), 0.09f, 0.1f, 3.0f);
@@ -69,11 +74,13 @@ std::vector<std::int16_t> synthesizeClip(std::string_view name, float seconds, i
         b.note(0.0f, 0.06f, 1400.0f, 0.5f, 0.0f, 60.0f);
     } else if (name == "win_jingle") {
         const int notes[] = {72, 76, 79, 84};
-        for (int i = 0; i < 4; ++i) b.note(0.12f * static_cast<float>(i), 0.5f, midi(notes[i]), 0.35f, 0.3f, 3.0f);
+        for (int i = 0; i < 4; ++i)
+            b.note(0.12f * static_cast<float>(i), 0.5f, midi(notes[i]), 0.35f, 0.3f, 3.0f);
         for (int n : {72, 76, 79}) b.note(0.5f, 0.8f, midi(n), 0.18f, 0.3f, 2.0f);
     } else if (name == "failure") {
         const int notes[] = {67, 63, 60, 55};
-        for (int i = 0; i < 4; ++i) b.note(0.18f * static_cast<float>(i), 0.35f, midi(notes[i]), 0.35f, 0.5f, 4.0f);
+        for (int i = 0; i < 4; ++i)
+            b.note(0.18f * static_cast<float>(i), 0.35f, midi(notes[i]), 0.35f, 0.5f, 4.0f);
     } else if (name == "check") {
         b.note(0.0f, 0.1f, midi(84), 0.4f, 0.0f, 10.0f);
         b.note(0.09f, 0.18f, midi(91), 0.4f, 0.0f, 8.0f);
@@ -82,7 +89,8 @@ std::vector<std::int16_t> synthesizeClip(std::string_view name, float seconds, i
         for (size_t i = 0; i < b.samples.size(); ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(sampleRate);
             float v = 0.0f;
-            for (int h = 1; h <= 6; ++h) v += std::sin(kTau * 50.0f * static_cast<float>(h) * t) / static_cast<float>(h * h);
+            for (int h = 1; h <= 6; ++h)
+                v += std::sin(kTau * 50.0f * static_cast<float>(h) * t) / static_cast<float>(h * h);
             b.samples[i] = 0.3f * v;
         }
     } else if (name == "menu_music") {

@@ -44,7 +44,9 @@ glm::vec3 CityLayout::intersection(int i, int j) const {
     return {static_cast<float>(i) * pitch(), 0.0f, static_cast<float>(j) * pitch()};
 }
 
-glm::vec2 CityLayout::extentMin() const { return glm::vec2{-config.streetWidth}; }
+glm::vec2 CityLayout::extentMin() const {
+    return glm::vec2{-config.streetWidth};
+}
 
 glm::vec2 CityLayout::extentMax() const {
     return {static_cast<float>(config.blocksX) * pitch() + config.streetWidth,
@@ -80,9 +82,8 @@ CityLayout generateCity(const CityConfig& config) {
                     const glm::vec2 at = lo + glm::vec2{config.sidewalk} +
                                          glm::vec2{(static_cast<float>(lx) + 0.5f) * (lot + 2.0f),
                                                    (static_cast<float>(lz) + 0.5f) * (lot + 2.0f)};
-                    city.buildings.push_back({{at.x, config.kerbHeight, at.y},
-                                              {w, h, d},
-                                              kFacades[random.range(0, 6)]});
+                    city.buildings.push_back(
+                        {{at.x, config.kerbHeight, at.y}, {w, h, d}, kFacades[random.range(0, 6)]});
                 }
             }
         }
@@ -92,7 +93,8 @@ CityLayout generateCity(const CityConfig& config) {
         const int i = random.range(0, config.blocksX + 1);
         const int j = random.range(0, config.blocksZ);
         const glm::vec3 a = city.intersection(i, j);
-        city.refuelSpots.push_back(a + glm::vec3{config.streetWidth * 0.25f, 0.0f, city.pitch() * 0.5f});
+        city.refuelSpots.push_back(
+            a + glm::vec3{config.streetWidth * 0.25f, 0.0f, city.pitch() * 0.5f});
     }
     return city;
 }
@@ -109,15 +111,19 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
         "grass", engine::layers::kGround, true);
     auto& streets = city.createChild("Streets");
     for (int i = 0; i <= config.blocksX; ++i) {
-        box(streets, "StreetZ", {static_cast<float>(i) * layout.pitch(), 0.005f,
-                                 static_cast<float>(config.blocksZ) * layout.pitch() * 0.5f},
-            {config.streetWidth, 0.01f, static_cast<float>(config.blocksZ) * layout.pitch() + config.streetWidth},
+        box(streets, "StreetZ",
+            {static_cast<float>(i) * layout.pitch(), 0.005f,
+             static_cast<float>(config.blocksZ) * layout.pitch() * 0.5f},
+            {config.streetWidth, 0.01f,
+             static_cast<float>(config.blocksZ) * layout.pitch() + config.streetWidth},
             {0.22f, 0.22f, 0.24f, 1}, "road", engine::layers::kGround, false);
     }
     for (int j = 0; j <= config.blocksZ; ++j) {
-        box(streets, "StreetX", {static_cast<float>(config.blocksX) * layout.pitch() * 0.5f, 0.006f,
-                                 static_cast<float>(j) * layout.pitch()},
-            {static_cast<float>(config.blocksX) * layout.pitch() + config.streetWidth, 0.01f, config.streetWidth},
+        box(streets, "StreetX",
+            {static_cast<float>(config.blocksX) * layout.pitch() * 0.5f, 0.006f,
+             static_cast<float>(j) * layout.pitch()},
+            {static_cast<float>(config.blocksX) * layout.pitch() + config.streetWidth, 0.01f,
+             config.streetWidth},
             {0.22f, 0.22f, 0.24f, 1}, "road", engine::layers::kGround, false);
     }
 
@@ -126,15 +132,16 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     const float half = config.streetWidth * 0.5f;
     for (int bx = 0; bx < config.blocksX; ++bx) {
         for (int bz = 0; bz < config.blocksZ; ++bz) {
-            const glm::vec3 centre{static_cast<float>(bx) * layout.pitch() + half + config.blockSize * 0.5f,
-                                   config.kerbHeight * 0.5f,
-                                   static_cast<float>(bz) * layout.pitch() + half + config.blockSize * 0.5f};
+            const glm::vec3 centre{
+                static_cast<float>(bx) * layout.pitch() + half + config.blockSize * 0.5f,
+                config.kerbHeight * 0.5f,
+                static_cast<float>(bz) * layout.pitch() + half + config.blockSize * 0.5f};
             const bool open = std::find(layout.openBlocks.begin(), layout.openBlocks.end(),
                                         glm::ivec2{bx, bz}) != layout.openBlocks.end();
             box(blocks, open ? "Square" : "Pavement", centre,
                 {config.blockSize, config.kerbHeight, config.blockSize},
-                open ? glm::vec4{0.62f, 0.6f, 0.55f, 1} : glm::vec4{0.7f, 0.7f, 0.68f, 1}, "sidewalk",
-                engine::layers::kGround, true);
+                open ? glm::vec4{0.62f, 0.6f, 0.55f, 1} : glm::vec4{0.7f, 0.7f, 0.68f, 1},
+                "sidewalk", engine::layers::kGround, true);
         }
     }
 

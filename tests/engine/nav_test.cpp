@@ -9,7 +9,7 @@ namespace {
 using testing_support::EngineFixture;
 
 class NavTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("N", [&](engine::Scene& scene) {
             auto& ground = scene.createObject("Ground").addComponent<engine::NavSurface>();

@@ -27,7 +27,7 @@ struct ContactLog : engine::Component {
 };
 
 class PhysicsTest : public testing::Test, public EngineFixture {
-protected:
+  protected:
     // A ground slab, plus whatever the test adds.
     void SetUp() override {
         loadScene("P", [&](engine::Scene& scene) {
@@ -155,7 +155,8 @@ TEST_F(PhysicsTest, RayCastStopsAtAWallOnTheMaskedLayerOnly) {
     EXPECT_EQ(anything->object, &glass);  // the trigger zone in front is not hit
     EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 4.0f,
                                    engine::layers::mask(engine::layers::kBuildings)));
-    const auto trigger = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::kEverything, true);
+    const auto trigger =
+        physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::kEverything, true);
     ASSERT_TRUE(trigger);
     EXPECT_EQ(trigger->object->name(), "Zone");
 }

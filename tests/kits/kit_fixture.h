@@ -10,7 +10,7 @@ namespace testing_support {
 
 /// A flat ground and a car on it, for the driving kits.
 class CarFixture : public EngineFixture {
-public:
+  public:
     void buildGround(engine::Scene& scene) {
         auto& ground = scene.createObject("Ground");
         ground.setLayer(engine::layers::kGround);

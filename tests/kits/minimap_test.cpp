@@ -1,13 +1,14 @@
+#include "kits/minimap/minimap.h"
+
 #include <gtest/gtest.h>
 
-#include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
 
 class MinimapTest : public testing::Test, public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("Map", [&](engine::Scene& scene) {
             auto& car = scene.createObject("Car");

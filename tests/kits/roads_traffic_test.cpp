@@ -10,7 +10,8 @@ namespace {
 // A 3×3 grid of crossings 60 m apart.
 void buildGrid(kits::RoadNetwork& roads) {
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) roads.addNode({static_cast<float>(i) * 60.0f, 0, static_cast<float>(j) * 60.0f});
+        for (int j = 0; j < 3; ++j)
+            roads.addNode({static_cast<float>(i) * 60.0f, 0, static_cast<float>(j) * 60.0f});
     }
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) {
@@ -43,7 +44,7 @@ TEST(RoadNetworkTest, RoutesFollowTheStreetsAndLanesKeepRight) {
 }
 
 class TrafficTest : public testing::Test, public testing_support::CarFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("Street", [&](engine::Scene& scene) {
             buildGround(scene);
@@ -104,7 +105,8 @@ TEST_F(TrafficTest, HittingThePlayersCarPushesItAndReportsOnBothSides) {
         }
     };
     std::vector<std::string> hits;
-    auto& car = buildCar(*world().activeScene(), roads->lanePoint(0, 1, 0.4f) + glm::vec3{0, 0.5f, 0});
+    auto& car =
+        buildCar(*world().activeScene(), roads->lanePoint(0, 1, 0.4f) + glm::vec3{0, 0.5f, 0});
     car.gameObject().addComponent<HitLog>().hits = &hits;
     frames(30);
     auto& traffic = addTraffic(0.2f);

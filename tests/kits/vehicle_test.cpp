@@ -7,7 +7,7 @@
 namespace {
 
 class CarTest : public testing::Test, public testing_support::CarFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("Drive", [&](engine::Scene& scene) {
             buildGround(scene);

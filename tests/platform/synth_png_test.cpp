@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/sdl/png_writer.h"
 #include "platform/synth/clip_synth.h"
@@ -24,7 +24,8 @@ TEST(ClipSynthTest, EveryClipHasItsLengthIsAudibleAndIsTheSameEachTime) {
         EXPECT_GT(rms(clip), 100.0) << name << " is silent";
         EXPECT_EQ(clip, platform::synthesizeClip(name, 1.5f, 22050)) << name;
     }
-    EXPECT_NE(platform::synthesizeClip("win_jingle", 1.0f, 22050), platform::synthesizeClip("failure", 1.0f, 22050));
+    EXPECT_NE(platform::synthesizeClip("win_jingle", 1.0f, 22050),
+              platform::synthesizeClip("failure", 1.0f, 22050));
 }
 
 TEST(PngWriterTest, WritesAFileImageToolsRead) {
@@ -38,7 +39,8 @@ TEST(PngWriterTest, WritesAFileImageToolsRead) {
     std::string head(8, '\0');
     in.read(head.data(), 8);
     EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
-    const std::string command = "/usr/bin/identify -format '%wx%h' " + file.string() + " > " + file.string() + ".txt";
+    const std::string command =
+        "/usr/bin/identify -format '%wx%h' " + file.string() + " > " + file.string() + ".txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     std::ifstream size(file.string() + ".txt");
     std::string dimensions;

@@ -1,7 +1,7 @@
+#include <cstdlib>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
@@ -13,7 +13,7 @@ namespace {
 
 // A real window (offscreen unless a display is set) on the demo scenes.
 class WindowTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -66,7 +66,8 @@ TEST_F(WindowTest, SyntheticMouseClickPressesTheButtonUnderIt) {
     steps(1);
     EXPECT_FALSE(popup->activeSelf());
     bool closed = false;
-    for (const auto& line : engine::log().linesAfter(mark)) closed = closed || line.message == "popup closed";
+    for (const auto& line : engine::log().linesAfter(mark))
+        closed = closed || line.message == "popup closed";
     EXPECT_TRUE(closed);
 }
 

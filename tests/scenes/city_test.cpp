@@ -1,8 +1,9 @@
+#include "scenes/content/city.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_surface.h"
 #include "kits/roads/road_network.h"
-#include "scenes/content/city.h"
 #include "scenes/sandbox_scene.h"
 #include "tests/support/engine_fixture.h"
 
@@ -13,8 +14,7 @@ TEST(CityTest, SameSeedSameCityAndBuildingsKeepOffTheStreets) {
     const content::CityLayout b = content::generateCity({});
     ASSERT_EQ(a.buildings.size(), b.buildings.size());
     EXPECT_EQ(a.buildings.front().centre, b.buildings.front().centre);
-    EXPECT_NE(content::generateCity({.seed = 9}).buildings.front().size,
-              a.buildings.front().size);
+    EXPECT_NE(content::generateCity({.seed = 9}).buildings.front().size, a.buildings.front().size);
     EXPECT_GT(a.buildings.size(), 100u);
     EXPECT_GE(a.openPlaces.size(), 2u);
     EXPECT_FALSE(a.refuelSpots.empty());
