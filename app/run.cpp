@@ -6,12 +6,20 @@
 #include "app/command_line.h"
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
+#include "kits/analytics/analytics.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/window_app.h"
 
 namespace curbside {
 namespace {
+
+// What the game adds to every engine, windowed or headless, before its scenes are registered.
+void addGameSystems(engine::Engine& engine, const std::filesystem::path& dataDir,
+                    const SceneRegistration& registerScenes) {
+    engine.world().addSystem<kits::Analytics>(engine.world(), dataDir);
+    if (registerScenes) registerScenes(engine.world());
+}
 
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
@@ -29,10 +37,11 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     // Headless time is frame time: the device clock starts where asked (or now) and then only
     // moves with the frames, so that the same script gives the same replies.
     engineOptions.clockStart = options.clock ? *options.clock : engine::DeviceClock{}.now();
-    engineOptions.dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    const auto dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engine::Engine engine(std::move(engineOptions));
-    if (registerScenes) registerScenes(engine.world());
+    addGameSystems(engine, dataDir, registerScenes);
 
     Driver driver(engine);
     std::string line;
@@ -54,7 +63,7 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
     engineOptions.urlOpener = std::make_unique<platform::SdlUrlOpener>();
     engine::Engine engine(std::move(engineOptions));
-    if (registerScenes) registerScenes(engine.world());
+    addGameSystems(engine, dataDir, registerScenes);
 
     platform::WindowOptions windowOptions;
     windowOptions.dataDir = dataDir;

@@ -5,6 +5,7 @@
 #include "app/driver/object_lookup.h"
 #include "engine/core/log.h"
 #include "engine/scene/reflection.h"
+#include "kits/analytics/analytics.h"
 
 namespace curbside {
 namespace {
@@ -152,8 +153,10 @@ void Driver::addStateCommands() {
         for (const auto& [name, value] : m_engine.store().all()) keys[name] = value;
         return Reply::of(keys);
     });
-    // Analytics arrives with the game's level run; until then nothing is ever logged as an event.
-    add("events", 0, 0, "events", [](const Args&) { return Reply::of(Json::array()); });
+    add("events", 0, 0, "events", [this](const Args&) {
+        auto* analytics = m_engine.world().system<kits::Analytics>();
+        return Reply::of(analytics ? Json(analytics->takeEvents()) : Json::array());
+    });
     add("log", 0, 0, "log", [this](const Args&) {
         Json lines = Json::array();
         for (const auto& line : engine::log().linesAfter(m_logCursor)) {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/storage/save_store.h"
+
+namespace game {
+
+/// The game's view of its saved state: the five operations on the engine's store, plus the
+/// one way the game raises a number.
+class SavedState {
+public:
+    explicit SavedState(engine::SaveStore& store) : m_store(store) {}
+    /// The saved state of the world's run.
+    static SavedState of(const engine::World& world);
+
+    bool hasKey(std::string_view key) const { return m_store.hasKey(key); }
+    /// 0 when absent.
+    std::int32_t getInt(std::string_view key) const { return m_store.getInt(key); }
+    void setInt(std::string_view key, std::int32_t value) { m_store.setInt(key, value); }
+    void deleteKey(std::string_view key) { m_store.deleteKey(key); }
+    void deleteAll() { m_store.deleteAll(); }
+
+    /// Reads the key (0 when absent), adds `amount` and writes it back; saturates rather than
+    /// wrapping past the 32-bit range.
+    std::int32_t raise(std::string_view key, std::int32_t amount);
+    /// "car" + index: whether the vehicle with that garage index is owned (index 0 always is).
+    bool ownsCar(int index) const;
+    static std::string carKey(int index) { return "car" + std::to_string(index); }
+
+private:
+    engine::SaveStore& m_store;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/world.h"
+
+namespace kits {
+
+/// The analytics event logger: events by name, optionally with one named integer parameter.
+/// Each event is appended to `analytics.jsonl` in the data folder as one JSON object a line
+/// ({"time": local ISO time, "name": …, "parameter": {"name": …, "value": …}}); nothing leaves
+/// the machine. Tools read the events since they last asked as texts: "Level_Mode_Start_Level_1"
+/// or "Car_Selection CarNumber=3".
+class Analytics : public engine::WorldSystem {
+public:
+    /// Appends to `dataDir`/analytics.jsonl; with no folder the events are only kept in memory.
+    Analytics(engine::World& world, std::optional<std::filesystem::path> dataDir);
+
+    void logEvent(std::string_view name);
+    void logEvent(std::string_view name, std::string_view parameter, int value);
+
+    /// The events logged since the last call, as texts.
+    std::vector<std::string> takeEvents();
+    const std::filesystem::path& file() const { return m_file; }
+
+private:
+    void record(std::string_view name, std::optional<std::pair<std::string_view, int>> parameter);
+
+    engine::World& m_world;
+    std::filesystem::path m_file;
+    std::ofstream m_out;
+    bool m_warned = false;
+    std::vector<std::string> m_unread;
+};
+
+}  // namespace kits

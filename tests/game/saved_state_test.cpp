@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "engine/core/log.h"
+#include "game/state/cl_progress.h"
+#include "game/state/save_keys.h"
+#include "game/state/saved_state.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+namespace keys = game::keys;
+
+class SavedStateTest : public testing::Test, public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        loadScene("MainScene", [&](engine::Scene& scene) {
+            progress = &scene.createObject("GameManager").addComponent<game::CLProgress>();
+        });
+    }
+    game::SavedState saved() { return game::SavedState::of(world()); }
+    std::vector<std::string> logSince(std::uint64_t mark) {
+        std::vector<std::string> lines;
+        for (const auto& line : engine::log().linesAfter(mark)) lines.push_back(line.message);
+        return lines;
+    }
+    game::CLProgress* progress = nullptr;
+};
+
+TEST_F(SavedStateTest, ProgressRaisesTheUnlockedLevelAndLogsIt) {
+    const auto mark = engine::log().lastSequence();
+    progress->updateLevel(std::string(keys::kLevel), 2);
+    EXPECT_EQ(saved().getInt(keys::kLevel), 3);
+    EXPECT_EQ(saved().getInt(keys::kSavedQuest), 3);
+    EXPECT_EQ(logSince(mark), std::vector<std::string>{"Proceed to level : 3"});
+}
+
+TEST_F(SavedStateTest, ReplayingAnEarlierLevelNeverLowersProgress) {
+    saved().setInt(keys::kSavedQuest, 7);
+    const auto mark = engine::log().lastSequence();
+    progress->updateLevel(std::string(keys::kLevel), 2);
+    EXPECT_EQ(saved().getInt(keys::kLevel), 3);
+    EXPECT_EQ(saved().getInt(keys::kSavedQuest), 7);
+    EXPECT_TRUE(logSince(mark).empty());
+}
+
+TEST_F(SavedStateTest, GetUpdatedLevelRecordsQuietlyAndResetLeavesTheFirstLevelOpen) {
+    const auto mark = engine::log().lastSequence();
+    EXPECT_EQ(progress->getUpdatedLevel(std::string(keys::kLevel), 4), 5);
+    EXPECT_EQ(saved().getInt(keys::kSavedQuest), 5);
+    EXPECT_TRUE(logSince(mark).empty());
+    progress->ResetData();
+    EXPECT_EQ(saved().getInt(keys::kSavedQuest), 0);
+    EXPECT_TRUE(saved().hasKey(keys::kSavedQuest));
+    EXPECT_EQ(saved().getInt(keys::kLevel), 5);
+}
+
+TEST_F(SavedStateTest, FreshInstallReadsAsAbsentAndRaisingStartsFromZero) {
+    for (std::string_view key : {keys::kTotalScore, keys::kStoryMode, keys::kStoryLevel, keys::kLevel,
+                                 keys::kSavedQuest, keys::kNoMusic, keys::kAddMoreTime}) {
+        EXPECT_FALSE(saved().hasKey(key)) << key;
+        EXPECT_EQ(saved().getInt(key), 0) << key;
+    }
+    EXPECT_EQ(saved().raise(keys::kTotalScore, 400), 400);
+    EXPECT_EQ(saved().raise(keys::kTotalScore, -150), 250);
+    saved().setInt(keys::kTotalScore, std::numeric_limits<std::int32_t>::max() - 5);
+    EXPECT_EQ(saved().raise(keys::kTotalScore, 400), std::numeric_limits<std::int32_t>::max());
+
+    // A presence flag: a stored 0 still means it is set.
+    saved().setInt(keys::kNoMusic, 0);
+    EXPECT_TRUE(saved().hasKey(keys::kNoMusic));
+    EXPECT_TRUE(saved().ownsCar(0));
+    EXPECT_FALSE(saved().ownsCar(3));
+    saved().setInt(game::SavedState::carKey(3), 1);
+    EXPECT_TRUE(saved().ownsCar(3));
+    saved().deleteAll();
+    EXPECT_FALSE(saved().hasKey("car3"));
+}
+
+}  // namespace
