@@ -5,21 +5,14 @@
 
 #include "app/command_line.h"
 #include "app/driver/driver.h"
+#include "app/game_systems.h"
 #include "engine/core/log.h"
-#include "kits/analytics/analytics.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/window_app.h"
 
 namespace curbside {
 namespace {
-
-// What the game adds to every engine, windowed or headless, before its scenes are registered.
-void addGameSystems(engine::Engine& engine, const std::filesystem::path& dataDir,
-                    const SceneRegistration& registerScenes) {
-    engine.world().addSystem<kits::Analytics>(engine.world(), dataDir);
-    if (registerScenes) registerScenes(engine.world());
-}
 
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
@@ -41,7 +34,8 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engine::Engine engine(std::move(engineOptions));
-    addGameSystems(engine, dataDir, registerScenes);
+    addGameSystems(engine, dataDir);
+    if (registerScenes) registerScenes(engine.world());
 
     Driver driver(engine);
     std::string line;
@@ -63,7 +57,8 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
     engineOptions.urlOpener = std::make_unique<platform::SdlUrlOpener>();
     engine::Engine engine(std::move(engineOptions));
-    addGameSystems(engine, dataDir, registerScenes);
+    addGameSystems(engine, dataDir);
+    if (registerScenes) registerScenes(engine.world());
 
     platform::WindowOptions windowOptions;
     windowOptions.dataDir = dataDir;

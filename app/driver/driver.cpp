@@ -58,6 +58,7 @@ Driver::Driver(engine::Engine& engine) : m_engine(engine) {
     addObjectCommands();
     addStateCommands();
     addVehicleCommands();
+    addAdCommands();
 }
 
 void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,

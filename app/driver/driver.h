@@ -71,6 +71,11 @@ class Driver {
     /// Keeps the driver bot headed where the guidance arrow points; before every frame.
     void steerAutopilot();
 
+    // The ad networks (driver_ads.cpp)
+    void addAdCommands();
+    /// While a full-screen ad covers the game, frames do not run (the clocks still move).
+    bool fullScreenAdShowing() const;
+
     // Probes, operations and saved state (driver_state.cpp)
     void addStateCommands();
     Reply probe(const Args& args);

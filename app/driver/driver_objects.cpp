@@ -28,10 +28,6 @@ Reply withComponent(engine::GameObject& object, const char* kind,
     return query(*component);
 }
 
-Reply notYet(const std::string& what) {
-    return Reply::failure("not available yet: " + what);
-}
-
 }  // namespace
 
 Reply Driver::onObject(const std::string& spec,
@@ -216,10 +212,6 @@ void Driver::addObjectCommands() {
         m_engine.input().tap(engine::Key::Escape);
         return Reply::success();
     });
-    for (const char* later : {"ads"}) {
-        add(later, 0, 8, std::string(later) + " ...",
-            [name = std::string(later)](const Args&) { return notYet(name); });
-    }
 }
 
 Reply Driver::press(const Args& args) {

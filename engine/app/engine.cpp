@@ -25,7 +25,10 @@ void Engine::frame(double unscaledSeconds) {
 
     // 1. Input: the platform or the automation driver set it before this call.
     m_input->beginFrame();
-    // 2. Work posted from other threads (ad network callbacks).
+    // 2. Work posted from other threads (ad network callbacks), once the networks have handed
+    //    over everything due by now.
+    m_realSeconds += unscaledSeconds;
+    for (const auto& hook : m_serviceHooks) hook(m_realSeconds);
     m_world->mainThread().drain();
     // 3. Fixed-step physics (scaled time), collecting trigger and collision events.
     m_physics->step(time.deltaTime());
@@ -46,6 +49,12 @@ void Engine::frame(double unscaledSeconds) {
     m_audio->advance(time.unscaledDeltaTime());
     // 10. Destroy what was asked to go, then any pending scene load.
     m_world->endFrame();
+}
+
+void Engine::pausedFrame(double unscaledSeconds) {
+    m_world->deviceClock().advance(unscaledSeconds);
+    m_realSeconds += unscaledSeconds;
+    for (const auto& hook : m_serviceHooks) hook(m_realSeconds);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/app/application.h"
 #include "engine/app/input.h"
@@ -45,6 +46,14 @@ class Engine {
 
     /// Runs one frame lasting `unscaledSeconds` of real time, in the engine's fixed order.
     void frame(double unscaledSeconds);
+    /// Lets `unscaledSeconds` of real time pass without running the game (a full-screen ad
+    /// covers it): the device clock and the services move on, nothing else does.
+    void pausedFrame(double unscaledSeconds);
+    /// Outside services that deliver work to the game (the ad networks) catch up at the start
+    /// of every frame, paused ones included; they get the real seconds since start.
+    void addServiceHook(std::function<void(double realSeconds)> hook) {
+        m_serviceHooks.push_back(std::move(hook));
+    }
 
   private:
     std::unique_ptr<World> m_world;
@@ -55,6 +64,8 @@ class Engine {
     SaveStore* m_store = nullptr;
     PhysicsWorld* m_physics = nullptr;
     std::function<void()> m_render;
+    std::vector<std::function<void(double)>> m_serviceHooks;
+    double m_realSeconds = 0.0;
 };
 
 }  // namespace engine

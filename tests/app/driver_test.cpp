@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/game_systems.h"
 #include "tests/app/demo_scenes.h"
 
 namespace {
@@ -13,7 +14,10 @@ using testing::StartsWith;
 
 class DriverTest : public testing::Test {
   protected:
-    DriverTest() : engine(options()), driver(engine) { demo::registerDemoScenes(engine.world()); }
+    DriverTest() : engine(options()), driver(engine) {
+        curbside::addGameSystems(engine, std::nullopt);
+        demo::registerDemoScenes(engine.world());
+    }
 
     static engine::EngineOptions options() {
         engine::EngineOptions o;
@@ -203,7 +207,13 @@ TEST_F(DriverTest, BadInputGetsAClearErrorAndNeverACrash) {
              Case{"autopilot on", "error: no car to drive in this scene"},
              Case{"constraints Popup", "error: Popup has no Rigidbody"},
              Case{"enabled Popup Collider", "error: Popup has no Collider"},
-             Case{"ads fill sdk on", "error: not available yet: ads"},
+             Case{"ads fill sdk maybe", "error: usage: ads fill"},
+             Case{"ads fill other on", "error: ads fill takes sdk or fallback"},
+             Case{"ads latency -1", "error: ads latency takes seconds"},
+             Case{"ads showing colour", "error: ads showing takes network, kind or unit"},
+             Case{"ads earn", "error: no ad on screen"},
+             Case{"ads complete", "error: no ad on screen"},
+             Case{"ads dance", "error: usage: ads"},
              Case{"until 99999 scene \"x\"", "error: until takes at most 3600 seconds"},
              Case{"expect expect scene 1", "error: cannot nest expect"},
          }) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/app/engine.h"
+
+namespace curbside {
+
+/// What the game adds to every engine, windowed or headless: the analytics logger (writing to
+/// `dataDir` when given) and the simulated ad networks, which catch up at every frame start.
+void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir);
+
+}  // namespace curbside

@@ -1,0 +1,198 @@
+#include "kits/ads/mobile_ads_sdk.h"
+
+namespace kits::ads {
+
+namespace {
+constexpr int kBanner = 0;
+constexpr int kInterstitial = 1;
+constexpr int kRewarded = 2;
+}  // namespace
+
+struct MobileAdsSdk::AdState {
+    MobileAdsSdk* sdk = nullptr;
+    std::string unit;
+    int kind = kBanner;
+    BannerSize size = BannerSize::Smart;
+    BannerPosition position;
+    Events events;
+    bool loading = false;
+    bool loaded = false;
+    bool visible = false;
+    bool destroyed = false;
+};
+
+namespace {
+
+// A callback for the game thread that calls one event of an ad unless it was destroyed since.
+template <class Call>
+std::function<void()> deliver(std::shared_ptr<MobileAdsSdk::AdState> state, Call call) {
+    return [state = std::move(state), call = std::move(call)] {
+        if (!state->destroyed) call(*state);
+    };
+}
+
+}  // namespace
+
+MobileAdsSdk::MobileAdsSdk(engine::World& world, AdSettings& settings)
+    : m_settings(settings), m_thread(world.mainThread()) {}
+
+MobileAdsSdk::~MobileAdsSdk() = default;
+
+void MobileAdsSdk::initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
+    const double due = m_thread.now() + m_settings.latency.load();
+    m_thread.schedule(due, [done = std::move(done)]() -> std::function<void()> {
+        std::vector<AdapterStatus> statuses{{"HouseAdsAdapter", true},
+                                            {"PartnerNetworkAdapter", true}};
+        return [done, statuses] {
+            if (done) done(statuses);
+        };
+    });
+}
+
+std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::create(std::string unit, int kind, BannerSize size,
+                                                       BannerPosition position) {
+    auto state = std::make_shared<AdState>();
+    state->sdk = this;
+    state->unit = std::move(unit);
+    state->kind = kind;
+    state->size = size;
+    state->position = position;
+    if (kind == kBanner) {
+        std::erase_if(m_banners, [](const auto& weak) { return weak.expired(); });
+        m_banners.push_back(state);
+    }
+    return std::make_unique<Ad>(state);
+}
+
+std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createBanner(std::string unit, BannerSize size,
+                                                             BannerPosition position) {
+    return create(std::move(unit), kBanner, size, position);
+}
+std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createInterstitial(std::string unit) {
+    return create(std::move(unit), kInterstitial, BannerSize::Smart, {});
+}
+std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createRewarded(std::string unit) {
+    return create(std::move(unit), kRewarded, BannerSize::Smart, {});
+}
+
+MobileAdsSdk::Events& MobileAdsSdk::Ad::events() {
+    return m_state->events;
+}
+const std::string& MobileAdsSdk::Ad::unit() const {
+    return m_state->unit;
+}
+bool MobileAdsSdk::Ad::isLoaded() const {
+    return m_state->loaded && !m_state->destroyed;
+}
+bool MobileAdsSdk::Ad::isVisible() const {
+    return m_state->visible && !m_state->destroyed;
+}
+void MobileAdsSdk::Ad::hide() {
+    m_state->visible = false;
+}
+void MobileAdsSdk::Ad::show() {
+    AdState& s = *m_state;
+    if (s.destroyed) return;
+    MobileAdsSdk& sdk = *s.sdk;
+    if (s.kind == kBanner) {
+        s.visible = true;
+        return;
+    }
+    if (!s.loaded || sdk.m_showing) {
+        if (s.kind == kRewarded) {
+            sdk.m_thread.schedule(sdk.m_thread.now(), [state = m_state]() {
+                return deliver(state, [](AdState& a) {
+                    if (a.events.failedToShow)
+                        a.events.failedToShow("the ad is not ready to be shown");
+                });
+            });
+        }
+        return;
+    }
+    s.loaded = false;  // an ad is seen once
+    sdk.m_showing = m_state;
+    sdk.m_thread.schedule(sdk.m_thread.now(), [state = m_state]() {
+        return deliver(state, [](AdState& a) {
+            if (a.events.opening) a.events.opening();
+        });
+    });
+}
+
+void MobileAdsSdk::Ad::destroy() {
+    m_state->destroyed = true;
+    m_state->visible = false;
+    MobileAdsSdk& sdk = *m_state->sdk;
+    if (sdk.m_showing == m_state) sdk.m_showing.reset();
+}
+
+void MobileAdsSdk::Ad::load() {
+    AdState& s = *m_state;
+    if (s.destroyed || s.loading) return;
+    s.loading = true;
+    MobileAdsSdk& sdk = *s.sdk;
+    AdSettings& settings = sdk.m_settings;
+    const double due = sdk.m_thread.now() + settings.latency.load();
+    sdk.m_thread.schedule(due, [state = m_state, &settings]() {
+        // The fill is decided on the network's thread when the load completes.
+        const bool filled = settings.sdkFill.load();
+        return deliver(state, [filled](AdState& a) {
+            a.loading = false;
+            a.loaded = filled;
+            if (filled && a.events.loaded) a.events.loaded();
+            if (!filled && a.events.failedToLoad)
+                a.events.failedToLoad("Code: 3, Message: No fill.");
+        });
+    });
+}
+
+std::optional<ShowingAd> MobileAdsSdk::showing() const {
+    if (!m_showing) return std::nullopt;
+    return ShowingAd{"sdk", m_showing->kind == kRewarded ? "rewarded" : "interstitial",
+                     m_showing->unit};
+}
+
+void MobileAdsSdk::finishShow(bool earned) {
+    auto state = std::exchange(m_showing, nullptr);
+    m_thread.schedule(m_thread.now(), [state, earned]() {
+        return deliver(state, [earned](AdState& a) {
+            if (earned && a.events.earned) a.events.earned("coins", 10.0);
+            if (a.events.closed) a.events.closed();
+        });
+    });
+}
+
+bool MobileAdsSdk::earn() {
+    if (!m_showing || m_showing->kind != kRewarded) return false;
+    finishShow(true);
+    return true;
+}
+
+bool MobileAdsSdk::close() {
+    if (!m_showing) return false;
+    finishShow(false);
+    return true;
+}
+
+bool MobileAdsSdk::failShow() {
+    if (!m_showing || m_showing->kind != kRewarded) return false;
+    auto state = std::exchange(m_showing, nullptr);
+    m_thread.schedule(m_thread.now(), [state]() {
+        return deliver(state, [](AdState& a) {
+            if (a.events.failedToShow) a.events.failedToShow("the ad could not be presented");
+        });
+    });
+    return true;
+}
+
+std::vector<std::string> MobileAdsSdk::banners() const {
+    std::vector<std::string> onScreen;
+    for (const auto& weak : m_banners) {
+        auto banner = weak.lock();
+        if (!banner || banner->destroyed || !banner->visible) continue;
+        onScreen.push_back((banner->size == BannerSize::MediumRectangle ? "mrec:" : "top:") +
+                           banner->unit);
+    }
+    return onScreen;
+}
+
+}  // namespace kits::ads
