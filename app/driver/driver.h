@@ -73,8 +73,6 @@ class Driver {
 
     // The ad networks (driver_ads.cpp)
     void addAdCommands();
-    /// While a full-screen ad covers the game, frames do not run (the clocks still move).
-    bool fullScreenAdShowing() const;
 
     // Probes, operations and saved state (driver_state.cpp)
     void addStateCommands();

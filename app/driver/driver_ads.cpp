@@ -1,14 +1,10 @@
 // Commands on the simulated ad networks: what they fill, how long loads take, what is on
 // screen, and what the viewer does with it.
 #include "app/driver/driver.h"
+#include "kits/ads/fallback_ad_network.h"
 #include "kits/ads/mobile_ads_sdk.h"
 
 namespace curbside {
-
-bool Driver::fullScreenAdShowing() const {
-    const auto* sdk = m_engine.world().system<kits::ads::MobileAdsSdk>();
-    return sdk && sdk->showing().has_value();
-}
 
 void Driver::addAdCommands() {
     add("ads", 1, 3,
@@ -17,7 +13,9 @@ void Driver::addAdCommands() {
         [this](const Args& args) {
             auto* settings = m_engine.world().system<kits::ads::AdSettings>();
             auto* sdk = m_engine.world().system<kits::ads::MobileAdsSdk>();
-            if (!settings || !sdk) return Reply::failure("this build has no ad networks");
+            auto* fallback = m_engine.world().system<kits::ads::FallbackAdNetwork>();
+            if (!settings || !sdk || !fallback)
+                return Reply::failure("this build has no ad networks");
             const std::string& verb = args[0];
             if (verb == "fill" && args.size() == 3 && (args[2] == "on" || args[2] == "off")) {
                 if (args[1] == "sdk") {
@@ -44,20 +42,34 @@ void Driver::addAdCommands() {
                     return Reply::failure("ads showing takes network, kind or unit, got " +
                                           args[1]);
                 }
-                const auto ad = sdk->showing();
+                auto ad = sdk->showing();
+                if (!ad && fallback->showing()) {
+                    const std::string placement = *fallback->showing();
+                    ad = kits::ads::ShowingAd{
+                        "fallback", placement == "rewardedVideo" ? "rewarded" : "interstitial",
+                        placement};
+                }
                 if (!ad) return Reply::of(nullptr);
                 const Json value{{"network", ad->network}, {"kind", ad->kind}, {"unit", ad->unit}};
                 return Reply::of(args.size() == 1 ? value : value[args[1]]);
             }
-            if (verb == "banners" && args.size() == 1) return Reply::of(Json(sdk->banners()));
+            if (verb == "banners" && args.size() == 1) {
+                auto onScreen = sdk->banners();
+                if (auto placement = fallback->banner()) onScreen.push_back("bottom:" + *placement);
+                return Reply::of(Json(onScreen));
+            }
             if (args.size() == 1 && (verb == "earn" || verb == "close" || verb == "failshow" ||
                                      verb == "complete" || verb == "skip")) {
+                using State = kits::ads::FallbackAdNetwork::CompletionState;
                 bool acted = false;
                 if (verb == "earn") acted = sdk->earn();
-                if (verb == "close") acted = sdk->close();
+                if (verb == "close") acted = sdk->close() || fallback->finish(State::Skipped);
                 if (verb == "failshow") acted = sdk->failShow();
+                if (verb == "complete") acted = fallback->finish(State::Completed);
+                if (verb == "skip") acted = fallback->finish(State::Skipped);
                 if (!acted) {
-                    if (!sdk->showing()) return Reply::failure("no ad on screen");
+                    if (!sdk->showing() && !fallback->showing())
+                        return Reply::failure("no ad on screen");
                     return Reply::failure("the ad on screen cannot " + verb);
                 }
                 runFrame();  // the game receives the resulting callbacks

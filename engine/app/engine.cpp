@@ -19,15 +19,19 @@ Engine::~Engine() = default;
 // The frame order, written down once. Everything the game does happens inside one of these
 // steps, on this thread.
 void Engine::frame(double unscaledSeconds) {
+    m_world->deviceClock().advance(unscaledSeconds);
+    m_realSeconds += unscaledSeconds;
+    if (m_covered && m_covered()) {
+        coveredFrame();
+        return;
+    }
     FrameClock& time = m_world->time();
     time.beginFrame(unscaledSeconds);
-    m_world->deviceClock().advance(unscaledSeconds);
 
     // 1. Input: the platform or the automation driver set it before this call.
     m_input->beginFrame();
     // 2. Work posted from other threads (ad network callbacks), once the networks have handed
     //    over everything due by now.
-    m_realSeconds += unscaledSeconds;
     for (const auto& hook : m_serviceHooks) hook(m_realSeconds);
     m_world->mainThread().drain();
     // 3. Fixed-step physics (scaled time), collecting trigger and collision events.
@@ -51,10 +55,11 @@ void Engine::frame(double unscaledSeconds) {
     m_world->endFrame();
 }
 
-void Engine::pausedFrame(double unscaledSeconds) {
-    m_world->deviceClock().advance(unscaledSeconds);
-    m_realSeconds += unscaledSeconds;
+// A full-screen ad covers the game, as on a phone, where the game is paused behind it.
+void Engine::coveredFrame() {
     for (const auto& hook : m_serviceHooks) hook(m_realSeconds);
+    m_ui->layout();
+    if (m_render) m_render();
 }
 
 }  // namespace engine

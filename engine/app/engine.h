@@ -46,16 +46,20 @@ class Engine {
 
     /// Runs one frame lasting `unscaledSeconds` of real time, in the engine's fixed order.
     void frame(double unscaledSeconds);
-    /// Lets `unscaledSeconds` of real time pass without running the game (a full-screen ad
-    /// covers it): the device clock and the services move on, nothing else does.
-    void pausedFrame(double unscaledSeconds);
     /// Outside services that deliver work to the game (the ad networks) catch up at the start
     /// of every frame, paused ones included; they get the real seconds since start.
     void addServiceHook(std::function<void(double realSeconds)> hook) {
         m_serviceHooks.push_back(std::move(hook));
     }
 
+    /// While `covered` holds (a full-screen ad is on screen), frames do not run the game: the
+    /// device clock and the services move on, the interface is laid out and drawn, nothing
+    /// else happens.
+    void setCoveredCheck(std::function<bool()> covered) { m_covered = std::move(covered); }
+
   private:
+    void coveredFrame();
+
     std::unique_ptr<World> m_world;
     UiSystem* m_ui = nullptr;
     AudioSystem* m_audio = nullptr;
@@ -65,6 +69,7 @@ class Engine {
     PhysicsWorld* m_physics = nullptr;
     std::function<void()> m_render;
     std::vector<std::function<void(double)>> m_serviceHooks;
+    std::function<bool()> m_covered;
     double m_realSeconds = 0.0;
 };
 

@@ -19,6 +19,7 @@ struct MobileAdsSdk::AdState {
     bool loaded = false;
     bool visible = false;
     bool destroyed = false;
+    int pending = 0;  // events on their way to the game
 };
 
 namespace {
@@ -27,6 +28,7 @@ namespace {
 template <class Call>
 std::function<void()> deliver(std::shared_ptr<MobileAdsSdk::AdState> state, Call call) {
     return [state = std::move(state), call = std::move(call)] {
+        --state->pending;  // counted up by scheduleEvent, on this same game thread
         if (!state->destroyed) call(*state);
     };
 }
@@ -84,6 +86,10 @@ const std::string& MobileAdsSdk::Ad::unit() const {
 bool MobileAdsSdk::Ad::isLoaded() const {
     return m_state->loaded && !m_state->destroyed;
 }
+bool MobileAdsSdk::Ad::isFinished() const {
+    const AdState& s = *m_state;
+    return s.destroyed || (!s.loading && s.pending == 0 && s.sdk->m_showing != m_state);
+}
 bool MobileAdsSdk::Ad::isVisible() const {
     return m_state->visible && !m_state->destroyed;
 }
@@ -100,7 +106,7 @@ void MobileAdsSdk::Ad::show() {
     }
     if (!s.loaded || sdk.m_showing) {
         if (s.kind == kRewarded) {
-            sdk.m_thread.schedule(sdk.m_thread.now(), [state = m_state]() {
+            sdk.scheduleEvent(m_state, sdk.m_thread.now(), [state = m_state]() {
                 return deliver(state, [](AdState& a) {
                     if (a.events.failedToShow)
                         a.events.failedToShow("the ad is not ready to be shown");
@@ -111,7 +117,7 @@ void MobileAdsSdk::Ad::show() {
     }
     s.loaded = false;  // an ad is seen once
     sdk.m_showing = m_state;
-    sdk.m_thread.schedule(sdk.m_thread.now(), [state = m_state]() {
+    sdk.scheduleEvent(m_state, sdk.m_thread.now(), [state = m_state]() {
         return deliver(state, [](AdState& a) {
             if (a.events.opening) a.events.opening();
         });
@@ -125,14 +131,14 @@ void MobileAdsSdk::Ad::destroy() {
     if (sdk.m_showing == m_state) sdk.m_showing.reset();
 }
 
-void MobileAdsSdk::Ad::load() {
+void MobileAdsSdk::Ad::load(const AdRequest& /*request*/) {
     AdState& s = *m_state;
     if (s.destroyed || s.loading) return;
     s.loading = true;
     MobileAdsSdk& sdk = *s.sdk;
     AdSettings& settings = sdk.m_settings;
     const double due = sdk.m_thread.now() + settings.latency.load();
-    sdk.m_thread.schedule(due, [state = m_state, &settings]() {
+    sdk.scheduleEvent(m_state, due, [state = m_state, &settings]() {
         // The fill is decided on the network's thread when the load completes.
         const bool filled = settings.sdkFill.load();
         return deliver(state, [filled](AdState& a) {
@@ -145,6 +151,12 @@ void MobileAdsSdk::Ad::load() {
     });
 }
 
+void MobileAdsSdk::scheduleEvent(const std::shared_ptr<AdState>& state, double due,
+                                 AdNetworkThread::Job job) {
+    ++state->pending;
+    m_thread.schedule(due, std::move(job));
+}
+
 std::optional<ShowingAd> MobileAdsSdk::showing() const {
     if (!m_showing) return std::nullopt;
     return ShowingAd{"sdk", m_showing->kind == kRewarded ? "rewarded" : "interstitial",
@@ -153,7 +165,7 @@ std::optional<ShowingAd> MobileAdsSdk::showing() const {
 
 void MobileAdsSdk::finishShow(bool earned) {
     auto state = std::exchange(m_showing, nullptr);
-    m_thread.schedule(m_thread.now(), [state, earned]() {
+    scheduleEvent(state, m_thread.now(), [state, earned]() {
         return deliver(state, [earned](AdState& a) {
             if (earned && a.events.earned) a.events.earned("coins", 10.0);
             if (a.events.closed) a.events.closed();
@@ -176,7 +188,7 @@ bool MobileAdsSdk::close() {
 bool MobileAdsSdk::failShow() {
     if (!m_showing || m_showing->kind != kRewarded) return false;
     auto state = std::exchange(m_showing, nullptr);
-    m_thread.schedule(m_thread.now(), [state]() {
+    scheduleEvent(state, m_thread.now(), [state]() {
         return deliver(state, [](AdState& a) {
             if (a.events.failedToShow) a.events.failedToShow("the ad could not be presented");
         });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -10,16 +9,9 @@
 
 #include "engine/scene/world.h"
 #include "kits/ads/ad_network_thread.h"
+#include "kits/ads/ad_settings.h"
 
 namespace kits::ads {
-
-/// What the simulated networks do from now on; tools and tests set it.
-struct AdSettings : engine::WorldSystem {
-    std::atomic<bool> sdkFill{true};
-    std::atomic<bool> fallbackFill{true};
-    /// Seconds of unscaled time a load (or an initialisation) takes.
-    std::atomic<double> latency{0.5};
-};
 
 /// The full-screen ad on screen, if any.
 struct ShowingAd {
@@ -52,6 +44,13 @@ class MobileAdsSdk : public engine::WorldSystem {
         std::function<void(const std::string& type, double amount)> earned;
     };
 
+    /// What an ad is asked for with: targeting keywords and network extras, which the
+    /// simulated networks accept and ignore.
+    struct AdRequest {
+        std::vector<std::string> keywords;
+        std::vector<std::pair<std::string, std::string>> extras;
+    };
+
     struct AdState;
     /// A banner view, an interstitial or a rewarded ad. Dropping the handle does not stop its
     /// events; destroy() does.
@@ -60,11 +59,13 @@ class MobileAdsSdk : public engine::WorldSystem {
         explicit Ad(std::shared_ptr<AdState> state) : m_state(std::move(state)) {}
         Events& events();
         const std::string& unit() const;
-        void load();
+        void load(const AdRequest& request);
         bool isLoaded() const;
         void show();
         void hide();
         bool isVisible() const;
+        /// Whether it can send no further event (destroyed, or idle and not on screen).
+        bool isFinished() const;
         void destroy();
 
       private:
@@ -98,6 +99,8 @@ class MobileAdsSdk : public engine::WorldSystem {
     std::unique_ptr<Ad> create(std::string unit, int kind, BannerSize size,
                                BannerPosition position);
     void finishShow(bool earned);
+    /// Schedules an event of `state`'s ad, counting it as on its way until delivered.
+    void scheduleEvent(const std::shared_ptr<AdState>& state, double due, AdNetworkThread::Job job);
 
     AdSettings& m_settings;
     AdNetworkThread m_thread;
