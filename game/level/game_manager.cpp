@@ -1,0 +1,401 @@
+// The level run: set-up when the scene loads, the level-info popup, the countdown, the driving
+// interface, pause, info and settings.
+#include "game/level/game_manager.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/audio/audio_system.h"
+#include "engine/render/main_camera.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/ads/mediation_manager.h"
+#include "game/frontend/gameplay.h"
+#include "game/level/audio_manager.h"
+#include "game/level/level_ui.h"
+#include "game/level/tutorials.h"
+#include "game/state/level_record.h"
+#include "game/state/save_keys.h"
+#include "game/state/saved_state.h"
+#include "kits/minimap/minimap.h"
+#include "kits/orbitcam/orbit_camera.h"
+#include "kits/vehicle/car_chase_camera.h"
+
+namespace game {
+namespace {
+
+// Level-mode time limits by level index, in seconds.
+constexpr std::array<float, GameManager::kLevels> kLevelTime{300, 240, 200, 200, 200,
+                                                             150, 150, 200, 200, 200};
+// Story-mode time limits by story level.
+constexpr std::array<float, GameManager::kStoryLevels> kStoryTime{360, 300, 250, 250, 300};
+constexpr int kTimedStoryLevel = 4;
+
+MediationManager* ads() {
+    return MediationManager::Instance;
+}
+
+}  // namespace
+
+using ui::enable;
+using ui::entry;
+using ui::setText;
+using ui::show;
+
+GameManager::~GameManager() {
+    if (inst == this) inst = nullptr;
+}
+
+void GameManager::awake() {
+    inst = this;
+}
+
+void GameManager::onDestroy() {
+    if (inst == this) inst = nullptr;
+}
+
+std::string GameManager::formatTime(float seconds) {
+    const long long milliseconds = std::llround(std::max(0.0f, seconds) * 1000.0);
+    const long long whole = milliseconds / 1000;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", (whole / 60) % 60, whole % 60);
+    return text;
+}
+
+engine::GameObject* GameManager::selectedCar() const {
+    return entry(Player, gameplay::count);
+}
+
+void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
+    if (!car || !pose) return;
+    car->transform().setPosition(pose->transform().position());
+    car->transform().setRotation(pose->transform().rotation());
+}
+
+void GameManager::setTimeScale(float scale) {
+    world().time().setTimeScale(scale);
+}
+
+void GameManager::pauseAudio(bool paused) {
+    if (auto* audio = world().system<engine::AudioSystem>()) audio->setPaused(paused);
+}
+
+void GameManager::setChaseCamera(bool enabled) {
+    ui::enableComponent<kits::CarChaseCamera>(MainCam, enabled);
+}
+
+// ---- scene load ---------------------------------------------------------------------------
+
+void GameManager::start() {
+    SavedState saved = SavedState::of(world());
+    if (cameraNew) {
+        if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>())
+            orbit->setTarget(selectedCar());
+    }
+    setTimeScale(1.0f);
+    if (!audioSource) audioSource = gameObject().getComponent<engine::AudioSource>();
+    const bool noMusic = saved.hasKey(keys::kNoMusic);
+    if (noMusic && audioSource) audioSource->setEnabled(false);
+
+    miniM = world().findObjectOfType<kits::Minimap>();
+    Mode = saved.getInt(keys::kStoryMode);
+    theAM = world().findObjectOfType<AudioManager>();
+    storylevel = saved.getInt(keys::kStoryLevel);
+    if (settingsPanel) settingpanel = settingsPanel->getComponent<engine::Animator>();
+    TotalScore = saved.getInt(keys::kTotalScore);
+    ScorePoints = TotalScore;
+    // The minimap follows the car being driven.
+    if (miniM) miniM->follow = Mode != 0 ? entry(vehicle, storylevel) : selectedCar();
+    LevelRecord::of(world()).storylevel = storylevel;
+
+    if (Mode == 0) {
+        setUpLevelMode();
+    } else {
+        setUpStoryMode();
+    }
+}
+
+void GameManager::setUpLevelMode() {
+    SavedState saved = SavedState::of(world());
+    if (levelBgTrack && theAM) theAM->changeBGM(levelBgTrack);
+    ui::enableComponent<engine::Animator>(GasImage, false);
+    show(AddFuelBtn, false);
+    ShowScore();
+    enable(MainCanvas, true);
+    show(infoBtn, false);
+    show(Pause_button, false);
+    show(canvasother, true);
+    ui::enableControl(LvlInfoOk_button, false);
+
+    Lvl = saved.getInt(keys::kLevel);
+    LevelID = Lvl + 1;
+    LevelRecord::of(world()).levelID = LevelID;
+    enable(ControlCanvas, false);
+    MainCamera = engine::mainCamera(world());
+    show(SecCamera, true);
+    show(SuccessPArticles, false);
+    if (saved.hasKey(keys::kNoMusic) && audioSource) audioSource->setEnabled(false);
+
+    ui::showAll(Player, false);
+    ui::showAll(Levels, false);
+    ui::showAll(Stars, false);
+    show(Timebar, false);
+    level = Lvl;
+
+    if (Lvl >= 0 && Lvl < kLevels) {
+        timeleft = kLevelTime[static_cast<size_t>(Lvl)];
+        scoretowin = 50;
+        if (Lvl == 0 && !saved.hasKey(keys::kOnBoardLevel) && tutorial) {
+            controloff();
+            show(selectedCar(), true);
+            placeCar(selectedCar(), entry(PlayerPos, level));
+            tutorial->tutorialOk();
+        } else {
+            PlayerOn();
+        }
+    }
+    if (ads()) ads()->ShowTopBanner();
+}
+
+void GameManager::setUpStoryMode() {
+    const int s = storylevel;
+    if (s >= 0 && s < kStoryLevels) {
+        if (fdpanelObject) fdpanel = fdpanelObject->getComponent<engine::Animator>();
+        if (fdpanel1Object) fdpanel1 = fdpanel1Object->getComponent<engine::Animator>();
+        ui::showAll(StoryLevel, false);
+        show(entry(StoryLevel, s), true);
+        show(entry(vehicle, s), true);
+        show(entry(startposition, s), true);
+        show(entry(Endposition, s), true);
+        placeCar(entry(vehicle, s), entry(startposition, s));
+
+        show(Pause_button, false);
+        show(infoBtn, false);
+        show(timer, false);
+        show(canvasother, true);
+        ui::enableControl(LvlInfoOk_button, false);
+        ShowScore();
+        show(Timebar, false);
+        if (!audioSource) audioSource = gameObject().getComponent<engine::AudioSource>();
+
+        enable(MainCanvas, false);
+        enable(MinimappCanvas, false);
+        enable(ControlCanvas, false);
+        enable(othercanvas, false);
+        if (storyBgTrack && theAM) theAM->changeBGM(storyBgTrack);
+
+        scoretowin = 50;
+        timeleft = kStoryTime[static_cast<size_t>(s)];
+        if (s == kTimedStoryLevel) {
+            // No cutscene: the drive starts at once, and the level is won when time runs out.
+            show(entry(DirArrowStory, s), false);
+            show(entry(Endposition, s), false);
+            ShowScore();
+            enable(othercanvas, true);
+            enable(ControlCanvas, true);
+            enable(MainCanvas, true);
+            enable(MinimappCanvas, true);
+            if (SavedState::of(world()).hasKey(keys::kNoMusic) && audioSource)
+                audioSource->setEnabled(false);
+            MainCamera = engine::mainCamera(world());
+            decreasetime = true;
+            PlayerOn();
+        } else {
+            static constexpr std::array kOpeningCamera{
+                &GameManager::camera1level2, &GameManager::camera1, &GameManager::camera1level3,
+                &GameManager::camera1level4};
+            show(this->*kOpeningCamera[static_cast<size_t>(s)], true);
+            if (s == 1) show(Timebar, false);
+            ShowScore();
+        }
+    }
+    if (ads()) ads()->ShowTopBanner();
+}
+
+// ---- the level-info popup -----------------------------------------------------------------
+
+void GameManager::PlayerOn() {
+    if (Mode != 0) {
+        if (storylevel >= 0 && storylevel < kStoryLevels) {
+            setText(LevelInfo, StoryLeveltext[static_cast<size_t>(storylevel)]);
+            setText(infoText, StoryLeveltext[static_cast<size_t>(storylevel)]);
+        }
+        startSequence(Okbutton());
+        ui::enableComponent<engine::Image>(Pause_button, true);
+        return;
+    }
+    if (level >= 0 && level < kLevels) {
+        setText(LevelInfo, Leveltext[static_cast<size_t>(level)]);
+        setText(infoText, Leveltext[static_cast<size_t>(level)]);
+    }
+    startSequence(Okbutton());
+    show(selectedCar(), true);
+    placeCar(selectedCar(), entry(PlayerPos, level));
+    showLevelObjects();
+    show(entry(Stars, level), true);
+    ShowScore();
+}
+
+void GameManager::showLevelObjects() {
+    engine::GameObject* objects = entry(Levels, level);
+    if (!objects) return;
+    objects->setActive(true);
+    for (const auto& child : objects->children()) child->setActive(true);
+}
+
+engine::TimedSequence GameManager::Okbutton() {
+    show(SecCamera, false);
+    show(SuccessPArticles, true);
+    enable(MinimappCanvas, false);
+    show(LvlInfo_PopUp, true);
+    co_await engine::seconds(1.0f);
+    ui::enableControl(LvlInfoOk_button, true);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::startok() {
+    controlon();
+    decreasetime = true;
+    enable(ControlCanvas, true);
+    show(Pause_button, true);
+    show(infoBtn, true);
+    show(timer, true);
+    enable(MainCanvas, true);
+    show(LvlInfo_PopUp, false);
+    show(Pause_PopUp, false);
+    setTimeScale(1.0f);
+    pauseAudio(false);
+    enable(MinimappCanvas, true);
+    logLevelEvent("Start");
+    if (ads()) {
+        ads()->HideNativeBanner();
+        ads()->ShowInterstitial();
+    }
+}
+
+// ---- the driving interface ----------------------------------------------------------------
+
+void GameManager::controlon() {
+    enable(ControlCanvas, true);
+    show(Pause_button, true);
+    show(scorebg, true);
+    show(usePanel, true);
+    enable(MinimappCanvas, true);
+    show(Timebar, true);
+}
+
+void GameManager::controloff() {
+    enable(ControlCanvas, false);
+    show(Pause_button, false);
+    show(scorebg, false);
+    show(usePanel, false);
+    enable(MinimappCanvas, false);
+    show(Timebar, false);
+}
+
+void GameManager::controloffsuccess() {
+    enable(ControlCanvas, false);
+    show(Pause_button, false);
+    show(usePanel, false);
+    enable(MinimappCanvas, false);
+    show(Timebar, false);
+    show(infoBtn, false);
+}
+
+// ---- the countdown ------------------------------------------------------------------------
+
+void GameManager::update() {
+    t = std::chrono::milliseconds(std::llround(static_cast<double>(timeleft) * 1000.0));
+    answer = formatTime(timeleft);
+    if (failer) return;
+    if (!decreasetime) return;  // before the run starts, no clock is running to run out
+    timeleft -= world().time().deltaTime();
+    setText(Timeremain, answer);
+    if (timeleft <= 0.0f) {
+        failer = true;
+        if (Mode != 0 && storylevel == kTimedStoryLevel) {
+            success();
+        } else {
+            showfailure();
+        }
+    }
+}
+
+// ---- pause, info and settings -------------------------------------------------------------
+
+void GameManager::PauseMenu() {
+    setChaseCamera(false);
+    show(Pause_button, false);
+    show(Pause_PopUp, true);
+    enable(MinimappCanvas, false);
+    ui::setInteractable(canvasother, false);
+    setTimeScale(0.0f);
+    pauseAudio(true);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::Resume() {
+    Play_ButtonClickSound();
+    enable(MinimappCanvas, true);
+    startSequence(camactive());
+    ui::setInteractable(canvasother, true);
+    show(RateUs_PopUp, false);
+    show(LvlInfo_PopUp, false);
+    show(Pause_PopUp, false);
+    show(Pause_button, true);
+    setTimeScale(1.0f);
+    pauseAudio(false);
+    if (ads()) ads()->HideNativeBanner();
+}
+
+engine::TimedSequence GameManager::camactive() {
+    co_await engine::seconds(0.001f);
+    setChaseCamera(true);
+}
+
+void GameManager::showinfo() {
+    enable(MinimappCanvas, false);
+    show(Info_PopUp, true);
+    show(Pause_button, false);
+    setTimeScale(0.0f);
+    pauseAudio(true);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::Hideinfo() {
+    enable(MinimappCanvas, true);
+    show(Info_PopUp, false);
+    show(Pause_button, true);
+    setTimeScale(1.0f);
+    pauseAudio(false);
+    if (ads()) ads()->HideNativeBanner();
+}
+
+void GameManager::Settings() {
+    if (settingpanel) {
+        const bool closing = num % 2 != 0;
+        settingpanel->setBool("close", closing);
+        settingpanel->setBool("open", !closing);
+    }
+    ++num;
+}
+
+// ---- small handlers -----------------------------------------------------------------------
+
+void GameManager::ShowScore() {
+    setText(ScoreText, std::to_string(scoretowin));
+    setText(ScoreObtainedtext, std::to_string(ScoreObtained));
+}
+
+void GameManager::UpdateScore(int scr) {
+    TotalScore += scr;
+    ScorePoints = TotalScore;
+}
+
+void GameManager::Play_ButtonClickSound() {
+    if (!AudioSrc || !sound_touch) return;
+    if (auto* source = AudioSrc->getComponent<engine::AudioSource>())
+        source->playOneShot(sound_touch, 0.8f);
+}
+
+}  // namespace game

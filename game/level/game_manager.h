@@ -1,0 +1,207 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+
+namespace kits {
+class Minimap;
+}
+
+namespace game {
+
+class AudioManager;
+class Tutorials;
+
+/// Runs the level scene "MainScene" in both modes: reads the saved state when the scene loads,
+/// places the car, shows the level-info popup, runs the countdown once the player confirms it,
+/// and owns the level's interface (driving controls, pause, info and settings, the outcome
+/// popups) and the end of the run: win, loss, next, restart, home and the car offers.
+class GameManager : public engine::Component {
+  public:
+    static constexpr int kLevels = 10;
+    static constexpr int kStoryLevels = 5;
+    static constexpr int kCars = 7;
+
+    /// The controller of the level scene, while that scene lives. Values that must outlive the
+    /// scene (the last level's numbers, for a reward earned later) are kept in LevelRecord.
+    static inline GameManager* inst = nullptr;
+
+    /// Failures since the last win, `next` or `Home`, for the whole run.
+    static int failedCount() { return failedcount; }
+
+    // ---- level state ----
+    int Mode = 0;  ///< 0 level mode, 1 story mode
+    int storylevel = 0;
+    int level = 0;          ///< the index of the per-level objects (level mode)
+    int LevelID = 0;        ///< the level number players and analytics see, 1 … 10
+    float timeleft = 0.0f;  ///< seconds of scaled game time
+    std::chrono::milliseconds t{0};
+    std::string answer;  ///< the remaining time as shown, "mm:ss"
+    bool decreasetime = false;
+    bool failer = false;
+    bool levelup = false;
+    int TotalScore = 0;
+    int ScorePoints = 0;
+    int scoretowin = 50;
+    int ScoreObtained = 0;
+
+    // ---- scene configuration ----
+    engine::Canvas* MainCanvas = nullptr;
+    engine::Canvas* othercanvas = nullptr;
+    engine::Canvas* ControlCanvas = nullptr;
+    engine::Canvas* MinimappCanvas = nullptr;
+    engine::GameObject* canvasother =
+        nullptr;  ///< carries the canvas group whose interactivity is switched
+
+    engine::GameObject* LvlInfo_PopUp = nullptr;
+    engine::GameObject* Info_PopUp = nullptr;
+    engine::GameObject* Pause_PopUp = nullptr;
+    engine::GameObject* Success_PopUp = nullptr;
+    engine::GameObject* Failed_PopUp = nullptr;
+    engine::GameObject* SkipLevel_PopUp = nullptr;
+    engine::GameObject* Unlocked_PopUp = nullptr;
+    engine::GameObject* RateUs_PopUp = nullptr;
+
+    engine::GameObject* Pause_button = nullptr;
+    engine::GameObject* LvlInfoOk_button = nullptr;
+    engine::GameObject* AddFuelBtn = nullptr;
+    engine::GameObject* GasImage = nullptr;
+    engine::GameObject* infoBtn = nullptr;
+    engine::GameObject* usePanel = nullptr;
+    engine::GameObject* scorebg = nullptr;
+    engine::GameObject* Timebar = nullptr;
+    engine::GameObject* timer = nullptr;
+
+    engine::Text* LevelInfo = nullptr;
+    engine::Text* infoText = nullptr;
+    engine::Text* Timeremain = nullptr;
+    engine::Text* ScoreText = nullptr;
+    engine::Text* ScoreObtainedtext = nullptr;
+
+    std::array<std::string, kLevels> Leveltext;
+    std::array<std::string, kStoryLevels> StoryLeveltext;
+
+    std::vector<engine::GameObject*> Player;     ///< one per garage car index
+    std::vector<engine::GameObject*> PlayerPos;  ///< start pose per level
+    std::vector<engine::GameObject*>
+        Levels;  ///< per level; the first child is its first destination
+    std::vector<engine::GameObject*> Stars;
+    std::vector<engine::GameObject*> vehicle;  ///< per story level
+    std::vector<engine::GameObject*> StoryLevel;
+    std::vector<engine::GameObject*> startposition;
+    std::vector<engine::GameObject*> Endposition;
+    std::vector<engine::GameObject*> finalPosition;
+    std::vector<engine::GameObject*> DirArrow;       ///< one per garage car index
+    std::vector<engine::GameObject*> DirArrowStory;  ///< one per story level
+    engine::GameObject* Carpanel = nullptr;
+    std::vector<engine::GameObject*> cars;  ///< the four car offers inside Carpanel
+
+    engine::Camera* MainCamera = nullptr;  ///< taken when the scene loads
+    engine::GameObject* SecCamera = nullptr;
+    engine::GameObject* MainCam = nullptr;    ///< carries the car's chase camera
+    engine::GameObject* cameraNew = nullptr;  ///< carries the orbit camera
+    engine::GameObject* camera1 = nullptr;
+    engine::GameObject* camera1level2 = nullptr;
+    engine::GameObject* camera1level3 = nullptr;
+    engine::GameObject* camera1level4 = nullptr;
+
+    engine::GameObject* SuccessPArticles = nullptr;
+    engine::GameObject* settingsPanel = nullptr;  ///< the object whose Animator slides the panel
+    engine::Animator* settingpanel = nullptr;     ///< taken when the scene loads
+    engine::GameObject* fdpanelObject = nullptr;  ///< the story's dialogue panels
+    engine::GameObject* fdpanel1Object = nullptr;
+    engine::Animator* fdpanel = nullptr;
+    engine::Animator* fdpanel1 = nullptr;
+
+    engine::AudioSource* audioSource = nullptr;  ///< the controller's own source, also the music
+    engine::GameObject* AudioSrc = nullptr;      ///< its source plays the clicks
+    engine::AudioClipRef sound_touch;
+    engine::AudioClipRef levelBgTrack;
+    engine::AudioClipRef storyBgTrack;
+    engine::AudioClipRef Success;
+    engine::AudioClipRef Failsound;
+    AudioManager* theAM = nullptr;
+    kits::Minimap* miniM = nullptr;
+    Tutorials* tutorial = nullptr;
+
+    ~GameManager() override;
+
+    // ---- the run ----
+    void PlayerOn();
+    void startok();
+    void controlon();
+    void controloff();
+    void controloffsuccess();
+    void PauseMenu();
+    void Resume();
+    void showinfo();
+    void Hideinfo();
+    void Settings();
+    void ShowScore();
+    void UpdateScore(int scr);
+    void Play_ButtonClickSound();
+
+    // ---- the end of the run ----
+    void levelcomplete();
+    void success();
+    void showfailure();
+    void showSuccess();
+    void Failedwindow();
+    void next();
+    void Restart();
+    void Home();
+    void offCanvasother();
+    void buycarNo();
+    void unlockedok();
+    void skiplevelcancel();
+    void skipno();
+    void watch();
+    void successsound();
+    void Exit();
+
+    /// The time as the countdown shows it: minutes and seconds, two digits each.
+    static std::string formatTime(float seconds);
+
+  protected:
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+  private:
+    engine::TimedSequence Okbutton();
+    engine::TimedSequence camactive();
+    engine::TimedSequence LevelCompleted();
+
+    void setUpLevelMode();
+    void setUpStoryMode();
+    void placeCar(engine::GameObject* car, engine::GameObject* pose);
+    engine::GameObject* selectedCar() const;
+    void setTimeScale(float scale);
+    void pauseAudio(bool paused);
+    void setChaseCamera(bool enabled);
+    void showLevelObjects();
+    void freezeSelectedCar();
+    void recordProgress();
+    /// "Level_Mode_" / "Story_Mode_" + kind + "_Level_" + number; nothing for other modes.
+    void logLevelEvent(const std::string& kind);
+    void showSuccessPopup();
+    void showCarOffer(int display);
+    void showUnlocked(const char* carKey);
+
+    int Lvl = 0;
+    int num = 0;
+    static inline int failedcount = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,284 @@
+// The end of a level run: the win and its rewards, the loss and the skip offer, and the buttons
+// that leave the outcome screens.
+#include <string>
+
+#include "engine/app/application.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+#include "game/ads/mediation_manager.h"
+#include "game/frontend/gameplay.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_ui.h"
+#include "game/state/cl_progress.h"
+#include "game/state/save_keys.h"
+#include "game/state/saved_state.h"
+#include "kits/analytics/analytics.h"
+#include "kits/vehicle/car_chase_camera.h"
+
+namespace game {
+namespace {
+
+constexpr int kWinCoins = 400;
+constexpr int kLastLevel = 9;
+constexpr int kLastStoryLevel = 4;
+constexpr float kFailureTimeScale = 0.2f;
+
+MediationManager* ads() {
+    return MediationManager::Instance;
+}
+
+}  // namespace
+
+using ui::enable;
+using ui::show;
+
+void GameManager::logLevelEvent(const std::string& kind) {
+    auto* analytics = world().system<kits::Analytics>();
+    if (!analytics) return;
+    if (Mode != 0) {
+        if (storylevel >= 0 && storylevel <= kStoryLevels) {
+            analytics->logEvent("Story_Mode_" + kind + "_Level_" + std::to_string(storylevel + 1));
+        }
+    } else if (LevelID >= 1 && LevelID <= kLevels) {
+        analytics->logEvent("Level_Mode_" + kind + "_Level_" + std::to_string(LevelID));
+    }
+}
+
+void GameManager::recordProgress() {
+    if (auto* progress = gameObject().getComponent<CLProgress>())
+        progress->updateLevel(std::string(keys::kLevel), Lvl);
+}
+
+void GameManager::freezeSelectedCar() {
+    if (engine::GameObject* car = selectedCar()) {
+        if (auto* body = car->getComponent<engine::Rigidbody>())
+            body->setConstraints(engine::constraints::kFreezeAll);
+    }
+}
+
+// ---- the win ------------------------------------------------------------------------------
+
+void GameManager::levelcomplete() {
+    decreasetime = false;
+    enable(ControlCanvas, false);
+    levelup = true;
+    success();
+    TotalScore += kWinCoins;
+    ScorePoints = TotalScore;
+    SavedState::of(world()).setInt(keys::kTotalScore, TotalScore);
+}
+
+void GameManager::success() {
+    startSequence(LevelCompleted());
+}
+
+engine::TimedSequence GameManager::LevelCompleted() {
+    controloffsuccess();
+    ui::enableComponent<engine::Image>(Pause_button, false);
+    failedcount = 0;
+    co_await engine::seconds(3.0f);
+    successsound();
+    logLevelEvent("Success");
+    showSuccess();
+}
+
+void GameManager::showSuccessPopup() {
+    show(Success_PopUp, true);
+    show(canvasother, false);
+    setTimeScale(0.0f);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::showCarOffer(int display) {
+    ui::showAll(cars, false);
+    show(ui::entry(cars, display), true);
+    show(Carpanel, true);
+}
+
+void GameManager::showUnlocked(const char* carKey) {
+    SavedState::of(world()).setInt(carKey, 1);
+    show(Unlocked_PopUp, true);
+    setTimeScale(0.0f);
+}
+
+void GameManager::showSuccess() {
+    setChaseCamera(false);
+    if (Mode != 0) {
+        ui::showAll(vehicle, false);
+        show(Success_PopUp, true);
+        if (ads()) ads()->ShowNativeBanner();
+    } else {
+        const SavedState saved = SavedState::of(world());
+        switch (level) {
+            case 1:
+                showCarOffer(0);
+                break;
+            case 2:
+                show(RateUs_PopUp, true);
+                timeleft = 300.0f;
+                break;
+            case 3:
+                if (saved.getInt("car1") == 1) {
+                    showCarOffer(1);
+                } else {
+                    showUnlocked("car1");
+                }
+                break;
+            case 5:
+                showCarOffer(2);
+                break;
+            case 6:
+                if (saved.getInt("car2") == 1) {
+                    showSuccessPopup();
+                } else {
+                    showUnlocked("car2");
+                }
+                break;
+            case 7:
+                showCarOffer(3);
+                show(canvasother, false);
+                setTimeScale(0.0f);
+                break;
+            default:  // 0, 4, 8 and 9
+                ui::showAll(vehicle, false);
+                showSuccessPopup();
+                break;
+        }
+    }
+    enable(MinimappCanvas, false);
+}
+
+// ---- the loss -----------------------------------------------------------------------------
+
+void GameManager::showfailure() {
+    setChaseCamera(true);
+    enable(ControlCanvas, false);
+    if (audioSource && Failsound) audioSource->playOneShot(Failsound, 0.7f);
+    show(canvasother, false);
+    Failedwindow();
+    ui::setInteractable(canvasother, false);
+    setTimeScale(kFailureTimeScale);
+    freezeSelectedCar();
+    logLevelEvent("Fail");
+}
+
+void GameManager::Failedwindow() {
+    ++failedcount;
+    if (failedcount % 2 != 0) {
+        show(Failed_PopUp, true);
+        enable(ControlCanvas, false);
+        setTimeScale(kFailureTimeScale);
+    } else {
+        show(SkipLevel_PopUp, true);
+        setTimeScale(kFailureTimeScale);
+        enable(ControlCanvas, false);
+        freezeSelectedCar();
+    }
+    if (ads()) ads()->ShowNativeBanner();
+    enable(MinimappCanvas, false);
+}
+
+// ---- leaving the outcome screens ----------------------------------------------------------
+
+void GameManager::next() {
+    Play_ButtonClickSound();
+    levelup = false;
+    SavedState saved = SavedState::of(world());
+    if (Mode != 0) {
+        const int nextStory = saved.getInt(keys::kStoryLevel) + 1;
+        saved.setInt(keys::kStoryLevel, nextStory > kLastStoryLevel ? 0 : nextStory);
+        if (ads()) ads()->HideNativeBanner();
+        world().loadScene("MainScene");
+    } else if (Lvl == kLastLevel) {
+        world().loadScene("MainMenu");
+        if (ads()) ads()->HideNativeBanner();
+    } else {
+        recordProgress();
+        world().loadScene("crazylevelscene");
+    }
+    failedcount = 0;
+    setTimeScale(1.0f);
+    if (ads()) {
+        ads()->HideNativeBanner();
+        ads()->ShowInterstitial();
+    }
+}
+
+void GameManager::Restart() {
+    Play_ButtonClickSound();
+    world().loadScene("MainScene");
+    setTimeScale(1.0f);
+    pauseAudio(false);
+    logLevelEvent("Restart");
+    if (ads()) ads()->HideNativeBanner();
+}
+
+void GameManager::Home() {
+    Play_ButtonClickSound();
+    failedcount = 0;
+    world().loadScene("MainMenu");
+    if (levelup) {
+        recordProgress();
+        levelup = false;
+    }
+    setTimeScale(1.0f);
+    pauseAudio(false);
+    logLevelEvent("Home");
+    if (ads()) ads()->HideNativeBanner();
+}
+
+void GameManager::offCanvasother() {
+    if (levelup) {
+        recordProgress();
+        levelup = false;
+    }
+    show(canvasother, false);
+    world().loadScene("inapppurchase");
+    setTimeScale(0.0f);  // the garage sets it back when it opens
+}
+
+void GameManager::buycarNo() {
+    ui::showAll(vehicle, false);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::unlockedok() {
+    show(Success_PopUp, true);
+    show(Unlocked_PopUp, false);
+    show(RateUs_PopUp, false);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::skiplevelcancel() {
+    show(SkipLevel_PopUp, false);
+    show(Failed_PopUp, true);
+    setTimeScale(kFailureTimeScale);
+    if (ads()) ads()->ShowNativeBanner();
+}
+
+void GameManager::skipno() {
+    Play_ButtonClickSound();
+    setTimeScale(1.0f);
+    show(Pause_button, true);
+    enable(MainCanvas, true);
+    enable(othercanvas, true);
+    enable(ControlCanvas, true);
+    enable(MinimappCanvas, false);
+}
+
+void GameManager::watch() {
+    SavedState::of(world()).setInt(keys::kSkipLevelAsked, 1);
+    if (ads()) ads()->ShowRewardedVideo();
+}
+
+void GameManager::successsound() {
+    if (audioSource && Success) audioSource->playOneShot(Success, 0.5f);
+}
+
+void GameManager::Exit() {
+    if (auto* application = world().system<engine::Application>()) application->quit();
+}
+
+}  // namespace game

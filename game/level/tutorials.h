@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace game {
+
+class GameManager;
+
+/// The first-run help over the level scene: the pages are the children of `tutorialPanel`, shown
+/// one at a time; the last confirm or a skip hands the car to the player and remembers that the
+/// help was seen.
+class Tutorials : public engine::Component {
+  public:
+    engine::GameObject* tutorialPanel = nullptr;
+    /// The next page to show; the help starts again from the first page in every new scene.
+    int progress = 0;
+    GameManager* gm = nullptr;
+
+    /// Shows the next page, or ends the help after the last one.
+    void tutorialOk();
+    /// Ends the help at once.
+    void skipTutorial();
+
+  protected:
+    void awake() override;
+
+  private:
+    void endTutorial();
+};
+
+}  // namespace game
