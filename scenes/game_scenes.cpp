@@ -1,13 +1,17 @@
 #include "scenes/game_scenes.h"
 
+#include "game/level/level_probes.h"
 #include "kits/vehicle/vehicle_probes.h"
+#include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
 namespace scenes {
 
 void registerGameScenes(engine::World& world) {
     kits::registerVehicleProbes();
+    game::registerLevelProbes();
     world.registerScene("Sandbox", buildSandbox);
+    world.registerScene("MainScene", buildMainScene);
     // Until the front end exists, the game starts in the sandbox city.
     world.setFirstScene("Sandbox");
 }

@@ -1,5 +1,7 @@
 #include "scenes/player_car.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -27,29 +29,53 @@ void part(engine::GameObject& car, const char* name, engine::MeshShape shape, gl
 
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, glm::vec4 paint) {
+    content::CarModel model = content::kCars[0];
+    model.paint = paint;
+    return buildPlayerCar(scene, parent, name, model);
+}
+
+engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
+                                   const std::string& name, const content::CarModel& model) {
     auto& car = parent ? parent->createChild(name) : scene.createObject(name);
     car.setTag("Player");
     car.setLayer(engine::layers::kVehicles);
 
+    const float length = model.bodyLength;
     auto& chassis = car.addComponent<engine::BoxCollider>();
-    chassis.size = {1.8f, 0.8f, 4.2f};
+    chassis.size = {1.8f, 0.8f, length};
     chassis.center = {0.0f, 0.8f, 0.0f};
     auto& body = car.addComponent<engine::Rigidbody>();
     body.mass = 1200.0f;
     body.centerOfMass = {0.0f, 0.45f, 0.1f};
     body.neverSleep = true;
     body.setAngularDrag(0.3f);
-    car.addComponent<kits::Car>();
+    auto& drive = car.addComponent<kits::Car>();
+    drive.engineForce = model.engineForce;
+    drive.topSpeed = model.topSpeed;
+    drive.axleOffset = std::min(1.3f, length * 0.5f - 0.8f) + (length - 4.2f) * 0.35f;
     car.addComponent<engine::AudioSource>();
     car.addComponent<kits::EngineSound>();
 
     const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
     const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
-    part(car, "Body", engine::MeshShape::Box, {0, 0.8f, 0}, {1.8f, 0.7f, 4.2f}, paint);
-    part(car, "Cabin", engine::MeshShape::Box, {0, 1.4f, -0.3f}, {1.6f, 0.55f, 2.2f}, glass);
+    const float bodyTop = 0.45f + model.bodyHeight;
+    part(car, "Body", engine::MeshShape::Box, {0, 0.45f + model.bodyHeight * 0.5f, 0},
+         {1.8f, model.bodyHeight, length}, model.paint);
+    part(car, "Cabin", engine::MeshShape::Box, {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
+         {1.6f, model.cabinHeight, model.cabinLength}, glass);
+    part(car, "Stripe", engine::MeshShape::Box, {0, 0.45f + model.bodyHeight * 0.55f, 0},
+         {1.84f, 0.12f, length * 0.96f}, model.trim);
+    part(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f}, {1.7f, 0.2f, 0.15f},
+         model.trim);
+    if (model.roofSign) {
+        part(car, "RoofSign", engine::MeshShape::Box,
+             {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
+             {1.0f, 0.95f, 0.6f, 1.0f});
+    }
     int index = 0;
+    const float axle = drive.axleOffset;
     for (float x : {-0.82f, 0.82f}) {
-        for (float z : {1.3f, -1.3f}) {
+        for (float z : {axle, -axle}) {
             const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
             part(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
                  {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/game_object.h"
+#include "scenes/content/cars.h"
 
 namespace scenes {
 
@@ -12,5 +13,8 @@ namespace scenes {
 /// look at. The object is on the vehicles layer, tagged "Player".
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, glm::vec4 paint);
+/// The same, shaped, painted and tuned as a car of the garage.
+engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
+                                   const std::string& name, const content::CarModel& model);
 
 }  // namespace scenes

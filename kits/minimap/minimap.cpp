@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 
@@ -33,6 +34,8 @@ std::vector<Minimap::Blip> Minimap::blips() const {
 }
 
 void Minimap::lateUpdate() {
+    auto* camera = gameObject().getComponent<engine::Camera>();
+    if (camera && canvas) camera->setEnabled(canvas->enabled() && follow != nullptr);
     if (!follow) return;
     const glm::vec3 forward = follow->transform().forward();
     const float heading = rotateWithVehicle ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;

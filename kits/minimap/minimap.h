@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/ui/canvas.h"
 
 namespace kits {
 
@@ -34,6 +35,9 @@ class Minimap : public engine::Component {
     };
     /// Height of the map's camera above the vehicle, when the object carries a camera.
     float cameraHeight = 150.0f;
+    /// The interface layer the map sits on: when set, the map's camera draws only while that
+    /// layer is enabled, so that switching the layer shows and hides the whole map.
+    engine::Canvas* canvas = nullptr;
 
     /// The markers to draw now.
     std::vector<Blip> blips() const;

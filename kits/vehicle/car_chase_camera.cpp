@@ -5,6 +5,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "kits/vehicle/car.h"
 
 namespace kits {
 namespace {
@@ -17,18 +18,26 @@ glm::vec3 flatForward(const engine::Transform& t) {
 
 }  // namespace
 
+engine::GameObject* CarChaseCamera::followed() const {
+    if (target) return target;
+    Car* player = findPlayerCar(world());
+    return player ? &player->gameObject() : nullptr;
+}
+
 void CarChaseCamera::snap() {
-    if (!target) return;
-    const engine::Transform& car = target->transform();
+    engine::GameObject* followedCar = followed();
+    if (!followedCar) return;
+    const engine::Transform& car = followedCar->transform();
     const glm::vec3 forward = flatForward(car);
     transform().setPosition(car.position() - forward * distance + glm::vec3{0, height, 0});
     transform().lookAt(car.position() + forward * lookAhead);
 }
 
 void CarChaseCamera::lateUpdate() {
-    if (!target) return;
+    engine::GameObject* followedCar = followed();
+    if (!followedCar) return;
     const float dt = world().time().unscaledDeltaTime();
-    const engine::Transform& car = target->transform();
+    const engine::Transform& car = followedCar->transform();
     const glm::vec3 forward = flatForward(car);
     const glm::vec3 wanted = car.position() - forward * distance + glm::vec3{0, height, 0};
     const float blend = 1.0f - std::exp(-stiffness * dt);

@@ -8,6 +8,7 @@ namespace kits {
 /// on and off (enabled) when other cameras take over.
 class CarChaseCamera : public engine::Component {
   public:
+    /// The car to follow; when empty, the player's car of the moment (see findPlayerCar).
     engine::GameObject* target = nullptr;
     float distance = 7.5f;
     float height = 3.2f;
@@ -20,6 +21,7 @@ class CarChaseCamera : public engine::Component {
 
   protected:
     void onEnable() override { snap(); }
+    engine::GameObject* followed() const;
     void lateUpdate() override;
 };
 

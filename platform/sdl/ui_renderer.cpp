@@ -257,8 +257,8 @@ float UiRenderer::slideOffset(const engine::GameObject& object, const engine::Ui
                               std::map<const engine::Animator*, float>& seen) {
     for (const engine::GameObject* at = &object; at; at = at->parent()) {
         const auto* animator = at->getComponent<engine::Animator>();
-        if (!animator || !animator->hasBool("Open")) continue;
-        const float target = animator->getBool("Open") ? 1.0f : 0.0f;
+        if (!animator || !animator->hasBool("open")) continue;
+        const float target = animator->getBool("open") ? 1.0f : 0.0f;
         auto before = m_slides.find(animator);
         const float progress =
             before != m_slides.end() ? before->second : target;  // no slide on first sight
@@ -319,7 +319,7 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
     }
     // Sliding panels move on once per frame; only those on screen now are remembered.
     for (auto& [animator, progress] : slides) {
-        const float target = animator->getBool("Open") ? 1.0f : 0.0f;
+        const float target = animator->getBool("open") ? 1.0f : 0.0f;
         progress += std::clamp(target - progress, -dt * 4.0f, dt * 4.0f);
     }
     m_slides = std::move(slides);

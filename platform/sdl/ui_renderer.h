@@ -46,7 +46,7 @@ class UiRenderer {
     };
     const Texture* textTexture(const engine::Text& text, float pixelSize, float wrapWidth);
     TTF_Font* font(int pixelSize, bool bold);
-    /// How far a sliding panel above `object` (an Animator with the bool "Open") pushes it left.
+    /// How far a sliding panel above `object` (an Animator with the bool "open") pushes it left.
     float slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
                       std::map<const engine::Animator*, float>& seen);
     /// Flat, blended drawing over the whole framebuffer with the quad program.

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+/// Makes the level scene's state readable by tools ("GameManager.timeleft", …) and its scene-
+/// event operations callable ("GameManager.levelcomplete"). Idempotent.
+void registerLevelProbes();
+
+}  // namespace game

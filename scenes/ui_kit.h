@@ -1,0 +1,51 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace scenes::ui {
+
+// The interface pieces every screen of the game is made of, in one look. Positions and sizes
+// are reference pixels of the 1280×720 canvas, from the parent's centre (y grows downwards).
+
+namespace colors {
+inline constexpr glm::vec4 kCard{0.10f, 0.12f, 0.17f, 0.96f};
+inline constexpr glm::vec4 kShade{0.0f, 0.0f, 0.0f, 0.55f};
+inline constexpr glm::vec4 kAccent{0.98f, 0.78f, 0.12f, 1.0f};
+inline constexpr glm::vec4 kGo{0.20f, 0.72f, 0.35f, 1.0f};
+inline constexpr glm::vec4 kStop{0.86f, 0.25f, 0.22f, 1.0f};
+inline constexpr glm::vec4 kNeutral{0.30f, 0.36f, 0.46f, 1.0f};
+inline constexpr glm::vec4 kInk{0.08f, 0.08f, 0.10f, 1.0f};
+}  // namespace colors
+
+/// A root object with a canvas drawn at `sortOrder`.
+engine::GameObject& canvas(engine::Scene& scene, const std::string& name, int sortOrder);
+/// An object laid out at `position` with `size`, no graphic.
+engine::GameObject& box(engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                        glm::vec2 size);
+/// A coloured card (a rounded picture unless `sprite` says otherwise).
+engine::GameObject& panel(engine::GameObject& parent, const std::string& name, glm::vec2 position,
+                          glm::vec2 size, glm::vec4 color, const std::string& sprite = "panel");
+/// A text; raycasts pass through it.
+engine::Text& label(engine::GameObject& parent, const std::string& name, const std::string& content,
+                    glm::vec2 position, glm::vec2 size, int fontSize,
+                    engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter);
+/// A button with a centred caption child "Label".
+engine::Button& button(engine::GameObject& parent, const std::string& name,
+                       const std::string& caption, glm::vec2 position, glm::vec2 size,
+                       glm::vec4 color);
+/// A popup: a full-screen shade that stops presses to what lies behind, holding a card with a
+/// title. The popup starts hidden; its card is child "Card".
+engine::GameObject& popup(engine::GameObject& parent, const std::string& name,
+                          const std::string& title, glm::vec2 cardSize);
+/// The card of a popup built by `popup`.
+engine::GameObject& cardOf(engine::GameObject& popupObject);
+
+}  // namespace scenes::ui
