@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_system.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/main_camera.h"
+#include "engine/ui/button.h"
+#include "game/ads/mediation_manager.h"
+#include "game/frontend/gameplay.h"
+#include "game/level/game_manager.h"
+#include "game/level/tutorials.h"
+#include "game/state/saved_state.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/ads/mobile_ads_sdk.h"
+#include "kits/analytics/analytics.h"
+#include "kits/vehicle/car_chase_camera.h"
+#include "scenes/main_scene.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+using game::GameManager;
+
+// The real level scene, with ad networks that answer at once and the scenes it leaves for.
+class LevelSceneTest : public testing::Test, public testing_support::EngineFixture {
+  protected:
+    LevelSceneTest() {
+        world().addSystem<kits::Analytics>(world(), std::nullopt);
+        kits::ads::addAdNetworks(engine);
+        world().system<kits::ads::AdSettings>()->latency = 0.0;
+        for (const char* other : {"crazylevelscene", "MainMenu", "inapppurchase"}) {
+            world().registerScene(other, [](engine::Scene&) {});
+        }
+        game::gameplay::count = 0;
+    }
+
+    game::SavedState saved() { return game::SavedState::of(world()); }
+    kits::Analytics& analytics() { return *world().system<kits::Analytics>(); }
+    kits::ads::MobileAdsSdk& sdk() { return *world().system<kits::ads::MobileAdsSdk>(); }
+    engine::GameObject& object(const std::string& name) {
+        engine::GameObject* found = nullptr;
+        world().forEachObject(
+            [&](engine::GameObject& o) {
+                if (!found && o.name() == name) found = &o;
+            },
+            true);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    bool active(const std::string& name) { return object(name).activeInHierarchy(); }
+    std::string text(const std::string& name) {
+        return object(name).getComponent<engine::Text>()->text;
+    }
+
+    /// Loads the level scene with these saved keys and runs its first frame.
+    GameManager& enterLevel(std::initializer_list<std::pair<const char*, int>> keys) {
+        for (const auto& [key, value] : keys) saved().setInt(key, value);
+        loadScene("MainScene", scenes::buildMainScene);
+        frames();
+        EXPECT_NE(GameManager::inst, nullptr);
+        return *GameManager::inst;
+    }
+    /// Waits for the level-info popup's OK, presses it and closes the interstitial it brings.
+    void startRun(GameManager& gm) {
+        frames(60);
+        gm.startok();
+        if (sdk().showing()) sdk().close();
+    }
+};
+
+TEST(CountdownTextTest, MinutesAndSecondsWithoutHours) {
+    for (const auto& [seconds, shown] : {std::pair{300.0f, "05:00"},
+                                         {65.5f, "01:05"},
+                                         {150.0f, "02:30"},
+                                         {0.4f, "00:00"},
+                                         {3600.0f, "00:00"},
+                                         {-2.0f, "00:00"}}) {
+        EXPECT_EQ(GameManager::formatTime(seconds), shown) << seconds;
+    }
+}
+
+TEST_F(LevelSceneTest, EachLevelStartsWithItsOwnClockAndAnnouncesItself) {
+    struct Case {
+        int level;
+        const char* firstShown;
+        const char* event;
+    };
+    for (const Case c : {Case{0, "05:00", "Level_Mode_Start_Level_1"},
+                         Case{5, "02:30", "Level_Mode_Start_Level_6"},
+                         Case{7, "03:20", "Level_Mode_Start_Level_8"},
+                         Case{9, "03:20", "Level_Mode_Start_Level_10"}}) {
+        GameManager& gm = enterLevel({{"Level", c.level}, {"OnBoardMs", 1}});
+        EXPECT_TRUE(active("LvlInfo_PopUp"));
+        EXPECT_EQ(text("LevelInfo"), gm.Leveltext[static_cast<size_t>(c.level)]);
+        EXPECT_TRUE(active("Player[0]")) << "the chosen car is placed";
+        EXPECT_EQ(object("Player[0]").transform().position(),
+                  object("PlayerPos[" + std::to_string(c.level) + "]").transform().position());
+        EXPECT_TRUE(object("Levels[" + std::to_string(c.level) + "]").child(0)->activeInHierarchy())
+            << "the first destination is shown";
+        analytics().takeEvents();
+        startRun(gm);
+        frames();
+        EXPECT_EQ(text("Timeremain"), c.firstShown) << c.level;
+        EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{c.event});
+        EXPECT_TRUE(gm.ControlCanvas->enabled());
+        EXPECT_FALSE(active("LvlInfo_PopUp"));
+    }
+}
+
+TEST_F(LevelSceneTest, TheOkButtonComesOneSecondAfterThePopup) {
+    enterLevel({{"Level", 3}, {"OnBoardMs", 1}});
+    auto* ok = object("LvlInfoOk_button").getComponent<engine::Button>();
+    frames(59);
+    EXPECT_FALSE(ok->enabled());
+    EXPECT_TRUE(sdk().banners().size() == 1) << "only the top banner before the OK shows";
+    frames();
+    EXPECT_TRUE(ok->enabled());
+    EXPECT_EQ(sdk().banners().size(), 2u) << "the medium rectangle joins the OK";
+}
+
+TEST_F(LevelSceneTest, TheFirstEverLevelTeachesTheControlsBeforeThePopup) {
+    GameManager& gm = enterLevel({{"Level", 0}});
+    EXPECT_TRUE(active("Player[0]"));
+    EXPECT_FALSE(gm.ControlCanvas->enabled());
+    EXPECT_FALSE(active("LvlInfo_PopUp"));
+    auto& tutorials = *object("GameManager").getComponent<game::Tutorials>();
+    engine::GameObject& panel = *tutorials.tutorialPanel;
+    ASSERT_EQ(panel.childCount(), 3u);
+    EXPECT_TRUE(panel.child(0)->activeInHierarchy());
+    tutorials.tutorialOk();
+    EXPECT_FALSE(panel.child(0)->activeSelf());
+    EXPECT_TRUE(panel.child(1)->activeInHierarchy());
+    tutorials.tutorialOk();
+    tutorials.tutorialOk();  // past the last page: the run is handed over
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(active("LvlInfo_PopUp"));
+    EXPECT_EQ(saved().getInt("OnBoardMs"), 1);
+    EXPECT_FALSE(saved().hasKey("onbod")) << "finished in level mode";
+
+    enterLevel({{"Level", 0}});
+    EXPECT_TRUE(active("LvlInfo_PopUp")) << "seen once, never again";
+    EXPECT_FALSE(object("tutorialPanel").activeSelf());
+}
+
+TEST_F(LevelSceneTest, RunningOutOfTimeFailsALevelOnceAndWinsTheTimedStoryLevelOnce) {
+    GameManager& gm = enterLevel({{"Level", 5}, {"OnBoardMs", 1}});
+    startRun(gm);
+    gm.timeleft = 0.05f;
+    analytics().takeEvents();
+    frames(30);
+    EXPECT_TRUE(gm.failer);
+    EXPECT_TRUE(active("Failed_PopUp"));
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.2f);
+    EXPECT_EQ(object("Player[0]").getComponent<engine::Rigidbody>()->constraints(), 126);
+    EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode_Fail_Level_6"});
+    EXPECT_EQ(GameManager::failedCount(), 1);
+
+    GameManager& story = enterLevel({{"StoryMode", 1}, {"storylevel", 4}});
+    EXPECT_TRUE(story.decreasetime) << "the timed story level runs at once";
+    EXPECT_TRUE(active("vehicle[4]"));
+    EXPECT_FALSE(active("DirArrowStory[4]"));
+    story.timeleft = 0.05f;
+    analytics().takeEvents();
+    frames(200);  // the win shows three seconds after the clock runs out
+    EXPECT_TRUE(active("Success_PopUp"));
+    EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Story_Mode_Success_Level_5"});
+    EXPECT_EQ(GameManager::failedCount(), 0);
+    EXPECT_EQ(saved().getInt("TotalScore"), 0) << "a timed win pays no coins";
+}
+
+TEST_F(LevelSceneTest, PauseAndInfoStopTheClockAndSettingsToggleThePanel) {
+    GameManager& gm = enterLevel({{"Level", 2}, {"OnBoardMs", 1}});
+    startRun(gm);
+    frames(10);
+    gm.PauseMenu();
+    const float frozen = gm.timeleft;
+    frames(60);
+    EXPECT_FLOAT_EQ(gm.timeleft, frozen);
+    EXPECT_TRUE(active("Pause_PopUp"));
+    EXPECT_TRUE(world().system<engine::AudioSystem>()->paused());
+    gm.Resume();
+    frames(2);
+    EXPECT_LT(gm.timeleft, frozen);
+    EXPECT_TRUE(object("MainCam").getComponent<kits::CarChaseCamera>()->enabled());
+    gm.showinfo();
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f);
+    gm.Hideinfo();
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+
+    auto* panel = object("settingpanel").getComponent<engine::Animator>();
+    for (int press = 1; press <= 3; ++press) gm.Settings();
+    EXPECT_TRUE(panel->getBool("open"));
+    EXPECT_FALSE(panel->getBool("close"));
+}
+
+TEST_F(LevelSceneTest, ALevelOutsideTheTableSetsUpNothingButTheBanner) {
+    GameManager& gm = enterLevel({{"Level", 12}, {"OnBoardMs", 1}});
+    frames(90);
+    EXPECT_FALSE(active("LvlInfo_PopUp"));
+    EXPECT_FALSE(active("Player[0]"));
+    EXPECT_FALSE(gm.decreasetime);
+    EXPECT_FALSE(gm.failer);
+    EXPECT_EQ(sdk().banners().size(), 1u);
+}
+
+TEST_F(LevelSceneTest, ASkipEarnedAfterTheLevelIsGoneNamesThatLevel) {
+    enterLevel({{"Level", 5}, {"OnBoardMs", 1}});
+    loadScene("crazylevelscene", [](engine::Scene&) {});
+    frames(2);
+    EXPECT_EQ(GameManager::inst, nullptr) << "no controller outlives its scene";
+    ASSERT_NE(game::MediationManager::Instance, nullptr);
+    saved().setInt("skplvl", 1);
+    analytics().takeEvents();
+    game::MediationManager::Instance->ShowRewardedVideo();
+    frames();
+    ASSERT_TRUE(sdk().earn());
+    frames();
+    EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode Skip_Level_No=6"});
+    EXPECT_EQ(saved().getInt("SavedQuest"), 1);
+}
+
+}  // namespace
