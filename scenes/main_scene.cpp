@@ -162,26 +162,27 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
 }
 
 void buildHud(engine::Scene& scene, GameManager& gm) {
+    // The top row sits below the banner strip that the ads keep at the top of the screen.
     auto& hud = ui::canvas(scene, "MainCanvas", 10);
     gm.MainCanvas = hud.getComponent<engine::Canvas>();
 
-    auto& timebar = ui::panel(hud, "Timebar", {0, -318}, {260, 70}, colors::kCard);
+    auto& timebar = ui::panel(hud, "Timebar", {0, -270}, {260, 70}, colors::kCard);
     gm.Timebar = &timebar;
     gm.timer = &ui::panel(timebar, "timer", {-92, 0}, {44, 44}, colors::kAccent, "clock-icon");
     auto& remain = ui::label(timebar, "Timeremain", "00:00", {24, 0}, {170, 60}, 40);
     remain.bold = true;
     gm.Timeremain = &remain;
 
-    auto& scorebg = ui::panel(hud, "scorebg", {520, -318}, {200, 70}, colors::kCard);
+    auto& scorebg = ui::panel(hud, "scorebg", {520, -270}, {200, 70}, colors::kCard);
     gm.scorebg = &scorebg;
     gm.ScoreObtainedtext = &ui::label(scorebg, "ScoreObtainedtext", "0", {-40, 0}, {70, 60}, 34);
     ui::label(scorebg, "Slash", "/", {0, 0}, {20, 60}, 34);
     gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {45, 0}, {70, 60}, 34);
 
-    auto& pause = ui::button(hud, "Pause_button", "II", {-590, -318}, {70, 70}, colors::kNeutral);
+    auto& pause = ui::button(hud, "Pause_button", "II", {-590, -270}, {70, 70}, colors::kNeutral);
     pause.bind(gm, &GameManager::PauseMenu, "PauseMenu");
     gm.Pause_button = &pause.gameObject();
-    auto& info = ui::button(hud, "infoBtn", "i", {-505, -318}, {70, 70}, colors::kNeutral);
+    auto& info = ui::button(hud, "infoBtn", "i", {-505, -270}, {70, 70}, colors::kNeutral);
     info.bind(gm, &GameManager::showinfo, "showinfo");
     gm.infoBtn = &info.gameObject();
 
@@ -189,7 +190,7 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
     gm.usePanel = &usePanel;
 
-    auto& gas = ui::panel(hud, "GasImage", {560, -230}, {56, 56}, colors::kStop, "fuel-icon");
+    auto& gas = ui::panel(hud, "GasImage", {-590, -185}, {56, 56}, colors::kStop, "fuel-icon");
     gas.addComponent<engine::Animator>().setBool("blink", true);
     gm.GasImage = &gas;
 
@@ -199,8 +200,8 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
 
     auto& minimapLayer = ui::canvas(scene, "MinimappCanvas", 11);
     gm.MinimappCanvas = minimapLayer.getComponent<engine::Canvas>();
-    auto& frame =
-        ui::panel(minimapLayer, "MinimapFrame", {520, 200}, {250, 250}, {0.05f, 0.07f, 0.1f, 0.6f});
+    auto& frame = ui::panel(minimapLayer, "MinimapFrame", {520, 200}, {250, 250},
+                            {0.05f, 0.07f, 0.1f, 0.15f});
     frame.getComponent<engine::Image>()->raycastTarget = false;
     auto& mapObject = minimapLayer.createChild("Minimap");
     auto& map = mapObject.addComponent<kits::Minimap>();
@@ -209,7 +210,7 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     view.orthographic = true;
     view.orthographicSize = map.radius;
     view.depth = 5.0f;
-    view.viewport = {0.8125f, 0.0486f, 0.1719f, 0.3056f};  // inside the frame
+    view.viewport = {0.8203f, 0.625f, 0.1719f, 0.3056f};  // inside the frame, from the top left
     view.clearColor = {0.25f, 0.32f, 0.25f, 1.0f};
     view.farPlane = 400.0f;
 }
@@ -217,9 +218,9 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
 // The controls beside the drive that pausing greys out and the outcome screens put away.
 void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
     auto& settings =
-        ui::button(canvasother, "SettingsButton", "⚙", {-420, -318}, {70, 70}, colors::kNeutral);
+        ui::button(canvasother, "SettingsButton", "⚙", {-420, -270}, {70, 70}, colors::kNeutral);
     settings.bind(gm, &GameManager::Settings, "Settings");
-    auto& panel = ui::panel(canvasother, "settingpanel", {-470, -150}, {300, 220}, colors::kCard);
+    auto& panel = ui::panel(canvasother, "settingpanel", {-470, -100}, {300, 220}, colors::kCard);
     panel.addComponent<engine::Animator>().setBool("open", false);
     panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
     ui::label(panel, "Title", "Settings", {0, -80}, {260, 44}, 30).color = colors::kAccent;

@@ -44,6 +44,11 @@ class Button : public Component {
     }
     /// Connects a press to showing or hiding an object.
     void bindSetActive(GameObject& object, bool active);
+    /// Connects a press to a call of a service outside any scene (the ad overlay's close),
+    /// listed under `className.operation`.
+    void bindCall(std::string className, std::string operation, std::function<void()> call) {
+        add({std::move(className), std::move(operation), std::nullopt, std::move(call)});
+    }
 
     const std::vector<ButtonBinding>& bindings() const { return m_bindings; }
     /// Runs every binding in order, as a reaching press does.

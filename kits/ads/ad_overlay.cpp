@@ -1,0 +1,132 @@
+#include "kits/ads/ad_overlay.h"
+
+#include <cmath>
+
+#include "engine/scene/scene.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace kits::ads {
+namespace {
+
+constexpr int kAboveEverything = 1000;
+const glm::vec4 kAdPaper{0.93f, 0.94f, 0.96f, 1.0f};
+const glm::vec4 kAdInk{0.15f, 0.17f, 0.22f, 1.0f};
+
+// A rectangle placed from the canvas's top-left corner, in reference pixels.
+engine::GameObject& placed(engine::GameObject& parent, const std::string& name, glm::vec2 topLeft,
+                           glm::vec2 size, glm::vec4 color) {
+    auto& object = parent.createChild(name);
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
+    rect.anchoredPosition = topLeft;
+    rect.sizeDelta = size;
+    object.addComponent<engine::Image>().color = color;
+    return object;
+}
+
+engine::Text& caption(engine::GameObject& parent, const std::string& content, int size) {
+    auto& object = parent.createChild("Label");
+    object.addComponent<engine::RectTransform>().stretch(6);
+    auto& text = object.addComponent<engine::Text>();
+    text.text = content;
+    text.fontSize = size;
+    text.color = kAdInk;
+    return text;
+}
+
+}  // namespace
+
+AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork& fallback)
+    : m_sdk(sdk), m_fallback(fallback) {
+    auto& root = world.persistentScene().createObject("AdOverlay");
+    root.addComponent<engine::RectTransform>().stretch();
+    root.addComponent<engine::Canvas>().sortOrder = kAboveEverything;
+
+    // A smart banner spans the screen's width at the top; a medium rectangle is 300 × 250 at
+    // the position the game asks for (0, 52 from the top left).
+    m_topBanner = &placed(root, "AdBanner", {0, 0}, {1280, 50}, kAdPaper);
+    m_topLabel = &caption(*m_topBanner, "", 20);
+    m_mediumRectangle = &placed(root, "AdMediumRectangle", {0, 52}, {300, 250}, kAdPaper);
+    m_mediumLabel = &caption(*m_mediumRectangle, "", 22);
+
+    m_fullScreen = &placed(root, "AdFullScreen", {0, 0}, {1280, 720}, {0.08f, 0.09f, 0.12f, 1.0f});
+    m_fullScreenLabel = &caption(*m_fullScreen, "", 40);
+    m_fullScreenLabel->color = kAdPaper;
+    auto& countdownObject = placed(*m_fullScreen, "Countdown", {440, 560}, {400, 60}, {0, 0, 0, 0});
+    countdownObject.getComponent<engine::Image>()->raycastTarget = false;
+    m_countdown = &caption(countdownObject, "", 28);
+    m_countdown->color = {0.98f, 0.78f, 0.12f, 1.0f};
+    auto& close = placed(*m_fullScreen, "Close", {1190, 20}, {70, 70}, kAdPaper);
+    close.getComponent<engine::Image>()->sprite = "circle";
+    caption(close, "X", 34).bold = true;
+    close.addComponent<engine::Button>().bindCall("AdOverlay", "closeAd",
+                                                  [this] { closePressed(); });
+
+    for (auto* placeholder : {m_topBanner, m_mediumRectangle, m_fullScreen})
+        placeholder->setActive(false);
+}
+
+std::optional<AdOverlay::FullScreen> AdOverlay::onScreen() const {
+    if (auto ad = m_sdk.showing()) return FullScreen{"sdk", ad->kind, ad->unit};
+    if (auto placement = m_fallback.showing()) {
+        return FullScreen{"fallback", *placement == "rewardedVideo" ? "rewarded" : "interstitial",
+                          *placement};
+    }
+    return std::nullopt;
+}
+
+bool AdOverlay::rewardReady() const {
+    return m_now - m_shownAt >= kRewardSeconds;
+}
+
+void AdOverlay::refresh(double realSeconds) {
+    m_now = realSeconds;
+    std::string top, medium;
+    for (const std::string& banner : m_sdk.banners()) {
+        if (banner.starts_with("top:") && top.empty()) top = banner.substr(4);
+        if (banner.starts_with("mrec:") && medium.empty()) medium = banner.substr(5);
+    }
+    m_topBanner->setActive(!top.empty());
+    m_topLabel->text = "Ad · " + top;
+    m_mediumRectangle->setActive(!medium.empty());
+    m_mediumLabel->text = "Advertisement\n" + medium;
+
+    const auto ad = onScreen();
+    if (ad != m_shown) {
+        m_shown = ad;
+        m_shownAt = realSeconds;
+    }
+    m_fullScreen->setActive(ad.has_value());
+    if (!ad) return;
+    m_fullScreenLabel->text =
+        (ad->kind == "rewarded" ? "Rewarded video\n" : "Advertisement\n") + ad->unit;
+    if (ad->kind != "rewarded") {
+        m_countdown->text = "";
+    } else if (rewardReady()) {
+        m_countdown->text = "Reward earned - close to collect";
+    } else {
+        const int left = static_cast<int>(std::ceil(kRewardSeconds - (m_now - m_shownAt)));
+        m_countdown->text = "Reward in " + std::to_string(left) + " s";
+    }
+}
+
+void AdOverlay::closePressed() {
+    if (!m_shown) return;
+    const bool rewarded = m_shown->kind == "rewarded";
+    if (m_shown->network == "sdk") {
+        if (rewarded && rewardReady()) {
+            m_sdk.earn();
+        } else {
+            m_sdk.close();
+        }
+    } else {
+        using State = FallbackAdNetwork::CompletionState;
+        m_fallback.finish(!rewarded || rewardReady() ? State::Completed : State::Skipped);
+    }
+}
+
+}  // namespace kits::ads

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+#include "kits/ads/fallback_ad_network.h"
+#include "kits/ads/mobile_ads_sdk.h"
+
+namespace kits::ads {
+
+/// What the ad networks put on screen, drawn over the game's interface as labelled placeholders:
+/// the top banner strip, the medium rectangle, and full-screen ads with a close control. A
+/// rewarded ad pays once its countdown has run; closed earlier, it pays nothing. The objects live
+/// in the scene that survives loads and, like real ads, take presses inside their rectangles.
+class AdOverlay {
+  public:
+    /// Seconds of real time a rewarded ad must be watched before it can be earned.
+    static constexpr double kRewardSeconds = 5.0;
+
+    AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork& fallback);
+
+    /// Brings the placeholders up to date with the networks; once per frame, covered or not.
+    void refresh(double realSeconds);
+    /// The viewer presses the full-screen ad's close control.
+    void closePressed();
+
+  private:
+    struct FullScreen {
+        std::string network;
+        std::string kind;
+        std::string unit;
+        bool operator==(const FullScreen&) const = default;
+    };
+    std::optional<FullScreen> onScreen() const;
+    bool rewardReady() const;
+
+    MobileAdsSdk& m_sdk;
+    FallbackAdNetwork& m_fallback;
+    engine::GameObject* m_topBanner = nullptr;
+    engine::Text* m_topLabel = nullptr;
+    engine::GameObject* m_mediumRectangle = nullptr;
+    engine::Text* m_mediumLabel = nullptr;
+    engine::GameObject* m_fullScreen = nullptr;
+    engine::Text* m_fullScreenLabel = nullptr;
+    engine::Text* m_countdown = nullptr;
+    std::optional<FullScreen> m_shown;
+    double m_shownAt = 0.0;
+    double m_now = 0.0;
+};
+
+}  // namespace kits::ads
