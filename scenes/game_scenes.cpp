@@ -12,8 +12,8 @@ void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     world.registerScene("Sandbox", buildSandbox);
     world.registerScene("MainScene", buildMainScene);
-    // Until the front end exists, the game starts in the sandbox city.
-    world.setFirstScene("Sandbox");
+    // Until the front end exists, the game starts in the level scene.
+    world.setFirstScene("MainScene");
 }
 
 }  // namespace scenes
