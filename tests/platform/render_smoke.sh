@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Renders the sandbox city in a real GL context, saves a PNG and checks it shows something:
-# the right size, neither blank nor one flat colour.
-# usage: render_smoke.sh GAME_BINARY offscreen|xvfb
+# Renders a scene (the sandbox city unless named) in a real GL context, saves a PNG and checks
+# it shows something: the right size, neither blank nor one flat colour. The level scene must
+# also show the ads' top banner strip.
+# usage: render_smoke.sh GAME_BINARY offscreen|xvfb [SCENE]
 set -euo pipefail
 game=$1
 mode=$2
+scene=${3:-Sandbox}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-shot="$work/sandbox.png"
-run=("$game" --data-dir "$work/data" --scene Sandbox --screenshot "$shot" --frames 30)
+shot="$work/$scene.png"
+run=("$game" --data-dir "$work/data" --scene "$scene" --screenshot "$shot" --frames 30)
 export SDL_AUDIODRIVER=dummy
 if [[ $mode == offscreen ]]; then
   SDL_VIDEODRIVER=offscreen "${run[@]}" 2>"$work/log"
@@ -23,3 +25,7 @@ colours=$(/usr/bin/convert "$shot" -format '%k' info:)
 echo "screenshot $size, grey spread $spread, $colours colours"
 awk -v s="$spread" 'BEGIN { exit !(s > 0.05) }' || { echo "screenshot is nearly uniform" >&2; exit 1; }
 (( colours > 200 )) || { echo "screenshot has only $colours colours" >&2; exit 1; }
+if [[ $scene == MainScene ]]; then
+  banner=$(/usr/bin/convert "$shot" -colorspace Gray -format '%[fx:p{100,25}]' info:)
+  awk -v b="$banner" 'BEGIN { exit !(b > 0.85) }' || { echo "no top banner (grey $banner at 100,25)" >&2; exit 1; }
+fi
