@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "game/ads/fallback_ads_manager.h"
 #include "game/ads/mediation_manager.h"
+#include "game/ads/watchvideo.h"
 #include "game/level/audio_manager.h"
 #include "game/level/game_manager.h"
 #include "game/level/tutorials.h"
@@ -294,8 +295,10 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
 
     auto& skip = ui::popup(layer, "SkipLevel_PopUp", "Stuck on this fare?", {640, 400});
     popupMessage(skip, "Message", "Watch a short video to skip this level.", {560, 120});
-    popupButton(skip, "Watch_button", "Watch", {-110, 120}, colors::kAccent)
-        .bind(gm, &GameManager::watch, "watch");
+    // One press: the skip's reward context and its video, then the level's own record of it.
+    auto& watch = popupButton(skip, "Watch_button", "Watch", {-110, 120}, colors::kAccent);
+    watch.bind(skip.addComponent<game::watchvideo>(), &game::watchvideo::watchVideo, "watchVideo");
+    watch.bind(gm, &GameManager::watch, "watch");
     popupButton(skip, "SkipCancel_button", "No thanks", {110, 120}, colors::kNeutral)
         .bind(gm, &GameManager::skiplevelcancel, "skiplevelcancel");
     gm.SkipLevel_PopUp = &skip;

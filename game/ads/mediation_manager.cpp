@@ -194,6 +194,9 @@ void MediationManager::ShowInterstitial() {
 }
 
 void MediationManager::ShowRewardedVideo() {
+    // A second ask while a video already covers the screen (one press bound to two skip
+    // handlers) can show nothing; it must not load spare ads either.
+    if (Sdk* ads = sdk(); ads && ads->showing()) return;
     if (rewardedAd && rewardedAd->isLoaded()) {
         rewardedAd->show();
         return;

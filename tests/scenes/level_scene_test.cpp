@@ -14,58 +14,13 @@
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "scenes/main_scene.h"
-#include "tests/support/engine_fixture.h"
+#include "tests/scenes/level_scene_fixture.h"
 
 namespace {
 
 using game::GameManager;
 
-// The real level scene, with ad networks that answer at once and the scenes it leaves for.
-class LevelSceneTest : public testing::Test, public testing_support::EngineFixture {
-  protected:
-    LevelSceneTest() {
-        world().addSystem<kits::Analytics>(world(), std::nullopt);
-        kits::ads::addAdNetworks(engine);
-        world().system<kits::ads::AdSettings>()->latency = 0.0;
-        for (const char* other : {"crazylevelscene", "MainMenu", "inapppurchase"}) {
-            world().registerScene(other, [](engine::Scene&) {});
-        }
-        game::gameplay::count = 0;
-    }
-
-    game::SavedState saved() { return game::SavedState::of(world()); }
-    kits::Analytics& analytics() { return *world().system<kits::Analytics>(); }
-    kits::ads::MobileAdsSdk& sdk() { return *world().system<kits::ads::MobileAdsSdk>(); }
-    engine::GameObject& object(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        world().forEachObject(
-            [&](engine::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
-        EXPECT_NE(found, nullptr) << name;
-        return *found;
-    }
-    bool active(const std::string& name) { return object(name).activeInHierarchy(); }
-    std::string text(const std::string& name) {
-        return object(name).getComponent<engine::Text>()->text;
-    }
-
-    /// Loads the level scene with these saved keys and runs its first frame.
-    GameManager& enterLevel(std::initializer_list<std::pair<const char*, int>> keys) {
-        for (const auto& [key, value] : keys) saved().setInt(key, value);
-        loadScene("MainScene", scenes::buildMainScene);
-        frames();
-        EXPECT_NE(GameManager::inst, nullptr);
-        return *GameManager::inst;
-    }
-    /// Waits for the level-info popup's OK, presses it and closes the interstitial it brings.
-    void startRun(GameManager& gm) {
-        frames(60);
-        gm.startok();
-        if (sdk().showing()) sdk().close();
-    }
-};
+using LevelSceneTest = testing_support::LevelSceneFixture;
 
 TEST(CountdownTextTest, MinutesAndSecondsWithoutHours) {
     for (const auto& [seconds, shown] : {std::pair{300.0f, "05:00"},
@@ -98,7 +53,6 @@ TEST_F(LevelSceneTest, EachLevelStartsWithItsOwnClockAndAnnouncesItself) {
             << "the first destination is shown";
         analytics().takeEvents();
         startRun(gm);
-        frames();
         EXPECT_EQ(text("Timeremain"), c.firstShown) << c.level;
         EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{c.event});
         EXPECT_TRUE(gm.ControlCanvas->enabled());

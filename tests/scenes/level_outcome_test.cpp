@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "game/level/tutorials.h"
+#include "tests/scenes/level_scene_fixture.h"
+
+namespace {
+
+using game::GameManager;
+using LevelOutcomeTest = testing_support::LevelSceneFixture;
+
+TEST_F(LevelOutcomeTest, FailuresAlternateBetweenThePopupAndTheSkipOfferAcrossRestarts) {
+    clearFailures(enterLevel({{"Level", 4}, {"OnBoardMs", 1}}));
+    for (const bool offer : {false, true, false}) {
+        GameManager& gm = enterLevel({});
+        startRun(gm);
+        runOutOfTime(gm);
+        EXPECT_EQ(active("Failed_PopUp"), !offer);
+        EXPECT_EQ(active("SkipLevel_PopUp"), offer);
+        EXPECT_FLOAT_EQ(world().time().timeScale(), 0.2f);
+        gm.Restart();
+    }
+    EXPECT_EQ(GameManager::failedCount(), 3) << "a restart keeps the count";
+
+    // A win, `next` and `Home` each start the count again.
+    for (void (GameManager::*reset)() : {&GameManager::next, &GameManager::Home}) {
+        GameManager& gm = enterLevel({});
+        startRun(gm);
+        runOutOfTime(gm);
+        ASSERT_GT(GameManager::failedCount(), 0);
+        (gm.*reset)();
+        EXPECT_EQ(GameManager::failedCount(), 0);
+    }
+}
+
+TEST_F(LevelOutcomeTest, EachLevelsWinShowsItsOwnScreenAndPaysFourHundred) {
+    struct Case {
+        int level;
+        const char* shown;
+        float timeScale;
+        std::vector<std::pair<const char*, int>> keys;
+    };
+    for (const Case& c :
+         {Case{0, "Success_PopUp", 0.0f, {}}, Case{1, "Carpanel", 1.0f, {}},
+          Case{2, "RateUs_PopUp", 1.0f, {}}, Case{3, "Unlocked_PopUp", 0.0f, {{"car1", 0}}},
+          Case{3, "Carpanel", 1.0f, {{"car1", 1}}}, Case{5, "Carpanel", 1.0f, {}},
+          Case{6, "Unlocked_PopUp", 0.0f, {{"car2", 0}}},
+          Case{6, "Success_PopUp", 0.0f, {{"car2", 1}}}, Case{7, "Carpanel", 0.0f, {}},
+          Case{9, "Success_PopUp", 0.0f, {}}}) {
+        for (const auto& [key, value] : c.keys) saved().setInt(key, value);
+        saved().setInt("TotalScore", 1000);
+        GameManager& gm = enterLevel({{"Level", c.level}, {"OnBoardMs", 1}});
+        startRun(gm);
+        analytics().takeEvents();
+        gm.levelcomplete();
+        EXPECT_EQ(saved().getInt("TotalScore"), 1400) << "coins are saved at the moment of the win";
+        frames(179);
+        EXPECT_FALSE(active(c.shown)) << "the screen follows three seconds later";
+        frames();
+        EXPECT_TRUE(active(c.shown)) << "level index " << c.level;
+        EXPECT_FLOAT_EQ(world().time().timeScale(), c.timeScale) << c.level;
+        EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode_Success_Level_" +
+                                                                     std::to_string(c.level + 1)});
+        if (c.shown == std::string("Unlocked_PopUp")) {
+            EXPECT_EQ(saved().getInt(c.level == 3 ? "car1" : "car2"), 1);
+        }
+        EXPECT_EQ(saved().getInt("Level"), c.level) << "progress waits for the player to leave";
+        if (c.level == 7) {
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(active("cars[" + std::to_string(k) + "]"), k == 3);
+        }
+    }
+}
+
+TEST_F(LevelOutcomeTest, ProgressIsRecordedOnlyWhenLeavingTheWinScreens) {
+    struct Case {
+        int level;
+        void (GameManager::*leave)();
+        const char* scene;
+        int wantLevel, wantQuest;
+    };
+    for (const Case& c : {Case{4, &GameManager::next, "crazylevelscene", 5, 5},
+                          Case{4, &GameManager::Home, "MainMenu", 5, 5},
+                          Case{1, &GameManager::offCanvasother, "inapppurchase", 2, 7},
+                          Case{9, &GameManager::next, "MainMenu", 9, 7}}) {
+        GameManager& gm = enterLevel(
+            {{"Level", c.level}, {"SavedQuest", c.level == 4 ? 4 : 7}, {"OnBoardMs", 1}});
+        startRun(gm);
+        gm.levelcomplete();
+        frames(181);
+        (gm.*c.leave)();
+        closeAd();  // the interstitial that leaving asks for
+        frames();
+        EXPECT_EQ(world().activeScene()->name(), c.scene);
+        EXPECT_EQ(saved().getInt("Level"), c.wantLevel) << c.level;
+        EXPECT_EQ(saved().getInt("SavedQuest"), c.wantQuest) << "replaying never lowers it";
+    }
+    // Home after a loss records nothing.
+    GameManager& gm = enterLevel({{"Level", 2}, {"SavedQuest", 2}});
+    startRun(gm);
+    runOutOfTime(gm);
+    gm.Home();
+    EXPECT_EQ(saved().getInt("SavedQuest"), 2);
+}
+
+TEST_F(LevelOutcomeTest, TheStoryGoesRoundAfterItsLastLevel) {
+    GameManager& gm = enterLevel({{"StoryMode", 1}, {"storylevel", 4}});
+    gm.timeleft = 0.02f;
+    frames(185);
+    ASSERT_TRUE(active("Success_PopUp"));
+    gm.next();
+    frames();
+    EXPECT_EQ(saved().getInt("storylevel"), 0);
+    EXPECT_EQ(world().activeScene()->name(), "MainScene");
+}
+
+TEST_F(LevelOutcomeTest, TheTutorialSkippedInStoryModeSavesBothKeys) {
+    GameManager& gm = enterLevel({{"Level", 0}});
+    auto& tutorials = *gm.tutorial;
+    EXPECT_EQ(tutorials.progress, 1);
+    saved().setInt("StoryMode", 1);  // the mode the tutorial reads at its end
+    tutorials.skipTutorial();
+    EXPECT_FALSE(tutorials.tutorialPanel->activeSelf());
+    EXPECT_EQ(saved().getInt("OnBoardMs"), 1);
+    EXPECT_EQ(saved().getInt("onbod"), 1);
+    EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+}
+
+TEST(TutorialTest, WithNoPagesTheFirstCallEndsIt) {
+    testing_support::EngineFixture fixture;
+    game::Tutorials* tutorials = nullptr;
+    fixture.loadScene("MainScene", [&](engine::Scene& scene) {
+        auto& object = scene.createObject("GameManager");
+        tutorials = &object.addComponent<game::Tutorials>();
+        tutorials->tutorialPanel = &scene.createObject("tutorialPanel");
+    });
+    tutorials->tutorialOk();
+    EXPECT_FALSE(tutorials->tutorialPanel->activeSelf());
+    EXPECT_EQ(game::SavedState::of(fixture.world()).getInt("OnBoardMs"), 1);
+}
+
+}  // namespace
