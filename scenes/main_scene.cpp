@@ -277,11 +277,13 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         .bind(gm, &GameManager::Home, "Home");
     gm.Pause_PopUp = &pause;
 
-    auto& success = ui::popup(layer, "Success_PopUp", "Fare delivered!", {640, 400});
+    auto& success = ui::popup(layer, "Success_PopUp", "Fare delivered!", {720, 400});
     popupMessage(success, "Message", "+400 coins. The passenger gave you five stars.", {560, 120});
-    popupButton(success, "Next_button", "Next", {-110, 120}, colors::kGo)
+    popupButton(success, "Next_button", "Next", {0, 120}, colors::kGo)
         .bind(gm, &GameManager::next, "next");
-    popupButton(success, "SuccessHome_button", "Home", {110, 120}, colors::kNeutral)
+    popupButton(success, "SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::Restart, "Restart");
+    popupButton(success, "SuccessHome_button", "Home", {215, 120}, colors::kNeutral)
         .bind(gm, &GameManager::Home, "Home");
     gm.Success_PopUp = &success;
 

@@ -55,7 +55,11 @@ void Driver::addAdCommands() {
             }
             if (verb == "banners" && args.size() == 1) {
                 auto onScreen = sdk->banners();
-                if (auto placement = fallback->banner()) onScreen.push_back("bottom:" + *placement);
+                if (auto placement = fallback->banner()) {
+                    using Position = kits::ads::FallbackAdNetwork::BannerPosition;
+                    const bool top = fallback->bannerPosition() == Position::TopCenter;
+                    onScreen.push_back((top ? "top:" : "bottom:") + *placement);
+                }
                 return Reply::of(Json(onScreen));
             }
             if (args.size() == 1 && (verb == "earn" || verb == "close" || verb == "failshow" ||
