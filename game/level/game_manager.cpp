@@ -254,6 +254,7 @@ engine::TimedSequence GameManager::Okbutton() {
 }
 
 void GameManager::startok() {
+    Play_ButtonClickSound();
     controlon();
     decreasetime = true;
     enable(ControlCanvas, true);
@@ -324,6 +325,7 @@ void GameManager::update() {
 // ---- pause, info and settings -------------------------------------------------------------
 
 void GameManager::PauseMenu() {
+    Play_ButtonClickSound();
     setChaseCamera(false);
     show(Pause_button, false);
     show(Pause_PopUp, true);
@@ -354,6 +356,7 @@ engine::TimedSequence GameManager::camactive() {
 }
 
 void GameManager::showinfo() {
+    Play_ButtonClickSound();
     enable(MinimappCanvas, false);
     show(Info_PopUp, true);
     show(Pause_button, false);
@@ -363,6 +366,7 @@ void GameManager::showinfo() {
 }
 
 void GameManager::Hideinfo() {
+    Play_ButtonClickSound();
     enable(MinimappCanvas, true);
     show(Info_PopUp, false);
     show(Pause_button, true);
@@ -372,6 +376,7 @@ void GameManager::Hideinfo() {
 }
 
 void GameManager::Settings() {
+    Play_ButtonClickSound();
     if (settingpanel) {
         const bool closing = num % 2 != 0;
         settingpanel->setBool("close", closing);

@@ -25,7 +25,8 @@ class Tutorials;
 /// Runs the level scene "MainScene" in both modes: reads the saved state when the scene loads,
 /// places the car, shows the level-info popup, runs the countdown once the player confirms it,
 /// and owns the level's interface (driving controls, pause, info and settings, the outcome
-/// popups) and the end of the run: win, loss, next, restart, home and the car offers.
+/// popups) and the end of the run: win, loss, next, restart, home and the car offers. Every
+/// handler bound to a button plays the click once.
 class GameManager : public engine::Component {
   public:
     static constexpr int kLevels = 10;

@@ -230,6 +230,7 @@ void GameManager::Home() {
 }
 
 void GameManager::offCanvasother() {
+    Play_ButtonClickSound();
     if (levelup) {
         recordProgress();
         levelup = false;
@@ -240,11 +241,13 @@ void GameManager::offCanvasother() {
 }
 
 void GameManager::buycarNo() {
+    Play_ButtonClickSound();
     ui::showAll(vehicle, false);
     if (ads()) ads()->ShowNativeBanner();
 }
 
 void GameManager::unlockedok() {
+    Play_ButtonClickSound();
     show(Success_PopUp, true);
     show(Unlocked_PopUp, false);
     show(RateUs_PopUp, false);
@@ -252,6 +255,7 @@ void GameManager::unlockedok() {
 }
 
 void GameManager::skiplevelcancel() {
+    Play_ButtonClickSound();
     show(SkipLevel_PopUp, false);
     show(Failed_PopUp, true);
     setTimeScale(kFailureTimeScale);
@@ -269,6 +273,7 @@ void GameManager::skipno() {
 }
 
 void GameManager::watch() {
+    Play_ButtonClickSound();
     SavedState::of(world()).setInt(keys::kSkipLevelAsked, 1);
     if (ads()) ads()->ShowRewardedVideo();
 }
@@ -278,6 +283,7 @@ void GameManager::successsound() {
 }
 
 void GameManager::Exit() {
+    Play_ButtonClickSound();
     if (auto* application = world().system<engine::Application>()) application->quit();
 }
 
