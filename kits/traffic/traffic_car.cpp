@@ -15,7 +15,12 @@
 namespace kits {
 
 RoadNetwork* TrafficCar::roads() const {
-    return world().findObjectOfType<RoadNetwork>();
+    // The network belongs to the car's scene: looked up once per scene, not every frame.
+    if (m_roadsScene != world().sceneLoadCount()) {
+        m_roads = world().findObjectOfType<RoadNetwork>();
+        m_roadsScene = world().sceneLoadCount();
+    }
+    return m_roads;
 }
 
 void TrafficCar::place(int from, int to, float t) {

@@ -33,6 +33,8 @@ class TrafficCar : public engine::Component {
     void chooseNextStreet();
     float gapAhead() const;
 
+    mutable RoadNetwork* m_roads = nullptr;
+    mutable std::uint64_t m_roadsScene = UINT64_MAX;
     int m_from = -1;
     int m_to = -1;
     int m_after = -1;  // the street after this one: from m_to to m_after

@@ -18,10 +18,17 @@ glm::vec3 flatForward(const engine::Transform& t) {
 
 }  // namespace
 
-engine::GameObject* CarChaseCamera::followed() const {
+engine::GameObject* CarChaseCamera::followed() {
     if (target) return target;
-    Car* player = findPlayerCar(world());
-    return player ? &player->gameObject() : nullptr;
+    // The player's car changes rarely (a car shown, a pick-up re-tagging it): look again only
+    // when the one followed stops being a live player car.
+    const bool stillPlayer = m_player && m_player->activeInHierarchy() &&
+                             (m_player->compareTag("Player") || m_player->compareTag("CAR"));
+    if (!stillPlayer) {
+        Car* player = findPlayerCar(world());
+        m_player = player ? &player->gameObject() : nullptr;
+    }
+    return m_player;
 }
 
 void CarChaseCamera::snap() {

@@ -21,7 +21,10 @@ class CarChaseCamera : public engine::Component {
 
   protected:
     void onEnable() override { snap(); }
-    engine::GameObject* followed() const;
+    engine::GameObject* followed();
+
+  private:
+    engine::GameObject* m_player = nullptr;  // the player's car found when no target is set
     void lateUpdate() override;
 };
 
