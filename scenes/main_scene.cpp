@@ -127,9 +127,12 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     }
 
     // Cameras: the chase camera drives the view; the others take over when shown.
-    auto& chase = camera(scene, "MainCam", 0.0f, true);
-    chase.setTag("MainCamera");
+    // The chase rig carries the camera that the level takes as its main camera.
+    auto& chase = scene.createObject("MainCam");
     chase.addComponent<kits::CarChaseCamera>();
+    auto& view = chase.createChild("MainCamera");
+    view.setTag("MainCamera");
+    view.addComponent<engine::Camera>();
     gm.MainCam = &chase;
     auto& preview = camera(scene, "SecCamera", 1.0f, true);
     auto& previewFollow = preview.addComponent<kits::CarChaseCamera>();
@@ -397,9 +400,9 @@ void buildMainScene(engine::Scene& scene) {
     gm.tutorial = &tutorials;
     gm.sound_touch = engine::makeClip("touch", 0.15f);
     gm.levelBgTrack = engine::makeClip("level_music", 24.0f);
-    gm.storyBgTrack = engine::makeClip("story_music", 24.0f);
-    gm.Success = engine::makeClip("win", 2.0f);
-    gm.Failsound = engine::makeClip("fail", 1.5f);
+    gm.storyBgTrack = engine::makeClip("story_bg", 24.0f);
+    gm.Success = engine::makeClip("win_jingle", 2.0f);
+    gm.Failsound = engine::makeClip("failure", 1.5f);
     for (size_t i = 0; i < content::kLevelTexts.size(); ++i)
         gm.Leveltext[i] = content::kLevelTexts[i];
     for (size_t s = 0; s < content::kStoryTexts.size(); ++s)
