@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/level/tutorials.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -22,7 +23,8 @@ TEST_F(LevelOutcomeTest, FailuresAlternateBetweenThePopupAndTheSkipOfferAcrossRe
     EXPECT_EQ(GameManager::failedCount(), 3) << "a restart keeps the count";
 
     // A win, `next` and `Home` each start the count again.
-    for (void (GameManager::*reset)() : {&GameManager::next, &GameManager::Home}) {
+    for (void (GameManager::*reset)() :
+         {&GameManager::levelcomplete, &GameManager::next, &GameManager::Home}) {
         GameManager& gm = enterLevel({});
         startRun(gm);
         runOutOfTime(gm);
@@ -136,6 +138,32 @@ TEST(TutorialTest, WithNoPagesTheFirstCallEndsIt) {
     tutorials->tutorialOk();
     EXPECT_FALSE(tutorials->tutorialPanel->activeSelf());
     EXPECT_EQ(game::SavedState::of(fixture.world()).getInt("OnBoardMs"), 1);
+}
+
+TEST_F(LevelOutcomeTest, OnePressOfTheSkipOfferAsksForOneVideoThatSkips) {
+    clearFailures(enterLevel({{"Level", 3}, {"SavedQuest", 3}, {"OnBoardMs", 1}}));
+    for (int failure = 0; failure < 2; ++failure) {
+        GameManager& gm = enterLevel({});
+        startRun(gm);
+        runOutOfTime(gm);
+    }
+    ASSERT_TRUE(active("SkipLevel_PopUp"));
+    frames(60);  // the fresh rewarded ad has loaded
+    const auto mark = engine::log().lastSequence();
+    object("Watch_button").getComponent<engine::Button>()->click();
+    ASSERT_TRUE(sdk().showing().has_value());
+    EXPECT_EQ(sdk().showing()->kind, "rewarded");
+    EXPECT_EQ(saved().getInt("skplvl"), 1);
+    EXPECT_EQ(saved().getInt("skiplevel"), 1);
+    sdk().earn();
+    frames();
+    for (const auto& line : engine::log().linesAfter(mark)) {
+        EXPECT_NE(line.message, "Load Success: rewardedVideo")
+            << "the second network was not asked";
+    }
+    EXPECT_EQ(saved().getInt("SavedQuest"), 4);
+    EXPECT_FALSE(saved().hasKey("skplvl"));
+    EXPECT_FALSE(saved().hasKey("skiplevel"));
 }
 
 }  // namespace
