@@ -1,32 +1,24 @@
-// Windowed frame time of the sandbox city at 1280×720 (run under a virtual display:
-// scripts/bench.sh uses xvfb-run): the car driven across the city by the bot, traffic, the
-// interface, everything drawn and finished on the GPU each frame.
+// Windowed frame time at 1280×720 (run under a virtual display: scripts/bench.sh uses
+// xvfb-run), everything drawn and finished on the GPU each frame: the sandbox city with the car
+// driven across it by the bot, then a running level of the level scene with its heads-up
+// display, minimap and banner.
 #include <cstdio>
 
 #include "bench/stats.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/save_store.h"
+#include "game/level/game_manager.h"
+#include "kits/ads/ad_networks.h"
+#include "kits/ads/mobile_ads_sdk.h"
+#include "kits/analytics/analytics.h"
 #include "kits/vehicle/driver_bot.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/game_scenes.h"
 
-int main() {
-    engine::log().setEcho(false);
-    engine::Engine engine;
-    scenes::registerGameScenes(engine.world());
-    platform::WindowOptions options;
-    options.fixedTimeStep = true;
-    platform::WindowApp window(engine, options);
-    if (!window.isOpen()) {
-        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
-        return 1;
-    }
-    engine.world().loadScene("Sandbox");
-    for (int i = 0; i < 5; ++i) window.step();
-    auto* car = engine.world().findWithTag("Player");
-    auto& bot = car->addComponent<kits::DriverBot>();
-    bot.driveTo(engine.world().findWithTag("finishline")->transform().position());
+namespace {
 
+void measure(platform::WindowApp& window, const char* what) {
     std::vector<double> frames;
     std::vector<double> drawing;
     for (int i = 0; i < 900; ++i) {
@@ -35,11 +27,49 @@ int main() {
         frames.push_back(bench::microsecondsSince(start));
         drawing.push_back(window.lastDrawMilliseconds() * 1000.0);
     }
-    const glm::ivec2 size = window.drawableSize();
-    std::printf("window %dx%d\n", size.x, size.y);
-    bench::printDistribution("windowed frame", frames);
+    bench::printDistribution(what, frames);
     bench::printDistribution("  of which drawing", drawing);
     std::sort(frames.begin(), frames.end());
-    std::printf("median frames per second:            %.0f\n", 1e6 / frames[frames.size() / 2]);
+    std::printf("  median frames per second:          %.0f\n", 1e6 / frames[frames.size() / 2]);
+}
+
+void driveToward(engine::GameObject& car, glm::vec3 target) {
+    car.addComponent<kits::DriverBot>().driveTo(target);
+}
+
+}  // namespace
+
+int main() {
+    engine::log().setEcho(false);
+    engine::Engine engine;
+    engine::World& world = engine.world();
+    world.addSystem<kits::Analytics>(world, std::nullopt);
+    kits::ads::addAdNetworks(engine);
+    scenes::registerGameScenes(world);
+    platform::WindowOptions options;
+    options.fixedTimeStep = true;
+    platform::WindowApp window(engine, options);
+    if (!window.isOpen()) {
+        std::fprintf(stderr, "no window: %s\n", window.error().c_str());
+        return 1;
+    }
+    const glm::ivec2 size = window.drawableSize();
+    std::printf("window %dx%d\n", size.x, size.y);
+
+    world.loadScene("Sandbox");
+    for (int i = 0; i < 5; ++i) window.step();
+    driveToward(*world.findWithTag("Player"),
+                world.findWithTag("finishline")->transform().position());
+    measure(window, "sandbox frame");
+
+    world.system<engine::SaveStore>()->setInt("Level", 5);
+    world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    world.loadScene("MainScene");
+    for (int i = 0; i < 65; ++i) window.step();
+    game::GameManager& gm = *game::GameManager::inst;
+    gm.startok();
+    world.system<kits::ads::MobileAdsSdk>()->close();
+    driveToward(*gm.Player[0], gm.Levels[5]->child(0)->transform().position());
+    measure(window, "level scene frame");
     return 0;
 }
