@@ -38,12 +38,13 @@ void grantLevelSkip(engine::World& world, SavedState& saved) {
         }
         case 1: {
             // The story goes round, as it does after its last level.
+            const int skipped = record.storylevel.value_or(saved.getInt(keys::kStoryLevel));
             const int next = saved.getInt(keys::kStoryLevel) + 1;
             saved.setInt(keys::kStoryLevel, next > kLastStoryLevel ? 0 : next);
             saved.deleteKey(keys::kSkipLevelAsked);
             saved.deleteKey(keys::kSkipLevelVideo);
             world.loadScene("inapppurchase");
-            logSkip(world, "Story_Mode", record.storylevel);
+            logSkip(world, "Story_Mode", skipped);
             break;
         }
         default:

@@ -12,8 +12,8 @@ namespace game {
 struct LevelRecord : engine::WorldSystem {
     /// The level number of analytics, 1 to 10; absent until a level scene has loaded.
     std::optional<int> levelID;
-    /// The story level the controller read when its scene loaded.
-    int storylevel = 0;
+    /// The story level the controller read when its scene loaded; absent until then.
+    std::optional<int> storylevel;
 
     /// The record of `world`, created on first use.
     static LevelRecord& of(engine::World& world);

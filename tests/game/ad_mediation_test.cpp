@@ -228,6 +228,16 @@ TEST_F(AdMediationTest, LevelSkipInLevelModeOpensOneMoreLevelAndIsPaidOnce) {
     watchRewardedVideo();
     EXPECT_EQ(saved().getInt("TotalScore"), 100);
     EXPECT_EQ(saved().getInt("SavedQuest"), 4) << "a later garage video skips nothing";
+
+    // In story mode, with still no level run, the story level about to be played is skipped.
+    frames(2);
+    saved().setInt("StoryMode", 1);
+    saved().setInt("storylevel", 2);
+    saved().setInt("skplvl", 1);
+    analytics->takeEvents();
+    watchRewardedVideo();
+    EXPECT_EQ(saved().getInt("storylevel"), 3);
+    EXPECT_EQ(analytics->takeEvents(), (std::vector<std::string>{"Story_Mode Skip_Level_No=2"}));
 }
 
 TEST_F(AdMediationTest, SkipRewardsStayWithinTheGamesLevelsAndNameTheLastLevelRun) {
