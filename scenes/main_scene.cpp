@@ -146,6 +146,16 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     gm.camera1level2 = &camera(scene, "camera1level2", 3.0f, false);
     gm.camera1level3 = &camera(scene, "camera1level3", 3.0f, false);
     gm.camera1level4 = &camera(scene, "camera1level4", 3.0f, false);
+    // The story's other cutscene cameras and its cast wait, switched off, for their scenes.
+    for (const char* name : {"camera1level1", "camera2level2", "camera2level3", "camera3level3",
+                             "camera4level3", "camera2level4", "camera3level4"}) {
+        camera(scene, name, 3.0f, false);
+    }
+    auto& cast = scene.createObject("StoryCast");
+    for (const char* name : {"boy", "oldman1", "oldman2", "public1", "public2", "phoneMan", "man1",
+                             "taxi", "redcar"}) {
+        cast.createChild(name).setActive(false);
+    }
 
     // A burst of confetti round the car while the level-info popup is up.
     auto& confetti = scene.createObject("SuccessPArticles");
@@ -339,6 +349,27 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     gm.Carpanel = &carPanel;
 }
 
+// The story's captions, dialogue panels and fade panels, hidden until its scenes show them.
+void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
+    auto& layer = ui::canvas(scene, "StoryCanvas", 25);
+    for (const char* name : {"TextgoHospital", "text1", "text2", "text3", "text4"}) {
+        auto& caption = ui::box(layer, name, {0, 250}, {900, 80});
+        caption.addComponent<engine::Text>().fontSize = 36;
+        caption.setActive(false);
+    }
+    for (const char* name : {"panel1", "panel2", "panel3", "panel4"}) {
+        ui::popup(layer, name, "", {700, 300});
+    }
+    for (const char* name : {"fdpanel", "fdpanel1"}) {
+        auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
+        fade.getComponent<engine::RectTransform>()->stretch();
+        fade.addComponent<engine::Animator>();
+        fade.setActive(false);
+    }
+    gm.fdpanelObject = layer.findChild("fdpanel");
+    gm.fdpanel1Object = layer.findChild("fdpanel1");
+}
+
 void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutorials) {
     auto& layer = ui::canvas(scene, "TutorialCanvas", 30);
     auto& panel = ui::panel(layer, "tutorialPanel", {0, 0}, {1280, 720}, colors::kShade, "");
@@ -417,6 +448,7 @@ void buildMainScene(engine::Scene& scene) {
     buildWorld(scene, gm);
     buildHud(scene, gm);
     buildPopups(scene, gm);
+    buildStoryOverlay(scene, gm);
     buildTutorial(scene, gm, tutorials);
 }
 
