@@ -1,0 +1,245 @@
+// The level scene's interface: the heads-up display, the popups, the story's overlays and the
+// first-run help.
+#include "engine/anim/animator.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/game_object.h"
+#include "game/ads/watchvideo.h"
+#include "kits/minimap/minimap.h"
+#include "scenes/content/cars.h"
+#include "scenes/level_scene_parts.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes::level_scene {
+
+using game::GameManager;
+namespace colors = ui::colors;
+
+namespace {
+
+// The controls beside the drive that pausing greys out and the outcome screens put away.
+void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
+    auto& settings =
+        ui::button(canvasother, "SettingsButton", "⚙", {-420, -270}, {70, 70}, colors::kNeutral);
+    settings.bind(gm, &GameManager::Settings, "Settings");
+    auto& panel = ui::panel(canvasother, "settingpanel", {-470, -100}, {300, 220}, colors::kCard);
+    panel.addComponent<engine::Animator>().setBool("open", false);
+    panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
+    ui::label(panel, "Title", "Settings", {0, -80}, {260, 44}, 30).color = colors::kAccent;
+    ui::label(panel, "Help", "Arrows or WASD drive\nSpace: handbrake\nEsc: back", {0, 20},
+              {260, 130}, 22);
+    gm.settingsPanel = &panel;
+
+    // The refuelling button, shown at a refuelling spot.
+    auto& addFuel =
+        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, 120}, {180, 70}, colors::kGo);
+    gm.AddFuelBtn = &addFuel.gameObject();
+}
+
+engine::Button& popupButton(engine::GameObject& popup, const std::string& name,
+                            const std::string& caption, glm::vec2 at, glm::vec4 color) {
+    return ui::button(ui::cardOf(popup), name, caption, at, {200, 70}, color);
+}
+
+engine::Text& popupMessage(engine::GameObject& popup, const std::string& name,
+                           const std::string& content, glm::vec2 size) {
+    return ui::label(ui::cardOf(popup), name, content, {0, -20}, size, 26);
+}
+
+}  // namespace
+
+void buildHud(engine::Scene& scene, GameManager& gm) {
+    // The top row sits below the banner strip that the ads keep at the top of the screen.
+    auto& hud = ui::canvas(scene, "MainCanvas", 10);
+    gm.MainCanvas = hud.getComponent<engine::Canvas>();
+
+    auto& timebar = ui::panel(hud, "Timebar", {0, -270}, {260, 70}, colors::kCard);
+    gm.Timebar = &timebar;
+    gm.timer = &ui::panel(timebar, "timer", {-92, 0}, {44, 44}, colors::kAccent, "clock-icon");
+    auto& remain = ui::label(timebar, "Timeremain", "00:00", {24, 0}, {170, 60}, 40);
+    remain.bold = true;
+    gm.Timeremain = &remain;
+
+    auto& scorebg = ui::panel(hud, "scorebg", {520, -270}, {200, 70}, colors::kCard);
+    gm.scorebg = &scorebg;
+    gm.ScoreObtainedtext = &ui::label(scorebg, "ScoreObtainedtext", "0", {-40, 0}, {70, 60}, 34);
+    ui::label(scorebg, "Slash", "/", {0, 0}, {20, 60}, 34);
+    gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {45, 0}, {70, 60}, 34);
+
+    auto& pause = ui::button(hud, "Pause_button", "II", {-590, -270}, {70, 70}, colors::kNeutral);
+    pause.bind(gm, &GameManager::PauseMenu, "PauseMenu");
+    gm.Pause_button = &pause.gameObject();
+    auto& info = ui::button(hud, "infoBtn", "i", {-505, -270}, {70, 70}, colors::kNeutral);
+    info.bind(gm, &GameManager::showinfo, "showinfo");
+    gm.infoBtn = &info.gameObject();
+
+    auto& usePanel = ui::panel(hud, "usePanel", {0, 318}, {420, 44}, {0, 0, 0, 0.45f});
+    ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
+    gm.usePanel = &usePanel;
+
+    auto& gas = ui::panel(hud, "GasImage", {-590, -185}, {56, 56}, colors::kStop, "fuel-icon");
+    gas.addComponent<engine::Animator>().setBool("blink", true);
+    gm.GasImage = &gas;
+
+    // The on-screen driving controls.
+    auto& controls = ui::canvas(scene, "ControlCanvas", 12);
+    gm.ControlCanvas = controls.getComponent<engine::Canvas>();
+
+    auto& minimapLayer = ui::canvas(scene, "MinimappCanvas", 11);
+    gm.MinimappCanvas = minimapLayer.getComponent<engine::Canvas>();
+    auto& frame = ui::panel(minimapLayer, "MinimapFrame", {520, 200}, {250, 250},
+                            {0.05f, 0.07f, 0.1f, 0.15f});
+    frame.getComponent<engine::Image>()->raycastTarget = false;
+    auto& mapObject = minimapLayer.createChild("Minimap");
+    auto& map = mapObject.addComponent<kits::Minimap>();
+    map.canvas = gm.MinimappCanvas;
+    auto& view = mapObject.addComponent<engine::Camera>();
+    view.orthographic = true;
+    view.orthographicSize = map.radius;
+    view.depth = 5.0f;
+    view.viewport = {0.8203f, 0.625f, 0.1719f, 0.3056f};  // inside the frame, from the top left
+    view.clearColor = {0.25f, 0.32f, 0.25f, 1.0f};
+    view.farPlane = 400.0f;
+}
+
+void buildPopups(engine::Scene& scene, GameManager& gm) {
+    auto& layer = ui::canvas(scene, "othercanvas", 20);
+    gm.othercanvas = layer.getComponent<engine::Canvas>();
+    auto& canvasother = ui::box(layer, "canvasother", {0, 0}, {1280, 720});
+    canvasother.getComponent<engine::RectTransform>()->stretch();
+    canvasother.addComponent<engine::CanvasGroup>();
+    gm.canvasother = &canvasother;
+    buildSideControls(canvasother, gm);
+
+    // The popups sit beside canvasother, not in it: they stay pressable while it is greyed out.
+    auto& info = ui::popup(layer, "LvlInfo_PopUp", "Your fare", {700, 420});
+    gm.LevelInfo = &popupMessage(info, "LevelInfo", "", {620, 200});
+    auto& ok = popupButton(info, "LvlInfoOk_button", "OK", {0, 140}, colors::kGo);
+    ok.bind(gm, &GameManager::startok, "startok");
+    gm.LvlInfoOk_button = &ok.gameObject();
+    gm.LvlInfo_PopUp = &info;
+
+    auto& infoPanel = ui::popup(layer, "Info_PopUp", "Level info", {700, 420});
+    gm.infoText = &popupMessage(infoPanel, "infoText", "", {620, 200});
+    popupButton(infoPanel, "Hideinfo_button", "Back", {0, 140}, colors::kNeutral)
+        .bind(gm, &GameManager::Hideinfo, "Hideinfo");
+    gm.Info_PopUp = &infoPanel;
+
+    auto& pause = ui::popup(layer, "Pause_PopUp", "Paused", {560, 360});
+    popupButton(pause, "Resume_button", "Resume", {0, -20}, colors::kGo)
+        .bind(gm, &GameManager::Resume, "Resume");
+    popupButton(pause, "PauseRestart_button", "Restart", {-110, 100}, colors::kNeutral)
+        .bind(gm, &GameManager::Restart, "Restart");
+    popupButton(pause, "PauseHome_button", "Home", {110, 100}, colors::kNeutral)
+        .bind(gm, &GameManager::Home, "Home");
+    gm.Pause_PopUp = &pause;
+
+    auto& success = ui::popup(layer, "Success_PopUp", "Fare delivered!", {720, 400});
+    popupMessage(success, "Message", "+400 coins. The passenger gave you five stars.", {560, 120});
+    popupButton(success, "Next_button", "Next", {0, 120}, colors::kGo)
+        .bind(gm, &GameManager::next, "next");
+    popupButton(success, "SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::Restart, "Restart");
+    popupButton(success, "SuccessHome_button", "Home", {215, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::Home, "Home");
+    gm.Success_PopUp = &success;
+
+    auto& failed = ui::popup(layer, "Failed_PopUp", "Fare lost", {640, 400});
+    popupMessage(failed, "Message", "The passenger got out and walked. Try again?", {560, 120});
+    popupButton(failed, "Restart_button", "Restart", {-110, 120}, colors::kGo)
+        .bind(gm, &GameManager::Restart, "Restart");
+    popupButton(failed, "FailedHome_button", "Home", {110, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::Home, "Home");
+    gm.Failed_PopUp = &failed;
+
+    auto& skip = ui::popup(layer, "SkipLevel_PopUp", "Stuck on this fare?", {640, 400});
+    popupMessage(skip, "Message", "Watch a short video to skip this level.", {560, 120});
+    // One press: the skip's reward context and its video, then the level's own record of it.
+    auto& watch = popupButton(skip, "Watch_button", "Watch", {-110, 120}, colors::kAccent);
+    watch.bind(skip.addComponent<game::watchvideo>(), &game::watchvideo::watchVideo, "watchVideo");
+    watch.bind(gm, &GameManager::watch, "watch");
+    popupButton(skip, "SkipCancel_button", "No thanks", {110, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::skiplevelcancel, "skiplevelcancel");
+    gm.SkipLevel_PopUp = &skip;
+
+    auto& unlocked = ui::popup(layer, "Unlocked_PopUp", "New car unlocked!", {640, 400});
+    popupMessage(unlocked, "Message", "A new cab is waiting for you in the garage.", {560, 120});
+    popupButton(unlocked, "UnlockedOk_button", "Great", {0, 120}, colors::kGo)
+        .bind(gm, &GameManager::unlockedok, "unlockedok");
+    gm.Unlocked_PopUp = &unlocked;
+
+    auto& rate = ui::popup(layer, "RateUs_PopUp", "Enjoying Curbside?", {640, 400});
+    popupMessage(rate, "Message", "Tell us how we are doing.", {560, 120});
+    popupButton(rate, "RateNext_button", "Later", {0, 120}, colors::kNeutral)
+        .bind(gm, &GameManager::next, "next");
+    gm.RateUs_PopUp = &rate;
+
+    auto& carPanel = ui::popup(layer, "Carpanel", "A new car for you?", {700, 440});
+    for (size_t k = 0; k < 4; ++k) {
+        const content::CarModel& model = content::kCars[k + 1];
+        auto& display =
+            ui::panel(ui::cardOf(carPanel), indexed("cars", k), {0, -30}, {420, 180}, model.paint);
+        ui::label(display, "Name", model.name, {0, 0}, {400, 60}, 34).color = colors::kInk;
+        display.setActive(false);
+        gm.cars.push_back(&display);
+    }
+    popupButton(carPanel, "ToGarage_button", "Garage", {-110, 150}, colors::kAccent)
+        .bind(gm, &GameManager::offCanvasother, "offCanvasother");
+    auto& notNow =
+        popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral);
+    notNow.bind(gm, &GameManager::buycarNo, "buycarNo");
+    notNow.bindSetActive(carPanel, false);
+    notNow.bindSetActive(success, true);
+    gm.Carpanel = &carPanel;
+}
+
+// The story's captions, dialogue panels and fade panels, hidden until its scenes show them.
+void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
+    auto& layer = ui::canvas(scene, "StoryCanvas", 25);
+    for (const char* name : {"TextgoHospital", "text1", "text2", "text3", "text4"}) {
+        auto& caption = ui::box(layer, name, {0, 250}, {900, 80});
+        caption.addComponent<engine::Text>().fontSize = 36;
+        caption.setActive(false);
+    }
+    for (const char* name : {"panel1", "panel2", "panel3", "panel4"}) {
+        ui::popup(layer, name, "", {700, 300});
+    }
+    for (const char* name : {"fdpanel", "fdpanel1"}) {
+        auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
+        fade.getComponent<engine::RectTransform>()->stretch();
+        fade.addComponent<engine::Animator>();
+        fade.setActive(false);
+    }
+    gm.fdpanelObject = layer.findChild("fdpanel");
+    gm.fdpanel1Object = layer.findChild("fdpanel1");
+}
+
+void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutorials) {
+    auto& layer = ui::canvas(scene, "TutorialCanvas", 30);
+    auto& panel = ui::panel(layer, "tutorialPanel", {0, 0}, {1280, 720}, colors::kShade, "");
+    panel.getComponent<engine::RectTransform>()->stretch();
+    const char* pages[][2] = {
+        {"Drive",
+         "Up and Down (or W and S) drive and brake. Left and Right steer. Space is the handbrake."},
+        {"Follow the arrow",
+         "The green arrow above your cab points to the passenger, then to the finish."},
+        {"Watch the clock",
+         "Deliver the fare before the time runs out, and keep an eye on your fuel and your car."},
+    };
+    for (const auto& [title, body] : pages) {
+        auto& page = ui::panel(panel, title, {0, 0}, {720, 380}, colors::kCard);
+        auto& heading = ui::label(page, "Title", title, {0, -130}, {660, 56}, 40);
+        heading.color = colors::kAccent;
+        heading.bold = true;
+        ui::label(page, "Body", body, {0, -10}, {640, 160}, 28);
+        ui::button(page, "Ok", "OK", {-120, 130}, {200, 70}, colors::kGo)
+            .bind(tutorials, &game::Tutorials::tutorialOk, "tutorialOk");
+        ui::button(page, "Skip", "Skip", {120, 130}, {200, 70}, colors::kNeutral)
+            .bind(tutorials, &game::Tutorials::skipTutorial, "skipTutorial");
+        page.setActive(false);
+    }
+    panel.setActive(false);
+    tutorials.tutorialPanel = &panel;
+    tutorials.gm = &gm;
+}
+
+}  // namespace scenes::level_scene

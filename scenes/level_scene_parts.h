@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "game/level/game_manager.h"
+#include "game/level/tutorials.h"
+
+namespace scenes::level_scene {
+
+// The pieces the level scene is built from; buildMainScene puts them together.
+
+/// "Field[index]", as objects held in an array field are named.
+std::string indexed(const std::string& field, size_t index);
+
+/// The city with traffic, every level's and story level's poses and markers, the cars, the
+/// cameras and the confetti.
+void buildWorld(engine::Scene& scene, game::GameManager& gm);
+/// The heads-up display, the driving-control and minimap layers.
+void buildHud(engine::Scene& scene, game::GameManager& gm);
+/// The popups and the side controls of `canvasother`.
+void buildPopups(engine::Scene& scene, game::GameManager& gm);
+/// The story's captions, dialogue and fade panels.
+void buildStoryOverlay(engine::Scene& scene, game::GameManager& gm);
+/// The first-run help pages.
+void buildTutorial(engine::Scene& scene, game::GameManager& gm, game::Tutorials& tutorials);
+
+}  // namespace scenes::level_scene

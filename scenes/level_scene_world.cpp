@@ -1,0 +1,170 @@
+// The level scene's world: the city, the cars, every run's poses and markers, the cameras.
+#include <cmath>
+
+#include "engine/render/render_components.h"
+#include "engine/scene/game_object.h"
+#include "kits/minimap/minimap.h"
+#include "kits/orbitcam/orbit_camera.h"
+#include "kits/traffic/traffic_car.h"
+#include "kits/vehicle/car_chase_camera.h"
+#include "scenes/content/city.h"
+#include "scenes/content/level_plan.h"
+#include "scenes/level_scene_parts.h"
+#include "scenes/player_car.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes::level_scene {
+
+using game::GameManager;
+namespace colors = ui::colors;
+
+std::string indexed(const std::string& field, size_t index) {
+    return field + "[" + std::to_string(index) + "]";
+}
+
+namespace {
+
+engine::GameObject& marker(engine::GameObject& parent, const std::string& name, glm::vec3 at,
+                           const char* icon, glm::vec4 color, float height) {
+    auto& object = parent.createChild(name);
+    object.transform().setPosition(at);
+    auto& mark = object.addComponent<kits::MinimapMarker>();
+    mark.icon = icon;
+    mark.color = color;
+    auto& beacon = object.createChild("Beacon");
+    beacon.transform().setLocalPosition({0, height * 0.5f, 0});
+    beacon.transform().setLocalScale({0.5f, height, 0.5f});
+    auto& mesh = beacon.addComponent<engine::MeshRenderer>();
+    mesh.shape = engine::MeshShape::Cylinder;
+    mesh.color = color;
+    return object;
+}
+
+engine::GameObject& pose(engine::GameObject& parent, const std::string& name, glm::vec3 at) {
+    auto& object = parent.createChild(name);
+    object.transform().setPosition(at);
+    return object;
+}
+
+// The guidance arrow that floats above a car.
+engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name) {
+    auto& arrow = car.createChild(name);
+    arrow.transform().setLocalPosition({0, 3.2f, 0});
+    auto& shaft = arrow.createChild("Shaft");
+    shaft.transform().setLocalScale({0.25f, 0.12f, 1.4f});
+    shaft.addComponent<engine::MeshRenderer>().color = {0.1f, 0.9f, 0.3f, 1};
+    auto& head = arrow.createChild("Head");
+    head.transform().setLocalPosition({0, 0, 0.8f});
+    head.transform().setLocalEulerAngles({0, 45, 0});
+    head.transform().setLocalScale({0.6f, 0.12f, 0.6f});
+    head.addComponent<engine::MeshRenderer>().color = {0.1f, 0.9f, 0.3f, 1};
+    return arrow;
+}
+
+engine::GameObject& camera(engine::Scene& scene, const std::string& name, float depth,
+                           bool active) {
+    auto& object = scene.createObject(name);
+    object.addComponent<engine::Camera>().depth = depth;
+    object.setActive(active);
+    return object;
+}
+
+}  // namespace
+
+void buildWorld(engine::Scene& scene, GameManager& gm) {
+    const content::CityLayout city = content::generateCity({});
+    content::buildCity(scene, city);
+    scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 30;
+
+    const auto levels = content::levelPlans(city);
+    auto& starts = scene.createObject("PlayerPositions");
+    auto& levelRoot = scene.createObject("LevelObjects");
+    for (size_t i = 0; i < levels.size(); ++i) {
+        gm.PlayerPos.push_back(&pose(starts, indexed("PlayerPos", i), levels[i].start));
+        auto& objects = levelRoot.createChild(indexed("Levels", i));
+        // The first child is where the level sends the car first: the passenger's spot.
+        marker(objects, "PickUp", levels[i].pickup, "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        auto& finish =
+            marker(objects, "Finish", levels[i].finish, "flag", {0.1f, 0.9f, 0.2f, 1}, 7.0f);
+        finish.setTag("finishline");
+        finish.setActive(false);  // shown once the passenger is on board
+        gm.Levels.push_back(&objects);
+        auto& star = marker(levelRoot, indexed("Stars", i), levels[i].pickup + glm::vec3{0, 4, 0},
+                            "star", colors::kAccent, 0.8f);
+        gm.Stars.push_back(&star);
+    }
+
+    auto& garage = scene.createObject("Cars");
+    for (size_t i = 0; i < content::kCars.size(); ++i) {
+        auto& car = buildPlayerCar(scene, &garage, indexed("Player", i), content::kCars[i]);
+        gm.Player.push_back(&car);
+        gm.DirArrow.push_back(&arrowAbove(car, indexed("DirArrow", i)));
+    }
+
+    const auto story = content::storyPlans(city);
+    auto& storyRoot = scene.createObject("Story");
+    for (size_t s = 0; s < story.size(); ++s) {
+        auto& objects = storyRoot.createChild(indexed("StoryLevel", s));
+        gm.StoryLevel.push_back(&objects);
+        gm.startposition.push_back(&pose(storyRoot, indexed("startposition", s), story[s].start));
+        gm.Endposition.push_back(&marker(storyRoot, indexed("Endposition", s), story[s].pickup,
+                                         "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f));
+        auto& destination = marker(storyRoot, indexed("finalPosition", s), story[s].finish, "flag",
+                                   {0.1f, 0.9f, 0.2f, 1}, 7.0f);
+        destination.setActive(false);  // the story shows it after the pick-up
+        gm.finalPosition.push_back(&destination);
+        auto& car = buildPlayerCar(scene, &storyRoot, indexed("vehicle", s), content::kCars[0]);
+        gm.vehicle.push_back(&car);
+        gm.DirArrowStory.push_back(&arrowAbove(car, indexed("DirArrowStory", s)));
+    }
+
+    // Cameras: the chase camera drives the view; the others take over when shown.
+    // The chase rig carries the camera that the level takes as its main camera.
+    auto& chase = scene.createObject("MainCam");
+    chase.addComponent<kits::CarChaseCamera>();
+    auto& view = chase.createChild("MainCamera");
+    view.setTag("MainCamera");
+    view.addComponent<engine::Camera>();
+    gm.MainCam = &chase;
+    auto& preview = camera(scene, "SecCamera", 1.0f, true);
+    auto& previewFollow = preview.addComponent<kits::CarChaseCamera>();
+    previewFollow.distance = 16.0f;
+    previewFollow.height = 9.0f;
+    gm.SecCamera = &preview;
+    auto& orbit = camera(scene, "cameraNew", 2.0f, false);
+    orbit.addComponent<kits::OrbitCamera>();
+    gm.cameraNew = &orbit;
+    gm.camera1 = &camera(scene, "camera1", 3.0f, false);
+    gm.camera1level2 = &camera(scene, "camera1level2", 3.0f, false);
+    gm.camera1level3 = &camera(scene, "camera1level3", 3.0f, false);
+    gm.camera1level4 = &camera(scene, "camera1level4", 3.0f, false);
+    // The story's other cutscene cameras and its cast wait, switched off, for their scenes.
+    for (const char* name : {"camera1level1", "camera2level2", "camera2level3", "camera3level3",
+                             "camera4level3", "camera2level4", "camera3level4"}) {
+        camera(scene, name, 3.0f, false);
+    }
+    auto& cast = scene.createObject("StoryCast");
+    for (const char* name : {"boy", "oldman1", "oldman2", "public1", "public2", "phoneMan", "man1",
+                             "taxi", "redcar"}) {
+        cast.createChild(name).setActive(false);
+    }
+
+    // A burst of confetti round the car while the level-info popup is up.
+    auto& confetti = scene.createObject("SuccessPArticles");
+    const glm::vec4 confettiColors[] = {
+        colors::kAccent, colors::kGo, colors::kStop, {0.3f, 0.6f, 1.0f, 1}};
+    for (int k = 0; k < 12; ++k) {
+        auto& bit = confetti.createChild("Bit");
+        const float angle = static_cast<float>(k) * 0.5236f;
+        bit.transform().setLocalPosition({std::cos(angle) * 3.0f,
+                                          2.0f + 0.3f * static_cast<float>(k % 4),
+                                          std::sin(angle) * 3.0f});
+        bit.transform().setLocalScale(glm::vec3{0.25f});
+        auto& mesh = bit.addComponent<engine::MeshRenderer>();
+        mesh.shape = engine::MeshShape::Sphere;
+        mesh.color = confettiColors[k % 4];
+    }
+    gm.SuccessPArticles = &confetti;
+}
+
+}  // namespace scenes::level_scene
