@@ -1,5 +1,7 @@
 // The level scene's interface: the heads-up display, the popups, the story's overlays and the
 // first-run help.
+#include <span>
+
 #include "engine/anim/animator.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
@@ -43,6 +45,29 @@ engine::Button& popupButton(engine::GameObject& popup, const std::string& name,
 engine::Text& popupMessage(engine::GameObject& popup, const std::string& name,
                            const std::string& content, glm::vec2 size) {
     return ui::label(ui::cardOf(popup), name, content, {0, -20}, size, 26);
+}
+
+// A button of a popup and the controller's handler it calls.
+struct PopupAction {
+    const char* name;
+    const char* caption;
+    glm::vec2 at;
+    glm::vec4 color;
+    void (GameManager::*handler)();
+    const char* handlerName;
+};
+
+// A popup with a title, a message and its buttons; hidden until the run shows it.
+engine::GameObject& outcomePopup(engine::GameObject& layer, GameManager& gm, const char* name,
+                                 const char* title, const char* message, glm::vec2 cardSize,
+                                 std::span<const PopupAction> actions) {
+    auto& popup = ui::popup(layer, name, title, cardSize);
+    if (*message) popupMessage(popup, "Message", message, {cardSize.x - 80, 120});
+    for (const PopupAction& action : actions) {
+        popupButton(popup, action.name, action.caption, action.at, action.color)
+            .bind(gm, action.handler, action.handlerName);
+    }
+    return popup;
 }
 
 }  // namespace
@@ -124,32 +149,29 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         .bind(gm, &GameManager::Hideinfo, "Hideinfo");
     gm.Info_PopUp = &infoPanel;
 
-    auto& pause = ui::popup(layer, "Pause_PopUp", "Paused", {560, 360});
-    popupButton(pause, "Resume_button", "Resume", {0, -20}, colors::kGo)
-        .bind(gm, &GameManager::Resume, "Resume");
-    popupButton(pause, "PauseRestart_button", "Restart", {-110, 100}, colors::kNeutral)
-        .bind(gm, &GameManager::Restart, "Restart");
-    popupButton(pause, "PauseHome_button", "Home", {110, 100}, colors::kNeutral)
-        .bind(gm, &GameManager::Home, "Home");
-    gm.Pause_PopUp = &pause;
-
-    auto& success = ui::popup(layer, "Success_PopUp", "Fare delivered!", {720, 400});
-    popupMessage(success, "Message", "+400 coins. The passenger gave you five stars.", {560, 120});
-    popupButton(success, "Next_button", "Next", {0, 120}, colors::kGo)
-        .bind(gm, &GameManager::next, "next");
-    popupButton(success, "SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral)
-        .bind(gm, &GameManager::Restart, "Restart");
-    popupButton(success, "SuccessHome_button", "Home", {215, 120}, colors::kNeutral)
-        .bind(gm, &GameManager::Home, "Home");
-    gm.Success_PopUp = &success;
-
-    auto& failed = ui::popup(layer, "Failed_PopUp", "Fare lost", {640, 400});
-    popupMessage(failed, "Message", "The passenger got out and walked. Try again?", {560, 120});
-    popupButton(failed, "Restart_button", "Restart", {-110, 120}, colors::kGo)
-        .bind(gm, &GameManager::Restart, "Restart");
-    popupButton(failed, "FailedHome_button", "Home", {110, 120}, colors::kNeutral)
-        .bind(gm, &GameManager::Home, "Home");
-    gm.Failed_PopUp = &failed;
+    using G = GameManager;
+    const PopupAction pauseActions[] = {
+        {"Resume_button", "Resume", {0, -20}, colors::kGo, &G::Resume, "Resume"},
+        {"PauseRestart_button", "Restart", {-110, 100}, colors::kNeutral, &G::Restart, "Restart"},
+        {"PauseHome_button", "Home", {110, 100}, colors::kNeutral, &G::Home, "Home"},
+    };
+    gm.Pause_PopUp =
+        &outcomePopup(layer, gm, "Pause_PopUp", "Paused", "", {560, 360}, pauseActions);
+    const PopupAction successActions[] = {
+        {"Next_button", "Next", {0, 120}, colors::kGo, &G::next, "next"},
+        {"SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral, &G::Restart, "Restart"},
+        {"SuccessHome_button", "Home", {215, 120}, colors::kNeutral, &G::Home, "Home"},
+    };
+    gm.Success_PopUp =
+        &outcomePopup(layer, gm, "Success_PopUp", "Fare delivered!",
+                      "+400 coins. The passenger gave you five stars.", {720, 400}, successActions);
+    const PopupAction failedActions[] = {
+        {"Restart_button", "Restart", {-110, 120}, colors::kGo, &G::Restart, "Restart"},
+        {"FailedHome_button", "Home", {110, 120}, colors::kNeutral, &G::Home, "Home"},
+    };
+    gm.Failed_PopUp =
+        &outcomePopup(layer, gm, "Failed_PopUp", "Fare lost",
+                      "The passenger got out and walked. Try again?", {640, 400}, failedActions);
 
     auto& skip = ui::popup(layer, "SkipLevel_PopUp", "Stuck on this fare?", {640, 400});
     popupMessage(skip, "Message", "Watch a short video to skip this level.", {560, 120});
@@ -161,17 +183,17 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         .bind(gm, &GameManager::skiplevelcancel, "skiplevelcancel");
     gm.SkipLevel_PopUp = &skip;
 
-    auto& unlocked = ui::popup(layer, "Unlocked_PopUp", "New car unlocked!", {640, 400});
-    popupMessage(unlocked, "Message", "A new cab is waiting for you in the garage.", {560, 120});
-    popupButton(unlocked, "UnlockedOk_button", "Great", {0, 120}, colors::kGo)
-        .bind(gm, &GameManager::unlockedok, "unlockedok");
-    gm.Unlocked_PopUp = &unlocked;
-
-    auto& rate = ui::popup(layer, "RateUs_PopUp", "Enjoying Curbside?", {640, 400});
-    popupMessage(rate, "Message", "Tell us how we are doing.", {560, 120});
-    popupButton(rate, "RateNext_button", "Later", {0, 120}, colors::kNeutral)
-        .bind(gm, &GameManager::next, "next");
-    gm.RateUs_PopUp = &rate;
+    const PopupAction unlockedActions[] = {
+        {"UnlockedOk_button", "Great", {0, 120}, colors::kGo, &G::unlockedok, "unlockedok"},
+    };
+    gm.Unlocked_PopUp =
+        &outcomePopup(layer, gm, "Unlocked_PopUp", "New car unlocked!",
+                      "A new cab is waiting for you in the garage.", {640, 400}, unlockedActions);
+    const PopupAction rateActions[] = {
+        {"RateNext_button", "Later", {0, 120}, colors::kNeutral, &G::next, "next"},
+    };
+    gm.RateUs_PopUp = &outcomePopup(layer, gm, "RateUs_PopUp", "Enjoying Curbside?",
+                                    "Tell us how we are doing.", {640, 400}, rateActions);
 
     auto& carPanel = ui::popup(layer, "Carpanel", "A new car for you?", {700, 440});
     for (size_t k = 0; k < 4; ++k) {
@@ -188,7 +210,7 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral);
     notNow.bind(gm, &GameManager::buycarNo, "buycarNo");
     notNow.bindSetActive(carPanel, false);
-    notNow.bindSetActive(success, true);
+    notNow.bindSetActive(*gm.Success_PopUp, true);
     gm.Carpanel = &carPanel;
 }
 
