@@ -5,11 +5,11 @@
 
 #include "app/command_line.h"
 #include "app/driver/driver.h"
-#include "app/game_systems.h"
 #include "engine/core/log.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/window_app.h"
+#include "scenes/game_scenes.h"
 
 namespace curbside {
 namespace {
@@ -34,7 +34,7 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engine::Engine engine(std::move(engineOptions));
-    addGameSystems(engine, dataDir);
+    scenes::addGameSystems(engine, dataDir);
     if (registerScenes) registerScenes(engine.world());
 
     Driver driver(engine);
@@ -57,7 +57,7 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
     engineOptions.urlOpener = std::make_unique<platform::SdlUrlOpener>();
     engine::Engine engine(std::move(engineOptions));
-    addGameSystems(engine, dataDir);
+    scenes::addGameSystems(engine, dataDir);
     if (registerScenes) registerScenes(engine.world());
 
     platform::WindowOptions windowOptions;

@@ -8,9 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
-#include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
-#include "kits/analytics/analytics.h"
 #include "kits/vehicle/driver_bot.h"
 #include "scenes/game_scenes.h"
 
@@ -18,8 +16,7 @@ int main() {
     engine::log().setEcho(false);
     engine::Engine engine;
     engine::World& world = engine.world();
-    world.addSystem<kits::Analytics>(world, std::nullopt);
-    kits::ads::addAdNetworks(engine);
+    scenes::addGameSystems(engine, std::nullopt);
     scenes::registerGameScenes(world);
     world.system<engine::SaveStore>()->setInt("Level", 5);
     world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
@@ -27,10 +24,12 @@ int main() {
     auto start = bench::Clock::now();
     world.loadScene("MainScene");
     engine.frame(1.0 / 60.0);
-    std::printf("level scene build and wake:          %.1f ms\n", bench::microsecondsSince(start) / 1000.0);
+    std::printf("level scene build and wake:          %.1f ms\n",
+                bench::microsecondsSince(start) / 1000.0);
     start = bench::Clock::now();
     engine.frame(1.0 / 60.0);
-    std::printf("level scene set-up (first frame):    %.1f ms\n", bench::microsecondsSince(start) / 1000.0);
+    std::printf("level scene set-up (first frame):    %.1f ms\n",
+                bench::microsecondsSince(start) / 1000.0);
 
     for (int i = 0; i < 61; ++i) engine.frame(1.0 / 60.0);
     game::GameManager& gm = *game::GameManager::inst;
@@ -57,8 +56,8 @@ int main() {
     std::printf("simulated seconds per wall second:   %.0f\n",
                 (static_cast<double>(frames.size()) / 60.0) / wallSeconds);
     if (arrivedFrame >= 0) {
-        std::printf("bot reached the passenger in:        %.1f s of game time (%s left)\n", arrivedFrame / 60.0,
-                    game::GameManager::formatTime(gm.timeleft).c_str());
+        std::printf("bot reached the passenger in:        %.1f s of game time (%s left)\n",
+                    arrivedFrame / 60.0, game::GameManager::formatTime(gm.timeleft).c_str());
     } else {
         std::printf("bot had not reached the passenger after %d s\n", kFrames / 60);
     }

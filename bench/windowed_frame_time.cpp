@@ -9,9 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
-#include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
-#include "kits/analytics/analytics.h"
 #include "kits/vehicle/driver_bot.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/game_scenes.h"
@@ -43,8 +41,7 @@ int main() {
     engine::log().setEcho(false);
     engine::Engine engine;
     engine::World& world = engine.world();
-    world.addSystem<kits::Analytics>(world, std::nullopt);
-    kits::ads::addAdNetworks(engine);
+    scenes::addGameSystems(engine, std::nullopt);
     scenes::registerGameScenes(world);
     platform::WindowOptions options;
     options.fixedTimeStep = true;

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
+
+#include "engine/app/engine.h"
 #include "engine/scene/world.h"
 
 namespace scenes {
+
+/// What the game adds to every engine, windowed or headless: the analytics logger (writing to
+/// `dataDir` when given) and the simulated ad networks, which catch up at every frame start.
+void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir);
 
 /// Registers every scene of the game and sets the first one.
 void registerGameScenes(engine::World& world);

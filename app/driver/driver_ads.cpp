@@ -1,6 +1,7 @@
 // Commands on the simulated ad networks: what they fill, how long loads take, what is on
 // screen, and what the viewer does with it.
 #include "app/driver/driver.h"
+#include "kits/ads/ad_networks.h"
 #include "kits/ads/fallback_ad_network.h"
 #include "kits/ads/mobile_ads_sdk.h"
 
@@ -42,13 +43,7 @@ void Driver::addAdCommands() {
                     return Reply::failure("ads showing takes network, kind or unit, got " +
                                           args[1]);
                 }
-                auto ad = sdk->showing();
-                if (!ad && fallback->showing()) {
-                    const std::string placement = *fallback->showing();
-                    ad = kits::ads::ShowingAd{
-                        "fallback", placement == "rewardedVideo" ? "rewarded" : "interstitial",
-                        placement};
-                }
+                const auto ad = kits::ads::fullScreenAd(*sdk, *fallback);
                 if (!ad) return Reply::of(nullptr);
                 const Json value{{"network", ad->network}, {"kind", ad->kind}, {"unit", ad->unit}};
                 return Reply::of(args.size() == 1 ? value : value[args[1]]);
@@ -72,7 +67,7 @@ void Driver::addAdCommands() {
                 if (verb == "complete") acted = fallback->finish(State::Completed);
                 if (verb == "skip") acted = fallback->finish(State::Skipped);
                 if (!acted) {
-                    if (!sdk->showing() && !fallback->showing())
+                    if (!kits::ads::fullScreenAd(*sdk, *fallback))
                         return Reply::failure("no ad on screen");
                     return Reply::failure("the ad on screen cannot " + verb);
                 }

@@ -79,7 +79,6 @@ void MediationManager::onDestroy() {
     }
     if (rewardedAd) rewardedAd->destroy();
     for (auto& old : m_replacedRewarded) old->destroy();
-    if (Instance == this) Instance = nullptr;
 }
 
 void MediationManager::requestBanner(int unit) {

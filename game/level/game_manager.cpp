@@ -29,13 +29,13 @@ constexpr std::array<float, GameManager::kLevels> kLevelTime{300, 240, 200, 200,
                                                              150, 150, 200, 200, 200};
 // Story-mode time limits by story level.
 constexpr std::array<float, GameManager::kStoryLevels> kStoryTime{360, 300, 250, 250, 300};
-constexpr int kTimedStoryLevel = 4;
-
-MediationManager* ads() {
-    return MediationManager::Instance;
-}
+constexpr int kTimedStoryLevel = GameManager::kStoryLevels - 1;
 
 }  // namespace
+
+MediationManager* GameManager::ads() {
+    return MediationManager::Instance;
+}
 
 using ui::enable;
 using ui::entry;
@@ -50,13 +50,13 @@ void GameManager::awake() {
     inst = this;
 }
 
-void GameManager::onDestroy() {
-    if (inst == this) inst = nullptr;
+std::string GameManager::formatTime(float seconds) {
+    return formatTime(
+        std::chrono::milliseconds(std::llround(static_cast<double>(seconds) * 1000.0)));
 }
 
-std::string GameManager::formatTime(float seconds) {
-    const long long milliseconds = std::llround(std::max(0.0f, seconds) * 1000.0);
-    const long long whole = milliseconds / 1000;
+std::string GameManager::formatTime(std::chrono::milliseconds remaining) {
+    const long long whole = std::max(0LL, static_cast<long long>(remaining.count())) / 1000;
     char text[16];
     std::snprintf(text, sizeof text, "%02lld:%02lld", (whole / 60) % 60, whole % 60);
     return text;
@@ -307,7 +307,7 @@ void GameManager::controloffsuccess() {
 
 void GameManager::update() {
     t = std::chrono::milliseconds(std::llround(static_cast<double>(timeleft) * 1000.0));
-    answer = formatTime(timeleft);
+    answer = formatTime(t);
     if (failer) return;
     if (!decreasetime) return;  // before the run starts, no clock is running to run out
     timeleft -= world().time().deltaTime();

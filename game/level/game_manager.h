@@ -20,6 +20,7 @@ class Minimap;
 namespace game {
 
 class AudioManager;
+class MediationManager;
 class Tutorials;
 
 /// Runs the level scene "MainScene" in both modes: reads the saved state when the scene loads,
@@ -172,14 +173,17 @@ class GameManager : public engine::Component {
 
     /// The time as the countdown shows it: minutes and seconds, two digits each.
     static std::string formatTime(float seconds);
+    static std::string formatTime(std::chrono::milliseconds remaining);
 
   protected:
     void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
   private:
+    /// The ad manager of the run, or null in a build without ads.
+    static MediationManager* ads();
+
     engine::TimedSequence Okbutton();
     engine::TimedSequence camactive();
     engine::TimedSequence LevelCompleted();

@@ -21,13 +21,9 @@ namespace game {
 namespace {
 
 constexpr int kWinCoins = 400;
-constexpr int kLastLevel = 9;
-constexpr int kLastStoryLevel = 4;
+constexpr int kLastLevel = GameManager::kLevels - 1;
+constexpr int kLastStoryLevel = GameManager::kStoryLevels - 1;
 constexpr float kFailureTimeScale = 0.2f;
-
-MediationManager* ads() {
-    return MediationManager::Instance;
-}
 
 }  // namespace
 

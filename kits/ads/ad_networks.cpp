@@ -16,6 +16,15 @@ struct AdOverlayHolder : engine::WorldSystem {
 
 }  // namespace
 
+std::optional<ShowingAd> fullScreenAd(const MobileAdsSdk& sdk, const FallbackAdNetwork& fallback) {
+    if (auto ad = sdk.showing()) return ad;
+    if (auto placement = fallback.showing()) {
+        return ShowingAd{"fallback", *placement == "rewardedVideo" ? "rewarded" : "interstitial",
+                         *placement};
+    }
+    return std::nullopt;
+}
+
 void addAdNetworks(engine::Engine& engine) {
     engine::World& world = engine.world();
     auto& settings = world.addSystem<AdSettings>();
@@ -27,7 +36,7 @@ void addAdNetworks(engine::Engine& engine) {
         fallback->advanceTo(realSeconds);
         overlay->refresh(realSeconds);
     });
-    engine.setCoveredCheck([sdk, fallback] { return sdk->showing() || fallback->showing(); });
+    engine.setCoveredCheck([sdk, fallback] { return fullScreenAd(*sdk, *fallback).has_value(); });
 }
 
 }  // namespace kits::ads

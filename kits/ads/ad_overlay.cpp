@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "kits/ads/ad_networks.h"
 
 namespace kits::ads {
 namespace {
@@ -70,15 +71,6 @@ AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork&
         placeholder->setActive(false);
 }
 
-std::optional<AdOverlay::FullScreen> AdOverlay::onScreen() const {
-    if (auto ad = m_sdk.showing()) return FullScreen{"sdk", ad->kind, ad->unit};
-    if (auto placement = m_fallback.showing()) {
-        return FullScreen{"fallback", *placement == "rewardedVideo" ? "rewarded" : "interstitial",
-                          *placement};
-    }
-    return std::nullopt;
-}
-
 bool AdOverlay::rewardReady() const {
     return m_now - m_shownAt >= kRewardSeconds;
 }
@@ -95,7 +87,7 @@ void AdOverlay::refresh(double realSeconds) {
     m_mediumRectangle->setActive(!medium.empty());
     m_mediumLabel->text = "Advertisement\n" + medium;
 
-    const auto ad = onScreen();
+    const auto ad = fullScreenAd(m_sdk, m_fallback);
     if (ad != m_shown) {
         m_shown = ad;
         m_shownAt = realSeconds;

@@ -27,13 +27,6 @@ class AdOverlay {
     void closePressed();
 
   private:
-    struct FullScreen {
-        std::string network;
-        std::string kind;
-        std::string unit;
-        bool operator==(const FullScreen&) const = default;
-    };
-    std::optional<FullScreen> onScreen() const;
     bool rewardReady() const;
 
     MobileAdsSdk& m_sdk;
@@ -45,7 +38,7 @@ class AdOverlay {
     engine::GameObject* m_fullScreen = nullptr;
     engine::Text* m_fullScreenLabel = nullptr;
     engine::Text* m_countdown = nullptr;
-    std::optional<FullScreen> m_shown;
+    std::optional<ShowingAd> m_shown;
     double m_shownAt = 0.0;
     double m_now = 0.0;
 };

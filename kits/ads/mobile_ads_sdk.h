@@ -18,6 +18,7 @@ struct ShowingAd {
     std::string network;  ///< "sdk" or "fallback"
     std::string kind;     ///< "interstitial" or "rewarded"
     std::string unit;     ///< ad-unit identifier or placement
+    bool operator==(const ShowingAd&) const = default;
 };
 
 /// The mobile advertising SDK, simulated in-process but behaving like a real one: loads take

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/game_systems.h"
+#include "scenes/game_scenes.h"
 #include "tests/app/demo_scenes.h"
 
 namespace {
@@ -15,7 +15,7 @@ using testing::StartsWith;
 class DriverTest : public testing::Test {
   protected:
     DriverTest() : engine(options()), driver(engine) {
-        curbside::addGameSystems(engine, std::nullopt);
+        scenes::addGameSystems(engine, std::nullopt);
         demo::registerDemoScenes(engine.world());
     }
 

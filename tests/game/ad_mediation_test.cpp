@@ -10,10 +10,10 @@
 #include "game/ads/new_watch_video.h"
 #include "game/state/level_record.h"
 #include "game/state/saved_state.h"
-#include "kits/ads/ad_networks.h"
 #include "kits/ads/fallback_ad_network.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
+#include "scenes/game_scenes.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -26,8 +26,7 @@ using game::MediationManager;
 class AdMediationTest : public testing::Test, public testing_support::EngineFixture {
   protected:
     AdMediationTest() {
-        world().addSystem<kits::Analytics>(world(), std::nullopt);
-        kits::ads::addAdNetworks(engine);
+        scenes::addGameSystems(engine, std::nullopt);
         settings().latency = 0.0;
         world().registerScene("crazylevelscene", [](engine::Scene&) {});
         world().registerScene("inapppurchase", [](engine::Scene&) {});

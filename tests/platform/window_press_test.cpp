@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,37 +6,17 @@
 #include "engine/ui/ui_system.h"
 #include "platform/sdl/window_app.h"
 #include "tests/app/demo_scenes.h"
+#include "tests/platform/window_fixture.h"
 
 namespace {
 
-// A real window (offscreen unless a display is set) on the demo scenes.
-class WindowTest : public testing::Test {
+// A real window on the demo scenes.
+class WindowTest : public testing_support::WindowFixture {
   protected:
-    static void SetUpTestSuite() {
-        if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-    }
     WindowTest() {
         demo::registerDemoScenes(engine.world());
-        platform::WindowOptions options;
-        options.fixedTimeStep = true;
-        window = std::make_unique<platform::WindowApp>(engine, options);
+        openWindow();
     }
-    void steps(int count) {
-        for (int i = 0; i < count; ++i) window->step();
-    }
-    void mouse(Uint32 type, glm::vec2 at) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Sint32>(at.x);
-        event.button.y = static_cast<Sint32>(at.y);
-        event.button.windowID = 0;
-        SDL_PushEvent(&event);
-    }
-    engine::Engine engine;
-    std::unique_ptr<platform::WindowApp> window;
 };
 
 TEST_F(WindowTest, SyntheticMouseClickPressesTheButtonUnderIt) {

@@ -8,9 +8,9 @@
 #include "game/frontend/gameplay.h"
 #include "game/level/game_manager.h"
 #include "game/state/saved_state.h"
-#include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
+#include "scenes/game_scenes.h"
 #include "scenes/main_scene.h"
 #include "tests/support/engine_fixture.h"
 
@@ -22,8 +22,7 @@ using game::GameManager;
 class LevelSceneFixture : public testing::Test, public EngineFixture {
   protected:
     LevelSceneFixture() {
-        world().addSystem<kits::Analytics>(world(), std::nullopt);
-        kits::ads::addAdNetworks(engine);
+        scenes::addGameSystems(engine, std::nullopt);
         world().system<kits::ads::AdSettings>()->latency = 0.0;
         for (const char* other : {"crazylevelscene", "MainMenu", "inapppurchase"}) {
             world().registerScene(other, [](engine::Scene&) {});
