@@ -22,7 +22,7 @@ namespace {
 void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
     auto& settings =
         ui::button(canvasother, "SettingsButton", "⚙", {-420, -270}, {70, 70}, colors::kNeutral);
-    settings.bind(gm, &GameManager::Settings, "Settings");
+    settings.bind(gm, ENGINE_OP(GameManager, Settings));
     auto& panel = ui::panel(canvasother, "settingpanel", {-470, -100}, {300, 220}, colors::kCard);
     panel.addComponent<engine::Animator>().setBool("open", false);
     panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
@@ -53,8 +53,7 @@ struct PopupAction {
     const char* caption;
     glm::vec2 at;
     glm::vec4 color;
-    void (GameManager::*handler)();
-    const char* handlerName;
+    engine::NamedOperation<GameManager> handler;
 };
 
 // A popup with a title, a message and its buttons; hidden until the run shows it.
@@ -65,7 +64,7 @@ engine::GameObject& outcomePopup(engine::GameObject& layer, GameManager& gm, con
     if (*message) popupMessage(popup, "Message", message, {cardSize.x - 80, 120});
     for (const PopupAction& action : actions) {
         popupButton(popup, action.name, action.caption, action.at, action.color)
-            .bind(gm, action.handler, action.handlerName);
+            .bind(gm, action.handler);
     }
     return popup;
 }
@@ -91,10 +90,10 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {45, 0}, {70, 60}, 34);
 
     auto& pause = ui::button(hud, "Pause_button", "II", {-590, -270}, {70, 70}, colors::kNeutral);
-    pause.bind(gm, &GameManager::PauseMenu, "PauseMenu");
+    pause.bind(gm, ENGINE_OP(GameManager, PauseMenu));
     gm.Pause_button = &pause.gameObject();
     auto& info = ui::button(hud, "infoBtn", "i", {-505, -270}, {70, 70}, colors::kNeutral);
-    info.bind(gm, &GameManager::showinfo, "showinfo");
+    info.bind(gm, ENGINE_OP(GameManager, showinfo));
     gm.infoBtn = &info.gameObject();
 
     auto& usePanel = ui::panel(hud, "usePanel", {0, 318}, {420, 44}, {0, 0, 0, 0.45f});
@@ -139,35 +138,35 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     auto& info = ui::popup(layer, "LvlInfo_PopUp", "Your fare", {700, 420});
     gm.LevelInfo = &popupMessage(info, "LevelInfo", "", {620, 200});
     auto& ok = popupButton(info, "LvlInfoOk_button", "OK", {0, 140}, colors::kGo);
-    ok.bind(gm, &GameManager::startok, "startok");
+    ok.bind(gm, ENGINE_OP(GameManager, startok));
     gm.LvlInfoOk_button = &ok.gameObject();
     gm.LvlInfo_PopUp = &info;
 
     auto& infoPanel = ui::popup(layer, "Info_PopUp", "Level info", {700, 420});
     gm.infoText = &popupMessage(infoPanel, "infoText", "", {620, 200});
     popupButton(infoPanel, "Hideinfo_button", "Back", {0, 140}, colors::kNeutral)
-        .bind(gm, &GameManager::Hideinfo, "Hideinfo");
+        .bind(gm, ENGINE_OP(GameManager, Hideinfo));
     gm.Info_PopUp = &infoPanel;
 
     using G = GameManager;
     const PopupAction pauseActions[] = {
-        {"Resume_button", "Resume", {0, -20}, colors::kGo, &G::Resume, "Resume"},
-        {"PauseRestart_button", "Restart", {-110, 100}, colors::kNeutral, &G::Restart, "Restart"},
-        {"PauseHome_button", "Home", {110, 100}, colors::kNeutral, &G::Home, "Home"},
+        {"Resume_button", "Resume", {0, -20}, colors::kGo, ENGINE_OP(G, Resume)},
+        {"PauseRestart_button", "Restart", {-110, 100}, colors::kNeutral, ENGINE_OP(G, Restart)},
+        {"PauseHome_button", "Home", {110, 100}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
     gm.Pause_PopUp =
         &outcomePopup(layer, gm, "Pause_PopUp", "Paused", "", {560, 360}, pauseActions);
     const PopupAction successActions[] = {
-        {"Next_button", "Next", {0, 120}, colors::kGo, &G::next, "next"},
-        {"SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral, &G::Restart, "Restart"},
-        {"SuccessHome_button", "Home", {215, 120}, colors::kNeutral, &G::Home, "Home"},
+        {"Next_button", "Next", {0, 120}, colors::kGo, ENGINE_OP(G, next)},
+        {"SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral, ENGINE_OP(G, Restart)},
+        {"SuccessHome_button", "Home", {215, 120}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
     gm.Success_PopUp =
         &outcomePopup(layer, gm, "Success_PopUp", "Fare delivered!",
                       "+400 coins. The passenger gave you five stars.", {720, 400}, successActions);
     const PopupAction failedActions[] = {
-        {"Restart_button", "Restart", {-110, 120}, colors::kGo, &G::Restart, "Restart"},
-        {"FailedHome_button", "Home", {110, 120}, colors::kNeutral, &G::Home, "Home"},
+        {"Restart_button", "Restart", {-110, 120}, colors::kGo, ENGINE_OP(G, Restart)},
+        {"FailedHome_button", "Home", {110, 120}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
     gm.Failed_PopUp =
         &outcomePopup(layer, gm, "Failed_PopUp", "Fare lost",
@@ -177,20 +176,20 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     popupMessage(skip, "Message", "Watch a short video to skip this level.", {560, 120});
     // One press: the skip's reward context and its video, then the level's own record of it.
     auto& watch = popupButton(skip, "Watch_button", "Watch", {-110, 120}, colors::kAccent);
-    watch.bind(skip.addComponent<game::watchvideo>(), &game::watchvideo::watchVideo, "watchVideo");
-    watch.bind(gm, &GameManager::watch, "watch");
+    watch.bind(skip.addComponent<game::watchvideo>(), ENGINE_OP(game::watchvideo, watchVideo));
+    watch.bind(gm, ENGINE_OP(GameManager, watch));
     popupButton(skip, "SkipCancel_button", "No thanks", {110, 120}, colors::kNeutral)
-        .bind(gm, &GameManager::skiplevelcancel, "skiplevelcancel");
+        .bind(gm, ENGINE_OP(GameManager, skiplevelcancel));
     gm.SkipLevel_PopUp = &skip;
 
     const PopupAction unlockedActions[] = {
-        {"UnlockedOk_button", "Great", {0, 120}, colors::kGo, &G::unlockedok, "unlockedok"},
+        {"UnlockedOk_button", "Great", {0, 120}, colors::kGo, ENGINE_OP(G, unlockedok)},
     };
     gm.Unlocked_PopUp =
         &outcomePopup(layer, gm, "Unlocked_PopUp", "New car unlocked!",
                       "A new cab is waiting for you in the garage.", {640, 400}, unlockedActions);
     const PopupAction rateActions[] = {
-        {"RateNext_button", "Later", {0, 120}, colors::kNeutral, &G::next, "next"},
+        {"RateNext_button", "Later", {0, 120}, colors::kNeutral, ENGINE_OP(G, next)},
     };
     gm.RateUs_PopUp = &outcomePopup(layer, gm, "RateUs_PopUp", "Enjoying Curbside?",
                                     "Tell us how we are doing.", {640, 400}, rateActions);
@@ -205,10 +204,10 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         gm.cars.push_back(&display);
     }
     popupButton(carPanel, "ToGarage_button", "Garage", {-110, 150}, colors::kAccent)
-        .bind(gm, &GameManager::offCanvasother, "offCanvasother");
+        .bind(gm, ENGINE_OP(GameManager, offCanvasother));
     auto& notNow =
         popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral);
-    notNow.bind(gm, &GameManager::buycarNo, "buycarNo");
+    notNow.bind(gm, ENGINE_OP(GameManager, buycarNo));
     notNow.bindSetActive(carPanel, false);
     notNow.bindSetActive(*gm.Success_PopUp, true);
     gm.Carpanel = &carPanel;
@@ -254,9 +253,9 @@ void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutor
         heading.bold = true;
         ui::label(page, "Body", body, {0, -10}, {640, 160}, 28);
         ui::button(page, "Ok", "OK", {-120, 130}, {200, 70}, colors::kGo)
-            .bind(tutorials, &game::Tutorials::tutorialOk, "tutorialOk");
+            .bind(tutorials, ENGINE_OP(game::Tutorials, tutorialOk));
         ui::button(page, "Skip", "Skip", {120, 130}, {200, 70}, colors::kNeutral)
-            .bind(tutorials, &game::Tutorials::skipTutorial, "skipTutorial");
+            .bind(tutorials, ENGINE_OP(game::Tutorials, skipTutorial));
         page.setActive(false);
     }
     panel.setActive(false);

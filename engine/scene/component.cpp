@@ -7,6 +7,7 @@
 namespace engine {
 
 Component::~Component() {
+    releaseHandle();
     if (!m_object) return;
     World& owner = m_object->world();
     owner.scheduler().cancelSequences(*this);

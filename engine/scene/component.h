@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/scene/ref.h"
 #include "engine/scene/timed_sequence.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class World;
 /// enabled on an active object), start (once, before its first update), update and lateUpdate
 /// (each frame while enabled on an active object), onDisable, onDestroy.
 /// Trigger and collision hooks receive the other object.
-class Component {
+class Component : public Referable {
   public:
     Component() = default;
     Component(const Component&) = delete;
@@ -51,6 +52,7 @@ class Component {
     /// Calls one of this component's own operations after `seconds` of scaled game time.
     template <class T>
     void invoke(void (T::*operation)(), float seconds) {
+        // The scheduler drops a component's calls when it goes, so `this` cannot dangle here.
         T* self = static_cast<T*>(this);
         callAfter(seconds, [self, operation] { (self->*operation)(); });
     }

@@ -14,6 +14,7 @@ GameObject::GameObject(Scene& scene, GameObject* parent, std::string name)
 }
 
 GameObject::~GameObject() {
+    releaseHandles();
     m_components.clear();
     m_children.clear();
     if (m_destroyRequested) world().forgetObject(*this);
@@ -87,6 +88,12 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
 void GameObject::setSceneRecursive(Scene& scene) {
     m_scene = &scene;
     for (auto& child : m_children) child->setSceneRecursive(scene);
+}
+
+void GameObject::releaseHandles() {
+    releaseHandle();
+    for (auto& component : m_components) component->releaseHandle();
+    for (auto& child : m_children) child->releaseHandles();
 }
 
 void GameObject::setActive(bool active) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 #include "engine/scene/transform.h"
 
 namespace engine {
@@ -15,7 +16,7 @@ class World;
 
 /// A node of a scene: name, tag, layer, an active flag, a Transform, ordered children and the
 /// components it owns. Create objects through Scene::createObject or createChild.
-class GameObject {
+class GameObject : public Referable {
   public:
     GameObject(Scene& scene, GameObject* parent, std::string name);
     ~GameObject();
@@ -117,6 +118,8 @@ class GameObject {
     void notifyActivationChange();
     void refreshActiveInHierarchy(std::vector<GameObject*>& changed);
     void setSceneRecursive(Scene& scene);
+    /// Makes every Ref to this subtree and its components resolve to null.
+    void releaseHandles();
     std::vector<std::unique_ptr<GameObject>>& siblings() const;
 
     Scene* m_scene;

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/scene/component.h"
+#include "engine/scene/named_operation.h"
 #include "engine/scene/type_name.h"
 
 namespace engine {
@@ -53,16 +54,19 @@ class Reflection {
     void globalProbe(std::string name, std::function<ProbeValue()> getter,
                      std::function<void(double)> setter = {});
 
+    /// Registers an operation for `invoke`, named as ENGINE_OP names it.
     template <class T>
-    void operation(std::string_view name, void (T::*op)()) {
-        addOperation(qualified<T>(name), {className<T>(), false,
-                                          [op](Component& c, int) { (static_cast<T&>(c).*op)(); }});
+    void operation(NamedOperation<T> op) {
+        addOperation(qualified<T>(op.name),
+                     {className<T>(), false,
+                      [member = op.member](Component& c, int) { (static_cast<T&>(c).*member)(); }});
     }
     template <class T>
-    void operation(std::string_view name, void (T::*op)(int)) {
-        addOperation(qualified<T>(name), {className<T>(), true, [op](Component& c, int arg) {
-                                              (static_cast<T&>(c).*op)(arg);
-                                          }});
+    void operation(NamedOperation<T, int> op) {
+        addOperation(qualified<T>(op.name),
+                     {className<T>(), true, [member = op.member](Component& c, int arg) {
+                          (static_cast<T&>(c).*member)(arg);
+                      }});
     }
 
     const Probe* findProbe(std::string_view name) const;

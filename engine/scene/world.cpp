@@ -342,6 +342,7 @@ void World::destroyNow(Component& component) {
         disableCallbacks(component);
         component.onDestroy();
     }
+    component.releaseHandle();
     auto& list = component.gameObject().m_components;
     auto found =
         std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });

@@ -1,5 +1,10 @@
 #include "engine/ui/button.h"
 
+#include <cassert>
+
+#include "engine/core/log.h"
+#include "engine/scene/world.h"
+
 namespace engine {
 
 bool ButtonBinding::matches(std::string_view handler, std::optional<int> arg) const {
@@ -11,9 +16,24 @@ bool ButtonBinding::matches(std::string_view handler, std::optional<int> arg) co
 }
 
 void Button::bindSetActive(GameObject& object, bool active) {
-    GameObject* target = &object;
-    add({"GameObject", "SetActive", active ? 1 : 0,
-         [target, active] { target->setActive(active); }});
+    checkSameScene(object);
+    Ref<GameObject> target(object);
+    add({"GameObject", "SetActive", active ? 1 : 0, [target, active] {
+             if (GameObject* live = target.get()) {
+                 live->setActive(active);
+             } else {
+                 targetGone("SetActive");
+             }
+         }});
+}
+
+void Button::checkSameScene([[maybe_unused]] const GameObject& target) const {
+    assert(&target.scene() == &gameObject().scene() ||
+           &target.scene() == &target.world().persistentScene());
+}
+
+void Button::targetGone(std::string_view operation) {
+    log().warning("ui", "button press on " + std::string(operation) + ": its target is gone");
 }
 
 void Button::click() {

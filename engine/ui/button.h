@@ -8,6 +8,8 @@
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/named_operation.h"
+#include "engine/scene/ref.h"
 
 namespace engine {
 
@@ -29,18 +31,33 @@ class Button : public Component {
   public:
     bool interactable = true;
 
-    /// Connects a press to `target.op()`. The target must outlive the button (same scene).
+    /// Connects a press to `target.op()`, named as ENGINE_OP names it. The button holds the
+    /// target by Ref: a press after the target is gone does nothing (and logs). The target must
+    /// live in the button's scene or in the persistent one.
     template <class T>
-    void bind(T& target, void (T::*op)(), std::string_view name) {
-        T* self = &target;
-        add({target.typeName(), std::string(name), std::nullopt, [self, op] { (self->*op)(); }});
+    void bind(T& target, NamedOperation<T> op) {
+        checkSameScene(target.gameObject());
+        Ref<T> ref(target);
+        add({target.typeName(), std::string(op.name), std::nullopt, [ref, op] {
+                 if (T* live = ref.get()) {
+                     (live->*op.member)();
+                 } else {
+                     targetGone(op.name);
+                 }
+             }});
     }
     /// Connects a press to `target.op(argument)`.
     template <class T>
-    void bind(T& target, void (T::*op)(int), std::string_view name, int argument) {
-        T* self = &target;
-        add({target.typeName(), std::string(name), argument,
-             [self, op, argument] { (self->*op)(argument); }});
+    void bind(T& target, NamedOperation<T, int> op, int argument) {
+        checkSameScene(target.gameObject());
+        Ref<T> ref(target);
+        add({target.typeName(), std::string(op.name), argument, [ref, op, argument] {
+                 if (T* live = ref.get()) {
+                     (live->*op.member)(argument);
+                 } else {
+                     targetGone(op.name);
+                 }
+             }});
     }
     /// Connects a press to showing or hiding an object.
     void bindSetActive(GameObject& object, bool active);
@@ -59,6 +76,10 @@ class Button : public Component {
 
   private:
     void add(ButtonBinding binding) { m_bindings.push_back(std::move(binding)); }
+    /// Debug builds stop a binding to an object of another scene: it would go when its scene
+    /// does, leaving a button that does nothing.
+    void checkSameScene(const GameObject& target) const;
+    static void targetGone(std::string_view operation);
 
     std::vector<ButtonBinding> m_bindings;
     bool m_pressedFrame = false;

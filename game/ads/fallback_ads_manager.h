@@ -16,7 +16,7 @@ class FallbackAdsManager : public engine::Component {
   public:
     using Network = kits::ads::FallbackAdNetwork;
 
-    static inline FallbackAdsManager* Instance = nullptr;
+    static inline engine::Ref<FallbackAdsManager> Instance;
 
     /// The second network's game identifier, scene configuration.
     std::string GAME_ID;

@@ -28,7 +28,7 @@ class MediationManager : public engine::Component {
     std::string rewardedVideo_Id;
 
     /// The live manager; null until the first one wakes and after it is gone.
-    static inline MediationManager* Instance = nullptr;
+    static inline engine::Ref<MediationManager> Instance;
 
     Request bannerView0, bannerView1, bannerView2;
     Request nativebannerView0, nativebannerView1, nativebannerView2;

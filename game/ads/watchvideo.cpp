@@ -9,7 +9,7 @@ namespace game {
 void watchvideo::watchVideo() {
     // The reward context first: the video's reward reads it.
     SavedState::of(world()).setInt(keys::kSkipLevelVideo, 1);
-    if (MediationManager* ads = MediationManager::Instance) {
+    if (MediationManager* ads = MediationManager::Instance.get()) {
         ads->HideNativeBanner();
         ads->ShowRewardedVideo();
     }

@@ -9,7 +9,7 @@ namespace game {
 /// The level scene's music player.
 class AudioManager : public engine::Component {
   public:
-    engine::AudioSource* BGM = nullptr;
+    engine::Ref<engine::AudioSource> BGM;
 
     /// Plays `music` from its beginning in place of what was playing.
     void changeBGM(const engine::AudioClipRef& music);

@@ -34,7 +34,7 @@ constexpr int kTimedStoryLevel = GameManager::kStoryLevels - 1;
 }  // namespace
 
 MediationManager* GameManager::ads() {
-    return MediationManager::Instance;
+    return MediationManager::Instance.get();
 }
 
 using ui::enable;

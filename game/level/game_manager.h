@@ -36,7 +36,7 @@ class GameManager : public engine::Component {
 
     /// The controller of the level scene, while that scene lives. Values that must outlive the
     /// scene (the last level's numbers, for a reward earned later) are kept in LevelRecord.
-    static inline GameManager* inst = nullptr;
+    static inline engine::Ref<GameManager> inst;
 
     /// Failures since the last win, `next` or `Home`, for the whole run.
     static int failedCount() { return failedcount; }
@@ -58,83 +58,83 @@ class GameManager : public engine::Component {
     int ScoreObtained = 0;
 
     // ---- scene configuration ----
-    engine::Canvas* MainCanvas = nullptr;
-    engine::Canvas* othercanvas = nullptr;
-    engine::Canvas* ControlCanvas = nullptr;
-    engine::Canvas* MinimappCanvas = nullptr;
-    engine::GameObject* canvasother =
-        nullptr;  ///< carries the canvas group whose interactivity is switched
+    engine::Ref<engine::Canvas> MainCanvas;
+    engine::Ref<engine::Canvas> othercanvas;
+    engine::Ref<engine::Canvas> ControlCanvas;
+    engine::Ref<engine::Canvas> MinimappCanvas;
+    engine::Ref<engine::GameObject>
+        canvasother;  ///< carries the canvas group whose interactivity is switched
 
-    engine::GameObject* LvlInfo_PopUp = nullptr;
-    engine::GameObject* Info_PopUp = nullptr;
-    engine::GameObject* Pause_PopUp = nullptr;
-    engine::GameObject* Success_PopUp = nullptr;
-    engine::GameObject* Failed_PopUp = nullptr;
-    engine::GameObject* SkipLevel_PopUp = nullptr;
-    engine::GameObject* Unlocked_PopUp = nullptr;
-    engine::GameObject* RateUs_PopUp = nullptr;
+    engine::Ref<engine::GameObject> LvlInfo_PopUp;
+    engine::Ref<engine::GameObject> Info_PopUp;
+    engine::Ref<engine::GameObject> Pause_PopUp;
+    engine::Ref<engine::GameObject> Success_PopUp;
+    engine::Ref<engine::GameObject> Failed_PopUp;
+    engine::Ref<engine::GameObject> SkipLevel_PopUp;
+    engine::Ref<engine::GameObject> Unlocked_PopUp;
+    engine::Ref<engine::GameObject> RateUs_PopUp;
 
-    engine::GameObject* Pause_button = nullptr;
-    engine::GameObject* LvlInfoOk_button = nullptr;
-    engine::GameObject* AddFuelBtn = nullptr;
-    engine::GameObject* GasImage = nullptr;
-    engine::GameObject* infoBtn = nullptr;
-    engine::GameObject* usePanel = nullptr;
-    engine::GameObject* scorebg = nullptr;
-    engine::GameObject* Timebar = nullptr;
-    engine::GameObject* timer = nullptr;
+    engine::Ref<engine::GameObject> Pause_button;
+    engine::Ref<engine::GameObject> LvlInfoOk_button;
+    engine::Ref<engine::GameObject> AddFuelBtn;
+    engine::Ref<engine::GameObject> GasImage;
+    engine::Ref<engine::GameObject> infoBtn;
+    engine::Ref<engine::GameObject> usePanel;
+    engine::Ref<engine::GameObject> scorebg;
+    engine::Ref<engine::GameObject> Timebar;
+    engine::Ref<engine::GameObject> timer;
 
-    engine::Text* LevelInfo = nullptr;
-    engine::Text* infoText = nullptr;
-    engine::Text* Timeremain = nullptr;
-    engine::Text* ScoreText = nullptr;
-    engine::Text* ScoreObtainedtext = nullptr;
+    engine::Ref<engine::Text> LevelInfo;
+    engine::Ref<engine::Text> infoText;
+    engine::Ref<engine::Text> Timeremain;
+    engine::Ref<engine::Text> ScoreText;
+    engine::Ref<engine::Text> ScoreObtainedtext;
 
     std::array<std::string, kLevels> Leveltext;
     std::array<std::string, kStoryLevels> StoryLeveltext;
 
-    std::vector<engine::GameObject*> Player;     ///< one per garage car index
-    std::vector<engine::GameObject*> PlayerPos;  ///< start pose per level
-    std::vector<engine::GameObject*>
+    std::vector<engine::Ref<engine::GameObject>> Player;     ///< one per garage car index
+    std::vector<engine::Ref<engine::GameObject>> PlayerPos;  ///< start pose per level
+    std::vector<engine::Ref<engine::GameObject>>
         Levels;  ///< per level; the first child is its first destination
-    std::vector<engine::GameObject*> Stars;
-    std::vector<engine::GameObject*> vehicle;  ///< per story level
-    std::vector<engine::GameObject*> StoryLevel;
-    std::vector<engine::GameObject*> startposition;
-    std::vector<engine::GameObject*> Endposition;
-    std::vector<engine::GameObject*> finalPosition;
-    std::vector<engine::GameObject*> DirArrow;       ///< one per garage car index
-    std::vector<engine::GameObject*> DirArrowStory;  ///< one per story level
-    engine::GameObject* Carpanel = nullptr;
-    std::vector<engine::GameObject*> cars;  ///< the four car offers inside Carpanel
+    std::vector<engine::Ref<engine::GameObject>> Stars;
+    std::vector<engine::Ref<engine::GameObject>> vehicle;  ///< per story level
+    std::vector<engine::Ref<engine::GameObject>> StoryLevel;
+    std::vector<engine::Ref<engine::GameObject>> startposition;
+    std::vector<engine::Ref<engine::GameObject>> Endposition;
+    std::vector<engine::Ref<engine::GameObject>> finalPosition;
+    std::vector<engine::Ref<engine::GameObject>> DirArrow;       ///< one per garage car index
+    std::vector<engine::Ref<engine::GameObject>> DirArrowStory;  ///< one per story level
+    engine::Ref<engine::GameObject> Carpanel;
+    std::vector<engine::Ref<engine::GameObject>> cars;  ///< the four car offers inside Carpanel
 
-    engine::Camera* MainCamera = nullptr;  ///< taken when the scene loads
-    engine::GameObject* SecCamera = nullptr;
-    engine::GameObject* MainCam = nullptr;    ///< carries the car's chase camera
-    engine::GameObject* cameraNew = nullptr;  ///< carries the orbit camera
-    engine::GameObject* camera1 = nullptr;
-    engine::GameObject* camera1level2 = nullptr;
-    engine::GameObject* camera1level3 = nullptr;
-    engine::GameObject* camera1level4 = nullptr;
+    engine::Ref<engine::Camera> MainCamera;  ///< taken when the scene loads
+    engine::Ref<engine::GameObject> SecCamera;
+    engine::Ref<engine::GameObject> MainCam;    ///< carries the car's chase camera
+    engine::Ref<engine::GameObject> cameraNew;  ///< carries the orbit camera
+    engine::Ref<engine::GameObject> camera1;
+    engine::Ref<engine::GameObject> camera1level2;
+    engine::Ref<engine::GameObject> camera1level3;
+    engine::Ref<engine::GameObject> camera1level4;
 
-    engine::GameObject* SuccessPArticles = nullptr;
-    engine::GameObject* settingsPanel = nullptr;  ///< the object whose Animator slides the panel
-    engine::Animator* settingpanel = nullptr;     ///< taken when the scene loads
-    engine::GameObject* fdpanelObject = nullptr;  ///< the story's dialogue panels
-    engine::GameObject* fdpanel1Object = nullptr;
-    engine::Animator* fdpanel = nullptr;
-    engine::Animator* fdpanel1 = nullptr;
+    engine::Ref<engine::GameObject> SuccessPArticles;
+    engine::Ref<engine::GameObject> settingsPanel;  ///< the object whose Animator slides the panel
+    engine::Ref<engine::Animator> settingpanel;     ///< taken when the scene loads
+    engine::Ref<engine::GameObject> fdpanelObject;  ///< the story's dialogue panels
+    engine::Ref<engine::GameObject> fdpanel1Object;
+    engine::Ref<engine::Animator> fdpanel;
+    engine::Ref<engine::Animator> fdpanel1;
 
-    engine::AudioSource* audioSource = nullptr;  ///< the controller's own source, also the music
-    engine::GameObject* AudioSrc = nullptr;      ///< its source plays the clicks
+    engine::Ref<engine::AudioSource> audioSource;  ///< the controller's own source, also the music
+    engine::Ref<engine::GameObject> AudioSrc;      ///< its source plays the clicks
     engine::AudioClipRef sound_touch;
     engine::AudioClipRef levelBgTrack;
     engine::AudioClipRef storyBgTrack;
     engine::AudioClipRef Success;
     engine::AudioClipRef Failsound;
-    AudioManager* theAM = nullptr;
-    kits::Minimap* miniM = nullptr;
-    Tutorials* tutorial = nullptr;
+    engine::Ref<AudioManager> theAM;
+    engine::Ref<kits::Minimap> miniM;
+    engine::Ref<Tutorials> tutorial;
 
     ~GameManager() override;
 

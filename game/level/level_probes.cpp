@@ -34,32 +34,28 @@ void registerLevelProbes() {
         "NewWatchVideo.freeconbool", [] { return engine::ProbeValue{NewWatchVideo::freeconbool}; },
         [](double value) { NewWatchVideo::freeconbool = value != 0.0; });
 
-    for (auto [name, op] : {std::pair{"levelcomplete", &GameManager::levelcomplete},
-                            {"success", &GameManager::success},
-                            {"showfailure", &GameManager::showfailure},
-                            {"PlayerOn", &GameManager::PlayerOn},
-                            {"controlon", &GameManager::controlon},
-                            {"controloff", &GameManager::controloff},
-                            {"controloffsuccess", &GameManager::controloffsuccess},
-                            {"successsound", &GameManager::successsound},
-                            {"Exit", &GameManager::Exit}}) {
-        r.operation<GameManager>(name, op);
+    for (auto op : {ENGINE_OP(GameManager, levelcomplete), ENGINE_OP(GameManager, success),
+                    ENGINE_OP(GameManager, showfailure), ENGINE_OP(GameManager, PlayerOn),
+                    ENGINE_OP(GameManager, controlon), ENGINE_OP(GameManager, controloff),
+                    ENGINE_OP(GameManager, controloffsuccess), ENGINE_OP(GameManager, successsound),
+                    ENGINE_OP(GameManager, Exit)}) {
+        r.operation(op);
     }
-    r.operation<GameManager>("UpdateScore", &GameManager::UpdateScore);
-    r.operation<Tutorials>("tutorialOk", &Tutorials::tutorialOk);
-    r.operation<Tutorials>("skipTutorial", &Tutorials::skipTutorial);
-    for (auto [name, op] : {std::pair{"ShowTopBanner", &MediationManager::ShowTopBanner},
-                            {"HideTopBanner", &MediationManager::HideTopBanner},
-                            {"ShowNativeBanner", &MediationManager::ShowNativeBanner},
-                            {"HideNativeBanner", &MediationManager::HideNativeBanner},
-                            {"ShowInterstitial", &MediationManager::ShowInterstitial},
-                            {"ShowRewardedVideo", &MediationManager::ShowRewardedVideo}}) {
-        r.operation<MediationManager>(name, op);
+    r.operation(ENGINE_OP(GameManager, UpdateScore));
+    r.operation(ENGINE_OP(Tutorials, tutorialOk));
+    r.operation(ENGINE_OP(Tutorials, skipTutorial));
+    for (auto op :
+         {ENGINE_OP(MediationManager, ShowTopBanner), ENGINE_OP(MediationManager, HideTopBanner),
+          ENGINE_OP(MediationManager, ShowNativeBanner),
+          ENGINE_OP(MediationManager, HideNativeBanner),
+          ENGINE_OP(MediationManager, ShowInterstitial),
+          ENGINE_OP(MediationManager, ShowRewardedVideo)}) {
+        r.operation(op);
     }
-    for (auto [name, op] : {std::pair{"ShowInterstialAd", &FallbackAdsManager::ShowInterstialAd},
-                            {"ShowRewardedAd", &FallbackAdsManager::ShowRewardedAd},
-                            {"ToggleBanner", &FallbackAdsManager::ToggleBanner}}) {
-        r.operation<FallbackAdsManager>(name, op);
+    for (auto op : {ENGINE_OP(FallbackAdsManager, ShowInterstialAd),
+                    ENGINE_OP(FallbackAdsManager, ShowRewardedAd),
+                    ENGINE_OP(FallbackAdsManager, ToggleBanner)}) {
+        r.operation(op);
     }
 }
 

@@ -13,13 +13,15 @@ void enableGraphics(engine::GameObject& object, bool enabled) {
 
 }  // namespace
 
-void enableControl(engine::GameObject* control, bool enabled) {
+void enableControl(ObjectRef object, bool enabled) {
+    engine::GameObject* control = object.get();
     if (!control) return;
     if (auto* button = control->getComponent<engine::Button>()) button->setEnabled(enabled);
     enableGraphics(*control, enabled);
 }
 
-void setInteractable(engine::GameObject* object, bool interactable) {
+void setInteractable(ObjectRef target, bool interactable) {
+    engine::GameObject* object = target.get();
     if (!object) return;
     if (auto* group = object->getComponent<engine::CanvasGroup>())
         group->interactable = interactable;

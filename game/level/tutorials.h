@@ -11,10 +11,10 @@ class GameManager;
 /// help was seen.
 class Tutorials : public engine::Component {
   public:
-    engine::GameObject* tutorialPanel = nullptr;
+    engine::Ref<engine::GameObject> tutorialPanel;
     /// The next page to show; the help starts again from the first page in every new scene.
     int progress = 0;
-    GameManager* gm = nullptr;
+    engine::Ref<GameManager> gm;
 
     /// Shows the next page, or ends the help after the last one.
     void tutorialOk();

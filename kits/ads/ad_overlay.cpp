@@ -67,7 +67,7 @@ AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork&
     close.addComponent<engine::Button>().bindCall("AdOverlay", "closeAd",
                                                   [this] { closePressed(); });
 
-    for (auto* placeholder : {m_topBanner, m_mediumRectangle, m_fullScreen})
+    for (const auto& placeholder : {m_topBanner, m_mediumRectangle, m_fullScreen})
         placeholder->setActive(false);
 }
 

@@ -31,13 +31,13 @@ class AdOverlay {
 
     MobileAdsSdk& m_sdk;
     FallbackAdNetwork& m_fallback;
-    engine::GameObject* m_topBanner = nullptr;
-    engine::Text* m_topLabel = nullptr;
-    engine::GameObject* m_mediumRectangle = nullptr;
-    engine::Text* m_mediumLabel = nullptr;
-    engine::GameObject* m_fullScreen = nullptr;
-    engine::Text* m_fullScreenLabel = nullptr;
-    engine::Text* m_countdown = nullptr;
+    engine::Ref<engine::GameObject> m_topBanner;
+    engine::Ref<engine::Text> m_topLabel;
+    engine::Ref<engine::GameObject> m_mediumRectangle;
+    engine::Ref<engine::Text> m_mediumLabel;
+    engine::Ref<engine::GameObject> m_fullScreen;
+    engine::Ref<engine::Text> m_fullScreenLabel;
+    engine::Ref<engine::Text> m_countdown;
     std::optional<ShowingAd> m_shown;
     double m_shownAt = 0.0;
     double m_now = 0.0;

@@ -22,7 +22,7 @@ class MinimapMarker : public engine::Component {
 class Minimap : public engine::Component {
   public:
     /// The vehicle the map is centred on.
-    engine::GameObject* follow = nullptr;
+    engine::Ref<engine::GameObject> follow;
     /// Metres from the centre to the edge of the map.
     float radius = 120.0f;
     bool rotateWithVehicle = true;
@@ -37,7 +37,7 @@ class Minimap : public engine::Component {
     float cameraHeight = 150.0f;
     /// The interface layer the map sits on: when set, the map's camera draws only while that
     /// layer is enabled, so that switching the layer shows and hides the whole map.
-    engine::Canvas* canvas = nullptr;
+    engine::Ref<engine::Canvas> canvas;
 
     /// The markers to draw now.
     std::vector<Blip> blips() const;

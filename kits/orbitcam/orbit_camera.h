@@ -8,7 +8,7 @@ namespace kits {
 /// Degrees per second of scaled time.
 class OrbitCamera : public engine::Component {
   public:
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
     float distance = 9.0f;
     float height = 3.5f;
     float orbitSpeed = 30.0f;

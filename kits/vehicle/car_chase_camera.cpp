@@ -19,7 +19,7 @@ glm::vec3 flatForward(const engine::Transform& t) {
 }  // namespace
 
 engine::GameObject* CarChaseCamera::followed() {
-    if (target) return target;
+    if (engine::GameObject* chosen = target.get()) return chosen;
     // The player's car changes rarely (a car shown, a pick-up re-tagging it): look again only
     // when the one followed stops being a live player car.
     const bool stillPlayer = m_player && m_player->activeInHierarchy() &&
@@ -28,7 +28,7 @@ engine::GameObject* CarChaseCamera::followed() {
         Car* player = findPlayerCar(world());
         m_player = player ? &player->gameObject() : nullptr;
     }
-    return m_player;
+    return m_player.get();
 }
 
 void CarChaseCamera::snap() {

@@ -9,7 +9,7 @@ namespace kits {
 class CarChaseCamera : public engine::Component {
   public:
     /// The car to follow; when empty, the player's car of the moment (see findPlayerCar).
-    engine::GameObject* target = nullptr;
+    engine::Ref<engine::GameObject> target;
     float distance = 7.5f;
     float height = 3.2f;
     float lookAhead = 4.0f;
@@ -24,7 +24,7 @@ class CarChaseCamera : public engine::Component {
     engine::GameObject* followed();
 
   private:
-    engine::GameObject* m_player = nullptr;  // the player's car found when no target is set
+    engine::Ref<engine::GameObject> m_player;  // the player's car found when no target is set
     void lateUpdate() override;
 };
 

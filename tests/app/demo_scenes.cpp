@@ -64,14 +64,14 @@ void buildPopupDemo(engine::Scene& scene) {
     auto& menu = canvasObject.addComponent<DemoMenu>();
 
     auto& store = addButton(canvasObject, "StoreButton", {0, 200});
-    store.getComponent<engine::Button>()->bind(menu, &DemoMenu::openStore, "openStore");
+    store.getComponent<engine::Button>()->bind(menu, ENGINE_OP(DemoMenu, openStore));
     auto& slow = addButton(canvasObject, "SlowButton", {0, 280});
-    slow.getComponent<engine::Button>()->bind(menu, &DemoMenu::slowMotion, "slowMotion");
+    slow.getComponent<engine::Button>()->bind(menu, ENGINE_OP(DemoMenu, slowMotion));
     auto& levels = canvasObject.createChild("Levels");
     for (int i = 0; i < 3; ++i) {
         auto& level = addButton(levels, "Level[" + std::to_string(i) + "]",
                                 {-200.0f + 200.0f * static_cast<float>(i), -200});
-        level.getComponent<engine::Button>()->bind(menu, &DemoMenu::pickLevel, "pickLevel", i);
+        level.getComponent<engine::Button>()->bind(menu, ENGINE_OP(DemoMenu, pickLevel), i);
     }
     levels.child(2)->getComponent<engine::Button>()->interactable = false;
 
@@ -87,7 +87,7 @@ void buildPopupDemo(engine::Scene& scene) {
     ok.getComponent<engine::Image>()->sprite = "button_green";
     popup.okButton = ok.getComponent<engine::Button>();
     popup.okButton->interactable = false;
-    popup.okButton->bind(popup, &DemoPopup::ok, "ok");
+    popup.okButton->bind(popup, ENGINE_OP(DemoPopup, ok));
 
     auto& sound = scene.createObject("ClickSound");
     popup.clickSound = &sound.addComponent<engine::AudioSource>();
@@ -114,8 +114,8 @@ void registerDemoScenes(engine::World& world) {
         [](DemoPopup& p, double v) { p.countdown = static_cast<float>(v); });
     reflection.probe<DemoPopup>("okUnlocked",
                                 [](const DemoPopup& p) { return p.okButton->interactable; });
-    reflection.operation<DemoMenu>("quitGame", &DemoMenu::quitGame);
-    reflection.operation<DemoMenu>("pickLevel", &DemoMenu::pickLevel);
+    reflection.operation(ENGINE_OP(DemoMenu, quitGame));
+    reflection.operation(ENGINE_OP(DemoMenu, pickLevel));
 }
 
 }  // namespace demo

@@ -32,7 +32,7 @@ class PressRuleTest : public testing::Test, public EngineFixture {
             playObject.addComponent<engine::RectTransform>().place({0, 0}, {200, 80});
             playObject.addComponent<engine::Image>();
             play = &playObject.addComponent<engine::Button>();
-            play->bind(*target, &Target::play, "play");
+            play->bind(*target, ENGINE_OP(Target, play));
             auto& label = playObject.createChild("Label");
             label.addComponent<engine::RectTransform>().stretch();
             label.addComponent<engine::Text>().text = "Play";
@@ -119,7 +119,7 @@ TEST_F(PressRuleTest, BindingsRecordTheOperationAndItsArgument) {
     pickObject.addComponent<engine::RectTransform>().place({300, 0}, {80, 80});
     pickObject.addComponent<engine::Image>();
     auto& pick = pickObject.addComponent<engine::Button>();
-    pick.bind(*target, &Target::pick, "pick", 3);
+    pick.bind(*target, ENGINE_OP(Target, pick), 3);
 
     const auto& binding = pick.bindings().front();
     EXPECT_EQ(binding.className, "Target");

@@ -307,7 +307,7 @@ TEST_F(AdMediationTest, FallbackShowsPayPendingContextsCompletedOrSkipped) {
 TEST_F(AdMediationTest, ASecondManagerRemovesItselfAndTheFirstKeepsItsAds) {
     frames(2);
     MediationManager* first = &manager();
-    FallbackAdsManager* firstFallback = FallbackAdsManager::Instance;
+    FallbackAdsManager* firstFallback = FallbackAdsManager::Instance.get();
     logged();
     settings().latency = 0.1;            // the duplicate's initialisation answers after it is gone
     loadScene("MainMenu", addManagers);  // entering the first scene again builds new managers

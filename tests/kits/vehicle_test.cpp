@@ -94,3 +94,30 @@ TEST_F(CarTest, ChaseCameraSitsBehindAndAboveTheCar) {
 }
 
 }  // namespace
+
+// The camera holds the car it follows by Ref: once the car is destroyed mid-run it follows
+// nothing and stays where it was, both when it was told the target and when it found the
+// player's car itself. (With a raw pointer this was a use after free in lateUpdate.)
+TEST_F(CarTest, ChaseCameraOutlivesTheCarItFollows) {
+    for (const bool explicitTarget : {true, false}) {
+        SCOPED_TRACE(explicitTarget ? "target set" : "player car found");
+        if (!car) {
+            car = &buildCar(*world().activeScene(), {0, 0.5f, 0});
+            frames(30);
+        }
+        auto& cameraObject = world().activeScene()->createObject("Camera");
+        auto& chase = cameraObject.addComponent<kits::CarChaseCamera>();
+        if (explicitTarget) chase.target = &car->gameObject();
+        frames(30);
+        const glm::vec3 resting = cameraObject.transform().position();
+        EXPECT_GT(glm::length(resting), 1.0f) << "the camera moved behind the car";
+
+        car->gameObject().destroy();
+        car = nullptr;
+        frames(30);
+        EXPECT_EQ(chase.target.get(), nullptr);
+        EXPECT_NEAR(glm::length(cameraObject.transform().position() - resting), 0.0f, 0.3f);
+        cameraObject.destroy();
+        frames(1);
+    }
+}
