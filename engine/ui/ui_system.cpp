@@ -148,14 +148,32 @@ std::optional<std::string> UiSystem::whyNotClickable(Button& button) {
     return std::nullopt;
 }
 
-Button* UiSystem::pressAt(glm::vec2 point) {
+Button* UiSystem::reachableAt(glm::vec2 point) {
     if (m_overlay && m_overlay(point)) return nullptr;
     Graphic* top = raycast(point);
     if (!top) return nullptr;
     Button* button = buttonFor(top->gameObject());
     if (!button || stateProblem(*button)) return nullptr;
-    button->click();
     return button;
+}
+
+void UiSystem::pointerDown(glm::vec2 point) {
+    m_held = reachableAt(point);
+}
+
+Button* UiSystem::pointerUp(glm::vec2 point) {
+    Button* held = std::exchange(m_held, nullptr).get();
+    // Sliding off a button and letting go over another cancels the press, as on a phone: the
+    // second button was never pressed.
+    Button* under = reachableAt(point);
+    if (!held || under != held) return nullptr;
+    held->click();
+    return held;
+}
+
+Button* UiSystem::pressAt(glm::vec2 point) {
+    pointerDown(point);
+    return pointerUp(point);
 }
 
 std::optional<std::string> UiSystem::click(Button& button) {

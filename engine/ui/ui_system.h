@@ -55,7 +55,15 @@ class UiSystem : public WorldSystem {
     static Button* buttonFor(const GameObject& object);
     /// Why a player's press at the button's centre would not reach it; empty when it would.
     std::optional<std::string> whyNotClickable(Button& button);
-    /// A player's press at a screen point; returns the button that reacted, if any.
+    /// The mouse button or a finger goes down at a screen point: remembers the button under it
+    /// that a press would reach (nothing reacts yet).
+    void pointerDown(glm::vec2 point);
+    /// ...and comes up at a screen point: the press lands only when it comes up over the same
+    /// button it went down on, and that button can still be pressed. Returns that button.
+    Button* pointerUp(glm::vec2 point);
+    /// The button under a press that has not been let go, if any (for its pressed look).
+    const Button* heldButton() const { return m_held.get(); }
+    /// A whole press, down and up, at one screen point; returns the button that reacted.
     Button* pressAt(glm::vec2 point);
     /// Presses `button` as a player would at its centre; the reason when it would not react.
     std::optional<std::string> click(Button& button);
@@ -82,11 +90,14 @@ class UiSystem : public WorldSystem {
     void visit(GameObject& object, Context context);
     Graphic* hitTest(glm::vec2 point) const;
     std::optional<std::string> stateProblem(const Button& button) const;
+    /// The button a press at the point would reach now, or nullptr.
+    Button* reachableAt(glm::vec2 point);
 
     glm::ivec2 m_screen{1280, 720};
     std::vector<Canvas*> m_canvases;  // in waking order
     std::vector<DrawItem> m_items;
     std::function<std::optional<std::string>(glm::vec2)> m_overlay;
+    Ref<Button> m_held;
 };
 
 }  // namespace engine

@@ -106,13 +106,9 @@ void WindowApp::pointer(bool down, glm::vec2 at) {
     input.setPointer(down, at);
     engine::UiSystem& ui = m_engine.ui();
     if (down) {
-        // The look of a held button; the press itself lands on release, as on a phone.
-        engine::Graphic* top = ui.raycast(at);
-        m_held = top ? engine::UiSystem::buttonFor(top->gameObject()) : nullptr;
-        if (m_held && ui.whyNotClickable(const_cast<engine::Button&>(*m_held))) m_held = nullptr;
+        ui.pointerDown(at);
     } else {
-        if (m_held) ui.pressAt(at);
-        m_held = nullptr;
+        ui.pointerUp(at);
     }
 }
 
@@ -269,7 +265,7 @@ void WindowApp::draw() {
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
     m_scene->draw(m_engine.world(), pixels, time);
     m_ui->drawMinimaps(m_engine.world(), pixels);
-    m_ui->draw(m_engine.ui(), pixels, m_held, time);
+    m_ui->draw(m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
     if (m_screenshotAfterDraw) {
         m_screenshotWritten = saveScreenshot(*m_screenshotAfterDraw);
         m_screenshotAfterDraw.reset();

@@ -71,7 +71,6 @@ class WindowApp {
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
     SDL_GameController* m_gamepad = nullptr;
-    const engine::Button* m_held = nullptr;
     std::optional<std::filesystem::path> m_screenshotAfterDraw;
     bool m_open = false;
     bool m_screenshotWritten = false;

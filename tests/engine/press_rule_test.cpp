@@ -131,4 +131,52 @@ TEST_F(PressRuleTest, BindingsRecordTheOperationAndItsArgument) {
     EXPECT_THAT(target->calls, testing::ElementsAre("pick 3"));
 }
 
+// A press lands where it started: letting go over another button presses neither, and a button
+// that stops being pressable (or goes) while held is not pressed on release.
+TEST_F(PressRuleTest, APressLandsOnlyWhereItWentDown) {
+    auto& pickObject = world().find("Canvas")->createChild("Pick1");
+    pickObject.addComponent<engine::RectTransform>().place({300, 0}, {80, 80});
+    pickObject.addComponent<engine::Image>();
+    pickObject.addComponent<engine::Button>().bind(*target, ENGINE_OP(Target, pick), 1);
+    const glm::vec2 onPlay{640, 360};
+    const glm::vec2 onPick{940, 360};
+    const glm::vec2 onNothing{20, 20};
+
+    struct Case {
+        const char* name;
+        glm::vec2 down;
+        std::function<void()> whileHeld;
+        glm::vec2 up;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"down and up on Play", onPlay, [] {}, onPlay, {"play"}},
+        {"slid from Play to Pick", onPlay, [] {}, onPick, {}},
+        {"slid from Pick to Play", onPick, [] {}, onPlay, {}},
+        {"from nothing onto Play", onNothing, [] {}, onPlay, {}},
+        {"slid off Play", onPlay, [] {}, onNothing, {}},
+        {"Play covered while held", onPlay, [&] { popup->setActive(true); }, onPlay, {}},
+        {"Play switched off while held", onPlay, [&] { play->interactable = false; }, onPlay, {}},
+    };
+    for (const Case& c : cases) {
+        target->calls.clear();
+        popup->setActive(false);
+        play->interactable = true;
+        ui().pointerDown(c.down);
+        c.whileHeld();
+        ui().pointerUp(c.up);
+        EXPECT_EQ(target->calls, c.calls) << c.name;
+        EXPECT_EQ(ui().heldButton(), nullptr) << c.name;
+    }
+
+    // The held button goes away before the release.
+    target->calls.clear();
+    ui().pointerDown(onPick);
+    pickObject.destroy();
+    frames(1);
+    EXPECT_EQ(ui().heldButton(), nullptr);
+    EXPECT_EQ(ui().pointerUp(onPick), nullptr);
+    EXPECT_TRUE(target->calls.empty());
+}
+
 }  // namespace

@@ -60,4 +60,31 @@ TEST_F(WindowTest, DrawsTheInterfaceOverTheSceneAndKeepsItsAspect) {
     EXPECT_GE(window->lastDrawMilliseconds(), 0.0);
 }
 
+// A press that starts on one button and is let go over another presses neither: not the level
+// it started on, and not the store link it ended on.
+TEST_F(WindowTest, ReleasingOverAnotherButtonPressesNeither) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("PopupDemo");
+    steps(70);
+    const auto centreOf = [&](const char* name) {
+        return engine.ui().rectOf(*engine.world().find(name))->center();
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, centreOf("OK"));
+    mouse(SDL_MOUSEBUTTONUP, centreOf("OK"));
+    steps(2);
+    engine::Application& application = engine.application();
+    application.takeOpenedUrls();
+
+    mouse(SDL_MOUSEBUTTONDOWN, centreOf("Level[0]"));
+    mouse(SDL_MOUSEBUTTONUP, centreOf("StoreButton"));
+    steps(2);
+    EXPECT_TRUE(application.takeOpenedUrls().empty());
+    EXPECT_EQ(engine.world().activeScene()->name(), "PopupDemo") << "the level was not picked";
+
+    mouse(SDL_MOUSEBUTTONDOWN, centreOf("StoreButton"));
+    mouse(SDL_MOUSEBUTTONUP, centreOf("StoreButton"));
+    steps(2);
+    EXPECT_EQ(application.takeOpenedUrls(), std::vector<std::string>{"market://details?id=demo"});
+}
+
 }  // namespace
