@@ -72,6 +72,24 @@ void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
     car->transform().setRotation(pose->transform().rotation());
 }
 
+void GameManager::enterState(RunState next) {
+    m_state = next;
+    const RunStateLook& look = lookOf(next);
+    if (look.timeScale) setTimeScale(*look.timeScale);
+    if (look.audioPaused) pauseAudio(*look.audioPaused);
+    if (look.driving) enable(ControlCanvas, *look.driving);
+    if (look.minimap) enable(MinimappCanvas, *look.minimap);
+    if (look.pauseButton) show(Pause_button, *look.pauseButton);
+    if (look.sideControls) ui::setInteractable(canvasother, *look.sideControls);
+    if (look.nativeBanner && ads()) {
+        if (*look.nativeBanner) {
+            ads()->ShowNativeBanner();
+        } else {
+            ads()->HideNativeBanner();
+        }
+    }
+}
+
 void GameManager::setTimeScale(float scale) {
     world().time().setTimeScale(scale);
 }
@@ -244,9 +262,9 @@ void GameManager::showLevelObjects() {
 }
 
 engine::TimedSequence GameManager::Okbutton() {
+    enterState(RunState::Briefing);
     show(SecCamera, false);
     show(SuccessPArticles, true);
-    enable(MinimappCanvas, false);
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);
     ui::enableControl(LvlInfoOk_button, true);
@@ -257,21 +275,14 @@ void GameManager::startok() {
     Play_ButtonClickSound();
     controlon();
     decreasetime = true;
-    enable(ControlCanvas, true);
-    show(Pause_button, true);
     show(infoBtn, true);
     show(timer, true);
     enable(MainCanvas, true);
     show(LvlInfo_PopUp, false);
     show(Pause_PopUp, false);
-    setTimeScale(1.0f);
-    pauseAudio(false);
-    enable(MinimappCanvas, true);
     logLevelEvent("Start");
-    if (ads()) {
-        ads()->HideNativeBanner();
-        ads()->ShowInterstitial();
-    }
+    enterState(RunState::Running);
+    if (ads()) ads()->ShowInterstitial();
 }
 
 // ---- the driving interface ----------------------------------------------------------------
@@ -327,27 +338,17 @@ void GameManager::update() {
 void GameManager::PauseMenu() {
     Play_ButtonClickSound();
     setChaseCamera(false);
-    show(Pause_button, false);
     show(Pause_PopUp, true);
-    enable(MinimappCanvas, false);
-    ui::setInteractable(canvasother, false);
-    setTimeScale(0.0f);
-    pauseAudio(true);
-    if (ads()) ads()->ShowNativeBanner();
+    enterState(RunState::Paused);
 }
 
 void GameManager::Resume() {
     Play_ButtonClickSound();
-    enable(MinimappCanvas, true);
     startSequence(camactive());
-    ui::setInteractable(canvasother, true);
     show(RateUs_PopUp, false);
     show(LvlInfo_PopUp, false);
     show(Pause_PopUp, false);
-    show(Pause_button, true);
-    setTimeScale(1.0f);
-    pauseAudio(false);
-    if (ads()) ads()->HideNativeBanner();
+    enterState(RunState::Running);
 }
 
 engine::TimedSequence GameManager::camactive() {
@@ -357,22 +358,14 @@ engine::TimedSequence GameManager::camactive() {
 
 void GameManager::showinfo() {
     Play_ButtonClickSound();
-    enable(MinimappCanvas, false);
     show(Info_PopUp, true);
-    show(Pause_button, false);
-    setTimeScale(0.0f);
-    pauseAudio(true);
-    if (ads()) ads()->ShowNativeBanner();
+    enterState(RunState::Info);
 }
 
 void GameManager::Hideinfo() {
     Play_ButtonClickSound();
-    enable(MinimappCanvas, true);
     show(Info_PopUp, false);
-    show(Pause_button, true);
-    setTimeScale(1.0f);
-    pauseAudio(false);
-    if (ads()) ads()->HideNativeBanner();
+    enterState(RunState::Running);
 }
 
 void GameManager::Settings() {

@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/level/run_state.h"
 
 namespace kits {
 class Minimap;
@@ -139,6 +140,8 @@ class GameManager : public engine::Component {
     ~GameManager() override;
 
     // ---- the run ----
+    /// The phase the run is in; every change goes through enterState.
+    RunState runState() const { return m_state; }
     void PlayerOn();
     void startok();
     void controlon();
@@ -192,6 +195,9 @@ class GameManager : public engine::Component {
     void setUpStoryMode();
     void placeCar(engine::GameObject* car, engine::GameObject* pose);
     engine::GameObject* selectedCar() const;
+    /// Moves the run to `next` and applies what that state fixes (time scale, sound, the
+    /// driving controls, minimap, pause button, side controls and the medium banner).
+    void enterState(RunState next);
     void setTimeScale(float scale);
     void pauseAudio(bool paused);
     void setChaseCamera(bool enabled);
@@ -206,6 +212,7 @@ class GameManager : public engine::Component {
 
     int Lvl = 0;
     int num = 0;
+    RunState m_state = RunState::Briefing;
     static inline int failedcount = 0;
 };
 

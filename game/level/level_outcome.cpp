@@ -23,7 +23,6 @@ namespace {
 constexpr int kWinCoins = 400;
 constexpr int kLastLevel = GameManager::kLevels - 1;
 constexpr int kLastStoryLevel = GameManager::kStoryLevels - 1;
-constexpr float kFailureTimeScale = 0.2f;
 
 }  // namespace
 
@@ -58,7 +57,6 @@ void GameManager::freezeSelectedCar() {
 
 void GameManager::levelcomplete() {
     decreasetime = false;
-    enable(ControlCanvas, false);
     levelup = true;
     success();
     TotalScore += kWinCoins;
@@ -72,6 +70,7 @@ void GameManager::success() {
 
 engine::TimedSequence GameManager::LevelCompleted() {
     controloffsuccess();
+    enterState(RunState::Won);
     ui::enableComponent<engine::Image>(Pause_button, false);
     failedcount = 0;
     co_await engine::seconds(3.0f);
@@ -150,12 +149,9 @@ void GameManager::showSuccess() {
 
 void GameManager::showfailure() {
     setChaseCamera(true);
-    enable(ControlCanvas, false);
     if (audioSource && Failsound) audioSource->playOneShot(Failsound, 0.7f);
     show(canvasother, false);
     Failedwindow();
-    ui::setInteractable(canvasother, false);
-    setTimeScale(kFailureTimeScale);
     freezeSelectedCar();
     logLevelEvent("Fail");
 }
@@ -164,16 +160,11 @@ void GameManager::Failedwindow() {
     ++failedcount;
     if (failedcount % 2 != 0) {
         show(Failed_PopUp, true);
-        enable(ControlCanvas, false);
-        setTimeScale(kFailureTimeScale);
     } else {
         show(SkipLevel_PopUp, true);
-        setTimeScale(kFailureTimeScale);
-        enable(ControlCanvas, false);
         freezeSelectedCar();
     }
-    if (ads()) ads()->ShowNativeBanner();
-    enable(MinimappCanvas, false);
+    enterState(RunState::Failed);
 }
 
 // ---- leaving the outcome screens ----------------------------------------------------------
@@ -254,17 +245,15 @@ void GameManager::skiplevelcancel() {
     Play_ButtonClickSound();
     show(SkipLevel_PopUp, false);
     show(Failed_PopUp, true);
-    setTimeScale(kFailureTimeScale);
-    if (ads()) ads()->ShowNativeBanner();
+    enterState(RunState::Failed);
 }
 
 void GameManager::skipno() {
     Play_ButtonClickSound();
-    setTimeScale(1.0f);
-    show(Pause_button, true);
+    // Back to driving, with the minimap left off.
+    enterState(RunState::Running);
     enable(MainCanvas, true);
     enable(othercanvas, true);
-    enable(ControlCanvas, true);
     enable(MinimappCanvas, false);
 }
 

@@ -24,6 +24,8 @@ void registerLevelProbes() {
     r.probe<GameManager>("level", [](const GameManager& gm) { return gm.level; });
     r.probe<GameManager>("LevelID", [](const GameManager& gm) { return gm.LevelID; });
     r.probe<GameManager>("answer", [](const GameManager& gm) { return gm.answer; });
+    r.probe<GameManager>(
+        "runstate", [](const GameManager& gm) { return std::string(runStateName(gm.runState())); });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
     r.globalProbe("GameManager.failedcount",
                   [] { return engine::ProbeValue{GameManager::failedCount()}; });

@@ -146,6 +146,37 @@ TEST_F(LevelSceneTest, PauseAndInfoStopTheClockAndSettingsToggleThePanel) {
     EXPECT_FALSE(panel->getBool("close"));
 }
 
+// Each phase of a run fixes the shared settings at once, whichever handler led there.
+TEST_F(LevelSceneTest, EachPhaseOfTheRunSetsTimeSoundControlsAndMinimap) {
+    using game::RunState;
+    GameManager& gm = enterLevel({{"Level", 2}, {"OnBoardMs", 1}});
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        RunState state;
+        float timeScale;
+        bool audioPaused, driving, minimap, pauseButton;
+    };
+    const std::vector<Step> steps{
+        {"level-info popup", [] {}, RunState::Briefing, 1.0f, false, false, false, false},
+        {"OK", [&] { startRun(gm); }, RunState::Running, 1.0f, false, true, true, true},
+        {"pause", [&] { gm.PauseMenu(); }, RunState::Paused, 0.0f, true, true, false, false},
+        {"resume", [&] { gm.Resume(); }, RunState::Running, 1.0f, false, true, true, true},
+        {"info", [&] { gm.showinfo(); }, RunState::Info, 0.0f, true, true, false, false},
+        {"hide info", [&] { gm.Hideinfo(); }, RunState::Running, 1.0f, false, true, true, true},
+        {"time out", [&] { runOutOfTime(gm); }, RunState::Failed, 0.2f, false, false, false, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(gm.runState(), step.state) << step.name;
+        EXPECT_FLOAT_EQ(world().time().timeScale(), step.timeScale) << step.name;
+        EXPECT_EQ(world().system<engine::AudioSystem>()->paused(), step.audioPaused) << step.name;
+        EXPECT_EQ(gm.ControlCanvas->enabled(), step.driving) << step.name;
+        EXPECT_EQ(gm.MinimappCanvas->enabled(), step.minimap) << step.name;
+        EXPECT_EQ(active("Pause_button"), step.pauseButton) << step.name;
+    }
+}
+
 TEST_F(LevelSceneTest, ALevelOutsideTheTableSetsUpNothingButTheBanner) {
     GameManager& gm = enterLevel({{"Level", 12}, {"OnBoardMs", 1}});
     frames(90);
