@@ -9,7 +9,6 @@
 #include "game/level/tutorials.h"
 #include "game/state/cl_progress.h"
 #include "scenes/content/ad_units.h"
-#include "scenes/content/level_texts.h"
 #include "scenes/level_scene_parts.h"
 
 namespace scenes {
@@ -50,10 +49,10 @@ void buildMainScene(engine::Scene& scene) {
     gm.storyBgTrack = engine::makeClip("story_bg", 24.0f);
     gm.Success = engine::makeClip("win_jingle", 2.0f);
     gm.Failsound = engine::makeClip("failure", 1.5f);
-    for (size_t i = 0; i < content::kLevelTexts.size(); ++i)
-        gm.Leveltext[i] = content::kLevelTexts[i];
-    for (size_t s = 0; s < content::kStoryTexts.size(); ++s)
-        gm.StoryLeveltext[s] = content::kStoryTexts[s];
+    for (size_t i = 0; i < game::kLevelTable.size(); ++i)
+        gm.Leveltext[i] = game::kLevelTable[i].text;
+    for (size_t s = 0; s < game::kStoryTable.size(); ++s)
+        gm.StoryLeveltext[s] = game::kStoryTable[s].text;
 
     // The controller's own source is the music source, so that switching it off silences the music.
     scene.createObject("AudioManager").addComponent<game::AudioManager>().BGM = &music;

@@ -24,12 +24,11 @@
 namespace game {
 namespace {
 
-// Level-mode time limits by level index, in seconds.
-constexpr std::array<float, GameManager::kLevels> kLevelTime{300, 240, 200, 200, 200,
-                                                             150, 150, 200, 200, 200};
-// Story-mode time limits by story level.
-constexpr std::array<float, GameManager::kStoryLevels> kStoryTime{360, 300, 250, 250, 300};
-constexpr int kTimedStoryLevel = GameManager::kStoryLevels - 1;
+// A story level that is won by lasting until its clock runs out.
+bool wonWhenTimeRunsOut(int storylevel) {
+    return storylevel >= 0 && storylevel < GameManager::kStoryLevels &&
+           kStoryTable[static_cast<size_t>(storylevel)].wonWhenTimeRunsOut;
+}
 
 }  // namespace
 
@@ -161,7 +160,7 @@ void GameManager::setUpLevelMode() {
     level = Lvl;
 
     if (Lvl >= 0 && Lvl < kLevels) {
-        timeleft = kLevelTime[static_cast<size_t>(Lvl)];
+        timeleft = kLevelTable[static_cast<size_t>(Lvl)].timeLimit;
         scoretowin = 50;
         if (Lvl == 0 && !saved.hasKey(keys::kOnBoardLevel) && tutorial) {
             controloff();
@@ -203,8 +202,8 @@ void GameManager::setUpStoryMode() {
         if (storyBgTrack && theAM) theAM->changeBGM(storyBgTrack);
 
         scoretowin = 50;
-        timeleft = kStoryTime[static_cast<size_t>(s)];
-        if (s == kTimedStoryLevel) {
+        timeleft = kStoryTable[static_cast<size_t>(s)].timeLimit;
+        if (wonWhenTimeRunsOut(s)) {
             // No cutscene: the drive starts at once, and the level is won when time runs out.
             show(entry(DirArrowStory, s), false);
             show(entry(Endposition, s), false);
@@ -325,7 +324,7 @@ void GameManager::update() {
     setText(Timeremain, answer);
     if (timeleft <= 0.0f) {
         failer = true;
-        if (Mode != 0 && storylevel == kTimedStoryLevel) {
+        if (Mode != 0 && wonWhenTimeRunsOut(storylevel)) {
             success();
         } else {
             showfailure();

@@ -12,6 +12,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/level/level_table.h"
 #include "game/level/run_state.h"
 
 namespace kits {
@@ -31,8 +32,8 @@ class Tutorials;
 /// handler bound to a button plays the click once.
 class GameManager : public engine::Component {
   public:
-    static constexpr int kLevels = 10;
-    static constexpr int kStoryLevels = 5;
+    static constexpr int kLevels = static_cast<int>(kLevelTable.size());
+    static constexpr int kStoryLevels = static_cast<int>(kStoryTable.size());
     static constexpr int kCars = 7;
 
     /// The controller of the level scene, while that scene lives. Values that must outlive the
@@ -208,7 +209,7 @@ class GameManager : public engine::Component {
     void logLevelEvent(const std::string& kind);
     void showSuccessPopup();
     void showCarOffer(int display);
-    void showUnlocked(const char* carKey);
+    void showUnlocked(std::string_view carKey);
 
     int Lvl = 0;
     int num = 0;

@@ -92,7 +92,7 @@ void GameManager::showCarOffer(int display) {
     show(Carpanel, true);
 }
 
-void GameManager::showUnlocked(const char* carKey) {
+void GameManager::showUnlocked(std::string_view carKey) {
     SavedState::of(world()).setInt(carKey, 1);
     show(Unlocked_PopUp, true);
     setTimeScale(0.0f);
@@ -105,41 +105,29 @@ void GameManager::showSuccess() {
         show(Success_PopUp, true);
         if (ads()) ads()->ShowNativeBanner();
     } else {
-        const SavedState saved = SavedState::of(world());
-        switch (level) {
-            case 1:
-                showCarOffer(0);
-                break;
-            case 2:
-                show(RateUs_PopUp, true);
-                timeleft = 300.0f;
-                break;
-            case 3:
-                if (saved.getInt("car1") == 1) {
-                    showCarOffer(1);
-                } else {
-                    showUnlocked("car1");
-                }
-                break;
-            case 5:
-                showCarOffer(2);
-                break;
-            case 6:
-                if (saved.getInt("car2") == 1) {
+        const WinScreen win = level >= 0 && level < kLevels
+                                  ? kLevelTable[static_cast<size_t>(level)].win
+                                  : WinScreen{};
+        if (!win.unlocks.empty() && SavedState::of(world()).getInt(win.unlocks) != 1) {
+            showUnlocked(win.unlocks);
+        } else {
+            switch (win.kind) {
+                case WinScreen::Kind::SuccessPopup:
+                    ui::showAll(vehicle, false);
                     showSuccessPopup();
-                } else {
-                    showUnlocked("car2");
-                }
-                break;
-            case 7:
-                showCarOffer(3);
-                show(canvasother, false);
-                setTimeScale(0.0f);
-                break;
-            default:  // 0, 4, 8 and 9
-                ui::showAll(vehicle, false);
-                showSuccessPopup();
-                break;
+                    break;
+                case WinScreen::Kind::CarOffer:
+                    showCarOffer(win.carOffer);
+                    if (win.stopsTime) {
+                        show(canvasother, false);
+                        setTimeScale(0.0f);
+                    }
+                    break;
+                case WinScreen::Kind::RatingPrompt:
+                    show(RateUs_PopUp, true);
+                    timeleft = 300.0f;
+                    break;
+            }
         }
     }
     enable(MinimappCanvas, false);

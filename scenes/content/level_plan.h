@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "game/level/level_table.h"
 #include "scenes/content/city.h"
 
 namespace content {
@@ -15,9 +16,12 @@ struct RunPlan {
     glm::vec3 finish{0.0f};
 };
 
-/// The ten level-mode runs, by level index, laid out on `city`.
-std::array<RunPlan, 10> levelPlans(const CityLayout& city);
-/// The five story runs, by story level.
-std::array<RunPlan, 5> storyPlans(const CityLayout& city);
+using LevelPlans = std::array<RunPlan, game::kLevelTable.size()>;
+using StoryPlans = std::array<RunPlan, game::kStoryTable.size()>;
+
+/// The level-mode runs of the level table, by level index, laid out on `city`.
+LevelPlans levelPlans(const CityLayout& city);
+/// The story runs, by story level.
+StoryPlans storyPlans(const CityLayout& city);
 
 }  // namespace content
