@@ -20,7 +20,7 @@ RoadNetwork* TrafficCar::roads() const {
         m_roads = world().findObjectOfType<RoadNetwork>();
         m_roadsScene = world().sceneLoadCount();
     }
-    return m_roads;
+    return m_roads.get();
 }
 
 void TrafficCar::place(int from, int to, float t) {

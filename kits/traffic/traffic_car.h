@@ -33,7 +33,7 @@ class TrafficCar : public engine::Component {
     void chooseNextStreet();
     float gapAhead() const;
 
-    mutable RoadNetwork* m_roads = nullptr;
+    mutable engine::Ref<RoadNetwork> m_roads;
     mutable std::uint64_t m_roadsScene = UINT64_MAX;
     int m_from = -1;
     int m_to = -1;
