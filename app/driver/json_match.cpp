@@ -73,7 +73,8 @@ std::optional<bool> has(const Json& reply, const Json& expected) {
 
 double tidy(double value) {
     if (!std::isfinite(value)) return value;
-    return std::round(value * 1e5) / 1e5;
+    const double rounded = std::round(value * 1e5) / 1e5;
+    return rounded == 0.0 ? 0.0 : rounded;  // never "-0.0" for a value that rounds to nothing
 }
 
 Json vec3Json(glm::vec3 v) {

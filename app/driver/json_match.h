@@ -31,7 +31,8 @@ std::optional<bool> compareJson(const Json& reply, std::string_view op, const Js
 /// Structural equality with the tolerance above.
 bool jsonEqual(const Json& a, const Json& b);
 
-/// A float as it should read in a reply (0.2f prints as 0.2, not 0.200000003).
+/// A float as it should read in a reply: five decimals, so 0.2f prints as 0.2, not
+/// 0.200000003, and a tiny negative as 0.0, not -0.0.
 double tidy(double value);
 /// A vector as a reply writes it, `[x,y,z]`, each coordinate tidied.
 Json vec3Json(glm::vec3 v);

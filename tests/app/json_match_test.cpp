@@ -73,4 +73,20 @@ TEST(CompareJsonTest, OperatorsFollowTheProtocol) {
     }
 }
 
+TEST(TidyTest, RepliesReadAsWrittenAndNeverAsNegativeZero) {
+    struct Case {
+        double value;
+        const char* reads;
+    };
+    for (const Case& c : {
+             Case{0.2f, "0.2"},
+             Case{-4.4e-8, "0.0"},
+             Case{-0.000004, "0.0"},
+             Case{-0.00001, "-1e-05"},
+             Case{11.180339887, "11.18034"},
+         }) {
+        EXPECT_EQ(Json(curbside::tidy(c.value)).dump(), c.reads) << c.value;
+    }
+}
+
 }  // namespace
