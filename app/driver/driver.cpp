@@ -1,5 +1,6 @@
 #include "app/driver/driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -31,7 +32,13 @@ std::string_view afterFirstWord(std::string_view line) {
 }  // namespace
 
 std::string Reply::line() const {
-    if (!ok) return "error: " + error;
+    if (!ok) {
+        // A reply is one line, even when a message quotes text that spans several.
+        std::string message = error;
+        std::replace_if(
+            message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        return "error: " + message;
+    }
     if (!value) return "ok";
     return "ok " + value->dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -56,6 +63,7 @@ std::optional<double> parseNumber(std::string_view text) {
 Driver::Driver(engine::Engine& engine) : m_engine(engine) {
     addRunningCommands();
     addObjectCommands();
+    addWorldCommands();
     addStateCommands();
     addVehicleCommands();
     addAdCommands();

@@ -66,6 +66,9 @@ class Driver {
     Reply enabledOf(engine::GameObject& object, const std::string& kind);
     Reply press(const Args& args);
 
+    // Where objects are, the camera, turning and showing objects (driver_world.cpp)
+    void addWorldCommands();
+
     // The player's car and bodies (driver_vehicle.cpp)
     void addVehicleCommands();
     /// Keeps the driver bot headed where the guidance arrow points; before every frame.

@@ -1,13 +1,9 @@
 // Commands that look at and act on scene objects.
-#include <map>
-
+#include "app/driver/component_kinds.h"
 #include "app/driver/driver.h"
 #include "app/driver/object_lookup.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/render_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -15,10 +11,6 @@
 
 namespace curbside {
 namespace {
-
-Json vec3Json(glm::vec3 v) {
-    return Json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
-}
 
 template <class T>
 Reply withComponent(engine::GameObject& object, const char* kind,
@@ -38,51 +30,10 @@ Reply Driver::onObject(const std::string& spec,
 }
 
 Reply Driver::enabledOf(engine::GameObject& object, const std::string& kind) {
-    // The engine's own kinds, each matching its subclasses too (BoxCollider is a Collider).
-    using Finder = engine::Component* (*)(engine::GameObject&);
-    static const std::map<std::string, Finder, std::less<>> kEngineKinds{
-        {"Canvas",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Canvas>();
-         }},
-        {"Image",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Image>();
-         }},
-        {"Text",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Text>();
-         }},
-        {"Button",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Button>();
-         }},
-        {"AudioSource",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::AudioSource>();
-         }},
-        {"Camera",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Camera>();
-         }},
-        {"Animator",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Animator>();
-         }},
-        {"Collider",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Collider>();
-         }},
-        {"Rigidbody",
-         [](engine::GameObject& o) -> engine::Component* {
-             return o.getComponent<engine::Rigidbody>();
-         }},
-    };
-    const auto engineKind = kEngineKinds.find(kind);
-    engine::Component* component =
-        engineKind != kEngineKinds.end() ? engineKind->second(object) : object.componentNamed(kind);
-    if (component) return Reply::of(component->enabled());
-    if (engineKind != kEngineKinds.end()) return Reply::failure(object.name() + " has no " + kind);
+    if (engine::Component* component = componentOfKind(object, kind)) {
+        return Reply::of(component->enabled());
+    }
+    if (isEngineKind(kind)) return Reply::failure(object.name() + " has no " + kind);
     return Reply::failure(object.name() + " has no component " + kind);
 }
 

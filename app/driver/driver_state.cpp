@@ -1,4 +1,5 @@
 // Commands on probes, operations, saved keys, logs, links, the clock and the network.
+#include <cmath>
 #include <limits>
 
 #include "app/driver/driver.h"
@@ -32,6 +33,29 @@ std::optional<std::int32_t> parseInt32(std::string_view text) {
         return std::nullopt;
     }
     return static_cast<std::int32_t>(*value);
+}
+
+// A probe is written as a number; its current value's kind decides which texts are accepted,
+// so that a flag takes true or false and a count no fraction.
+std::optional<double> probeInput(const engine::ProbeValue& current, const std::string& text) {
+    if (std::holds_alternative<bool>(current)) {
+        if (text == "true" || text == "1") return 1.0;
+        if (text == "false" || text == "0") return 0.0;
+        return std::nullopt;
+    }
+    const auto number = parseNumber(text);
+    if (!number || !std::holds_alternative<int>(current)) return number;
+    if (*number != std::floor(*number) || *number < std::numeric_limits<int>::min() ||
+        *number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+std::string expectedInput(const engine::ProbeValue& current) {
+    if (std::holds_alternative<bool>(current)) return "true or false";
+    if (std::holds_alternative<int>(current)) return "a whole number";
+    return "a number";
 }
 
 // The component a probe or an operation of `className` reads: the one on `object` when given,
@@ -73,19 +97,24 @@ Reply Driver::setProbe(const Args& args) {
     const auto* probe = engine::Reflection::instance().findProbe(args[0]);
     if (!probe) return Reply::failure("not available yet: probe " + args[0]);
     if (!probe->set) return Reply::failure("probe " + args[0] + " is not writable");
-    const auto value = parseNumber(args.back());
-    if (!value) return Reply::failure("setprobe takes a number, got " + args.back());
-    if (probe->className.empty()) {
-        probe->set(nullptr, *value);
-        return Reply::success();
+    engine::Component* component = nullptr;
+    if (!probe->className.empty()) {
+        engine::GameObject* object = nullptr;
+        if (args.size() == 3) {
+            object = lookupObject(m_engine.world(), args[1]);
+            if (!object) return Reply::failure("no object " + args[1]);
+        }
+        component = componentOf(m_engine.world(), probe->className, object);
+        if (!component) {
+            return Reply::failure(object ? object->name() + " has no " + probe->className
+                                         : "no live " + probe->className);
+        }
     }
-    engine::GameObject* object = nullptr;
-    if (args.size() == 3) {
-        object = lookupObject(m_engine.world(), args[1]);
-        if (!object) return Reply::failure("no object " + args[1]);
+    const auto current = probe->get(component);
+    const auto value = probeInput(current, args.back());
+    if (!value) {
+        return Reply::failure("setprobe takes " + expectedInput(current) + ", got " + args.back());
     }
-    engine::Component* component = componentOf(m_engine.world(), probe->className, object);
-    if (!component) return Reply::failure("no live " + probe->className);
     probe->set(component, *value);
     return Reply::success();
 }

@@ -9,7 +9,8 @@ namespace curbside {
 namespace {
 
 constexpr double kTolerance = 0.001;
-constexpr std::array<std::string_view, 7> kOperators{"==", "!=", "<=", ">=", "<", ">", "has"};
+constexpr std::array<std::string_view, 8> kOperators{
+    "==", "!=", "<=", ">=", "<", ">", "has", "lacks"};
 
 bool isOperator(std::string_view token) {
     for (std::string_view op : kOperators) {
@@ -48,11 +49,36 @@ bool containsAll(const Json& holder, const Json& wanted) {
     return true;
 }
 
+bool containsText(const Json& holder, const Json& wanted) {
+    return holder.is_string() && wanted.is_string() &&
+           holder.get<std::string>().find(wanted.get<std::string>()) != std::string::npos;
+}
+
+std::optional<bool> has(const Json& reply, const Json& expected) {
+    if (reply.is_array()) {
+        for (const Json& element : reply) {
+            if (jsonEqual(element, expected) || containsAll(element, expected) ||
+                containsText(element, expected)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    if (reply.is_string() && expected.is_string()) return containsText(reply, expected);
+    if (reply.is_object() && expected.is_object()) return containsAll(reply, expected);
+    return std::nullopt;
+}
+
 }  // namespace
 
 double tidy(double value) {
     if (!std::isfinite(value)) return value;
-    return std::round(value * 1e5) / 1e5;
+    const double rounded = std::round(value * 1e5) / 1e5;
+    return rounded == 0.0 ? 0.0 : rounded;  // never "-0.0" for a value that rounds to nothing
+}
+
+Json vec3Json(glm::vec3 v) {
+    return Json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
 }
 
 bool jsonEqual(const Json& a, const Json& b) {
@@ -100,19 +126,11 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
 std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected) {
     if (op == "==") return jsonEqual(reply, expected);
     if (op == "!=") return !jsonEqual(reply, expected);
-    if (op == "has") {
-        if (reply.is_array()) {
-            for (const Json& element : reply) {
-                if (jsonEqual(element, expected)) return true;
-                if (expected.is_object() && containsAll(element, expected)) return true;
-            }
-            return false;
-        }
-        if (reply.is_string() && expected.is_string()) {
-            return reply.get<std::string>().find(expected.get<std::string>()) != std::string::npos;
-        }
-        if (reply.is_object() && expected.is_object()) return containsAll(reply, expected);
-        return std::nullopt;
+    if (op == "has") return has(reply, expected);
+    if (op == "lacks") {
+        const auto holds = has(reply, expected);
+        if (!holds) return std::nullopt;
+        return !*holds;
     }
     int order = 0;
     if (reply.is_number() && expected.is_number()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@ using Json = nlohmann::json;
 /// A check written as `QUERY... [OP] VALUE`, as `expect` and `until` take it.
 struct Expectation {
     std::string query;  ///< the query command line
-    std::string op;     ///< "==", "!=", "<", "<=", ">", ">=" or "has"
+    std::string op;     ///< "==", "!=", "<", "<=", ">", ">=", "has" or "lacks"
     Json value;
 };
 
@@ -22,14 +23,18 @@ std::optional<Expectation> parseExpectation(std::string_view text);
 
 /// Whether `reply` `op` `expected` holds. Equality is structural, numbers within 0.001, object
 /// key order ignored. `has`: a list holding the value (an object value matches any element
-/// object that holds all its keys with equal values), a string containing it, or an object
-/// holding all its keys. Empty result: the comparison makes no sense for these values.
+/// object that holds all its keys with equal values, a text value any element text containing
+/// it), a string containing it, or an object holding all its keys; `lacks` is its negation.
+/// Empty result: the comparison makes no sense for these values.
 std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected);
 
 /// Structural equality with the tolerance above.
 bool jsonEqual(const Json& a, const Json& b);
 
-/// A float as it should read in a reply (0.2f prints as 0.2, not 0.200000003).
+/// A float as it should read in a reply: five decimals, so 0.2f prints as 0.2, not
+/// 0.200000003, and a tiny negative as 0.0, not -0.0.
 double tidy(double value);
+/// A vector as a reply writes it, `[x,y,z]`, each coordinate tidied.
+Json vec3Json(glm::vec3 v);
 
 }  // namespace curbside

@@ -6,11 +6,12 @@
 
 namespace curbside {
 
-/// Finds the scene object a tester names (see the automation protocol):
-/// a name; a path "Parent/Child" whose "#k" is the k-th child; "@Class" or "@Class[k]", the
-/// (k-th) active object carrying a component of that class; "tag:NAME" or "tag:NAME[k]", the
-/// (k-th) active object with that tag. Names and paths cover inactive objects too; every loaded
-/// scene is searched in hierarchy order, then the objects that survive loads. nullptr when absent.
+/// Finds the scene object a tester names (see the automation protocol): a path of segments
+/// "First/Child/#k", where "#k" is the k-th child. The first segment is a name (searched in the
+/// whole hierarchy, inactive objects included), "@Class" / "@Class[k]" (the k-th active object
+/// carrying a component of that class) or "tag:NAME" / "tag:NAME[k]" (the k-th active object
+/// with that tag). Every loaded scene is searched in hierarchy order, then the objects that
+/// survive loads; the first object the whole path resolves from wins. nullptr when absent.
 engine::GameObject* lookupObject(const engine::World& world, std::string_view spec);
 
 }  // namespace curbside

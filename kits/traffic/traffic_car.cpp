@@ -100,17 +100,22 @@ void TrafficCar::update() {
     }
 }
 
+std::string trafficCarName(int index) {
+    return "Traffic[" + std::to_string(index) + "]";
+}
+
 void TrafficSpawner::start() {
     RoadNetwork* network = world().findObjectOfType<RoadNetwork>();
     if (!network || network->nodes().empty()) return;
     engine::Random random(seed);
     const auto& nodes = network->nodes();
+    int spawned = 0;
     for (int i = 0; i < count; ++i) {
         const int from = random.range(0, static_cast<int>(nodes.size()));
         const auto& next = nodes[static_cast<size_t>(from)].neighbours;
         if (next.empty()) continue;
         const int to = next[static_cast<size_t>(random.range(0, static_cast<int>(next.size())))];
-        auto& car = gameObject().createChild("TrafficCar[" + std::to_string(i) + "]");
+        auto& car = gameObject().createChild(trafficCarName(spawned++));
         car.setActive(false);
         car.setTag("TrafficCar");
         car.setLayer(engine::layers::kTraffic);

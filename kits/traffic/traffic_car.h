@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "engine/scene/component.h"
 
@@ -42,7 +43,13 @@ class TrafficCar : public engine::Component {
     float m_speed = 0.0f;
 };
 
-/// Puts `count` traffic cars on random streets of the scene's RoadNetwork, from a seed.
+/// The name of the `index`-th traffic car a spawner puts in a scene, "Traffic[3]". Indexes count
+/// the cars actually placed, from 0 without gaps, and a car keeps its name for the whole scene,
+/// so tests can name any car that exists.
+std::string trafficCarName(int index);
+
+/// Puts up to `count` traffic cars on random streets of the scene's RoadNetwork, from a seed,
+/// named by trafficCarName. A draw that lands on a dead end places no car.
 class TrafficSpawner : public engine::Component {
   public:
     int count = 30;

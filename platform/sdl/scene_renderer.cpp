@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/anim/animator.h"
+#include "engine/render/main_camera.h"
 #include "engine/scene/game_object.h"
 #include "platform/sdl/primitive_meshes.h"
 
@@ -280,18 +281,7 @@ void SceneRenderer::upload(Batch& batch, const std::vector<Instance>& instances)
 
 void SceneRenderer::draw(const engine::World& world, glm::ivec2 pixels, float time) {
     collect(world, time);
-    std::vector<const engine::Camera*> cameras;
-    world.forEachObject(
-        [&](engine::GameObject& object) {
-            for (const engine::Camera* camera : object.getComponents<engine::Camera>()) {
-                if (camera->enabled()) cameras.push_back(camera);
-            }
-        },
-        false);
-    std::stable_sort(
-        cameras.begin(), cameras.end(),
-        [](const engine::Camera* a, const engine::Camera* b) { return a->depth < b->depth; });
-
+    const auto cameras = engine::camerasInDrawOrder(world);
     glViewport(0, 0, pixels.x, pixels.y);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);

@@ -3,6 +3,9 @@
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
 #include "engine/scene/reflection.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/button.h"
@@ -47,6 +50,19 @@ class DemoMenu : public engine::Component {
     void openStore() { world().system<engine::Application>()->openUrl("market://details?id=demo"); }
     void slowMotion() { world().time().setTimeScale(0.2f); }
     void quitGame() { world().system<engine::Application>()->quit(); }
+};
+
+// Marks the objects "@DemoBeacon" finds; its charge and light are writable probes.
+class DemoBeacon : public engine::Component {
+  public:
+    int charge = 3;
+    bool lit = false;
+};
+
+// Takes its object into the objects that survive scene loads.
+class DemoKeeper : public engine::Component {
+  protected:
+    void start() override { world().dontDestroyOnLoad(gameObject()); }
 };
 
 engine::GameObject& addButton(engine::GameObject& parent, const std::string& name,
@@ -97,6 +113,64 @@ void buildPopupDemo(engine::Scene& scene) {
     music.playOnAwake = true;
 }
 
+engine::GameObject& placed(engine::Scene& scene, const std::string& name, glm::vec3 position) {
+    auto& object = scene.createObject(name);
+    object.transform().setPosition(position);
+    return object;
+}
+
+engine::Camera& addCamera(engine::Scene& scene, const std::string& name, float depth,
+                          glm::vec4 viewport) {
+    auto& camera = scene.createObject(name).addComponent<engine::Camera>();
+    camera.depth = depth;
+    camera.viewport = viewport;
+    return camera;
+}
+
+void buildWorldDemo(engine::Scene& scene) {
+    // A floating car facing +Z; its second wheel, not its first, carries the hub.
+    auto& car = placed(scene, "Car", {0, 0, 0});
+    car.setTag("Player");
+    car.transform().setLocalScale({2, 1, 3});
+    car.addComponent<engine::BoxCollider>();
+    car.addComponent<engine::Rigidbody>().useGravity = false;
+    car.createChild("Wheel");
+    car.createChild("Wheel").createChild("Hub").transform().setLocalPosition({1, 0, 0});
+
+    placed(scene, "Ahead", {3, 10, 4});
+    placed(scene, "Right", {5, 0, 0});
+    placed(scene, "Behind", {0, 0, -5});
+    placed(scene, "Above", {0, 7, 0});
+    placed(scene, "Sky", {0, 50, 0}).transform().setEulerAngles({90, 0, 0});
+
+    // Three beacons, the first switched off: "@DemoBeacon" is the second.
+    for (int i = 0; i < 3; ++i) {
+        auto& beacon =
+            placed(scene, "Beacon" + std::to_string(i), {10.0f * static_cast<float>(i + 1), 0, 0});
+        beacon.addComponent<DemoBeacon>();
+        beacon.createChild("Light").transform().setLocalPosition({0, 2, 0});
+        beacon.setActive(i != 0);
+    }
+    auto& cones = scene.createObject("Cones");
+    for (int i = 0; i < 2; ++i) {
+        auto& cone = cones.createChild("Cone");
+        cone.setTag("Marker");
+        cone.transform().setPosition({0, 0, 20.0f + 10.0f * static_cast<float>(i)});
+        cone.createChild("Tip").transform().setLocalPosition({0, 1, 0});
+    }
+
+    // The chase view fills the screen; the overview takes over when shown; the map is a corner.
+    auto& chase = addCamera(scene, "ChaseView", 0.0f, {0, 0, 1, 1});
+    chase.transform().setPosition({0, 2, -6});
+    addCamera(scene, "Overview", 1.0f, {0, 0, 1, 1}).gameObject().setActive(false);
+    addCamera(scene, "MapView", 5.0f, {0.8f, 0, 0.2f, 0.3f});
+    addCamera(scene, "Broken", 9.0f, {0, 0, 1, 1}).setEnabled(false);
+
+    auto& keeper = scene.createObject("Keeper");
+    keeper.addComponent<DemoKeeper>();
+    keeper.createChild("Badge").setTag("Kept");
+}
+
 void buildGarage(engine::Scene& scene) {
     scene.createObject("Marker").setTag("Finish");
 }
@@ -106,6 +180,7 @@ void buildGarage(engine::Scene& scene) {
 void registerDemoScenes(engine::World& world) {
     world.registerScene("PopupDemo", buildPopupDemo);
     world.registerScene("Garage", buildGarage);
+    world.registerScene("WorldDemo", buildWorldDemo);
     world.setFirstScene("PopupDemo");
 
     auto& reflection = engine::Reflection::instance();
@@ -114,6 +189,12 @@ void registerDemoScenes(engine::World& world) {
         [](DemoPopup& p, double v) { p.countdown = static_cast<float>(v); });
     reflection.probe<DemoPopup>("okUnlocked",
                                 [](const DemoPopup& p) { return p.okButton->interactable; });
+    reflection.writableProbe<DemoBeacon>(
+        "charge", [](const DemoBeacon& b) { return b.charge; },
+        [](DemoBeacon& b, double v) { b.charge = static_cast<int>(v); });
+    reflection.writableProbe<DemoBeacon>(
+        "lit", [](const DemoBeacon& b) { return b.lit; },
+        [](DemoBeacon& b, double v) { b.lit = v != 0.0; });
     reflection.operation(ENGINE_OP(DemoMenu, quitGame));
     reflection.operation(ENGINE_OP(DemoMenu, pickLevel));
 }

@@ -8,6 +8,8 @@ namespace demo {
 /// "PopupDemo" — a menu under a welcome popup whose OK becomes pressable 1 s after the scene
 /// starts; pressing it hides the popup. Level buttons save "Level" and load "Garage".
 /// "Garage" — a scene with one marker object.
+/// "WorldDemo" — a floating car among placed markers, beacons found by class, cones found by
+/// tag, cameras of several depths and viewports, and an object that survives scene loads.
 void registerDemoScenes(engine::World& world);
 
 }  // namespace demo

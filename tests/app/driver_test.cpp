@@ -222,6 +222,134 @@ TEST_F(DriverTest, BadInputGetsAClearErrorAndNeverACrash) {
     EXPECT_EQ(run("scene"), "ok \"PopupDemo\"");
 }
 
+TEST_F(DriverTest, LocatorsStartAtAClassOrATagAndFollowPaths) {
+    transcript({
+        {"load WorldDemo", "ok"},
+        // Engine kinds match their subclasses: the car's BoxCollider is a Collider.
+        {"tag @Collider", "ok \"Player\""},
+        // The first beacon is switched off, so classes and tags count from the second.
+        {"pos @DemoBeacon", "ok [20.0,0.0,0.0]"},
+        {"pos @DemoBeacon[1]", "ok [30.0,0.0,0.0]"},
+        {"exists @DemoBeacon[2]", "ok false"},
+        {"pos @DemoBeacon/#0", "ok [20.0,2.0,0.0]"},
+        {"pos @DemoBeacon[1]/Light", "ok [30.0,2.0,0.0]"},
+        {"exists @DemoBeacon/#1", "ok false"},
+        {"pos tag:Marker[1]/Tip", "ok [0.0,1.0,30.0]"},
+        {"exists tag:Marker[2]", "ok false"},
+        {"exists @Nothing", "ok false"},
+        // Names find switched-off objects too.
+        {"pos Beacon0/Light", "ok [10.0,2.0,0.0]"},
+        // Of two wheels of the same name, the path resolves through the one holding the hub.
+        {"pos Car/Wheel/Hub", "ok [2.0,0.0,0.0]"},
+        {"exists Car/Wheel/Spoke", "ok false"},
+        {"setactive Beacon0 true", "ok"},
+        {"pos @DemoBeacon", "ok [10.0,0.0,0.0]"},
+        {"setactive Cones false", "ok"},
+        {"exists tag:Marker", "ok false"},
+        {"exists Cones/#1/Tip", "ok true"},
+        {"activeself Cones/#0", "ok true"},
+        {"active Cones/#0", "ok false"},
+        // Objects that survive loads are found after the scene that made them is gone.
+        {"load Garage", "ok"},
+        {"exists Car", "ok false"},
+        {"tag Keeper/Badge", "ok \"Kept\""},
+        {"exists tag:Kept", "ok true"},
+        {"exists @DemoKeeper/#0", "ok true"},
+    });
+}
+
+TEST_F(DriverTest, MeasuringTurningAndTheCameraOfTheMainView) {
+    transcript({
+        {"load WorldDemo", "ok"},
+        {"scale Car", "ok [2.0,1.0,3.0]"},
+        {"distance Car Ahead", "ok 11.18034"},
+        // Angles lie on the ground: the height of what is looked at does not count.
+        {"angle Car Ahead", "ok 36.8699"},
+        {"angle Car Right", "ok 90.0"},
+        {"angle Car Behind", "ok 180.0"},
+        {"angle Car Above", "ok 0.0"},
+        {"angle Car Car", "ok 0.0"},
+        // Clockwise seen from above: the nose swings from +Z to +X, and the body keeps it.
+        {"turn Car 90", "ok"},
+        {"frames 2", "ok"},
+        {"forward Car", "ok [1.0,0.0,0.0]"},
+        {"expect angle Car Right 0", "ok"},
+        {"expect angle Car Behind 90", "ok"},
+        {"turn Car -450", "ok"},
+        {"frames 1", "ok"},
+        {"forward Car", "ok [0.0,0.0,1.0]"},
+        {"pos Car", "ok [0.0,0.0,0.0]"},
+        // The corner map and a switched-off camera never draw the main view.
+        {"camera",
+         "ok {\"forward\":[0.0,0.0,1.0],\"object\":\"ChaseView\",\"pos\":[0.0,2.0,-6.0]}"},
+        {"setactive Overview true", "ok"},
+        {"expect camera has {\"object\":\"Overview\"}", "ok"},
+        {"setactive Overview false", "ok"},
+        {"expect camera has {\"object\":\"ChaseView\"}", "ok"},
+        {"load Garage", "ok"},
+        {"camera", "ok null"},
+    });
+}
+
+TEST_F(DriverTest, ProbesReadNullWithoutTheirComponentAndAreWrittenByTheirKind) {
+    transcript({
+        {"load WorldDemo", "ok"},
+        {"probe DemoPopup.countdown", "ok null"},
+        {"setprobe DemoBeacon.lit true", "ok"},
+        {"probe DemoBeacon.lit", "ok true"},
+        {"probe DemoBeacon.lit Beacon2", "ok false"},
+        {"setprobe DemoBeacon.charge @DemoBeacon[1] 7", "ok"},
+        {"probe DemoBeacon.charge Beacon2", "ok 7"},
+        {"probe DemoBeacon.charge", "ok 3"},
+        {"setprobe DemoBeacon.charge -2", "ok"},
+        {"probe DemoBeacon.charge", "ok -2"},
+    });
+}
+
+TEST_F(DriverTest, WorldCommandsRejectBadInputAndChangeNothing) {
+    run("load WorldDemo");
+    struct Case {
+        const char* line;
+        const char* reply;
+    };
+    for (const Case& c : {
+             Case{"scale Ghost", "error: no object Ghost"},
+             Case{"scale", "error: usage: scale OBJ"},
+             Case{"distance Car Ghost", "error: no object Ghost"},
+             Case{"distance Car", "error: usage: distance OBJ OTHER"},
+             Case{"angle Ghost Car", "error: no object Ghost"},
+             Case{"angle Sky Car", "error: Sky faces straight up or down"},
+             Case{"camera now", "error: usage: camera"},
+             Case{"turn Car left", "error: turn takes degrees, got left"},
+             Case{"turn Car inf", "error: turn takes degrees, got inf"},
+             Case{"turn Car 9x", "error: turn takes degrees, got 9x"},
+             Case{"turn Ghost 10", "error: no object Ghost"},
+             Case{"turn Car", "error: usage: turn OBJ DEGREES"},
+             Case{"setactive Car maybe", "error: usage: setactive OBJ true|false"},
+             Case{"setactive Car 0", "error: usage: setactive OBJ true|false"},
+             Case{"setactive Ghost true", "error: no object Ghost"},
+             Case{"setprobe DemoBeacon.lit yes", "error: setprobe takes true or false, got yes"},
+             Case{"setprobe DemoBeacon.charge 2.5",
+                  "error: setprobe takes a whole number, got 2.5"},
+             Case{"setprobe DemoBeacon.charge 1e12",
+                  "error: setprobe takes a whole number, got 1e12"},
+             Case{"setprobe DemoBeacon.charge Car 4", "error: Car has no DemoBeacon"},
+             Case{"setprobe DemoBeacon.charge Ghost 4", "error: no object Ghost"},
+             Case{"setprobe DemoPopup.countdown 5", "error: no live DemoPopup"},
+             Case{"probe DemoBeacon.charge Ghost", "error: no object Ghost"},
+         }) {
+        EXPECT_EQ(run(c.line), c.reply) << c.line;
+    }
+    transcript({
+        {"forward Car", "ok [0.0,0.0,1.0]"},
+        {"active Car", "ok true"},
+        {"probe DemoBeacon.charge", "ok 3"},
+        {"probe DemoBeacon.lit", "ok false"},
+    });
+    // A reply is one line whatever its message holds.
+    EXPECT_EQ(curbside::Reply::failure("first\nsecond\r").line(), "error: first second ");
+}
+
 TEST_F(DriverTest, BackKeyIsHeldForOneFrame) {
     transcript({{"start", "ok"}, {"back", "ok"}});
     engine.frame(curbside::Driver::kFrameSeconds);

@@ -23,6 +23,7 @@ TEST(ParseExpectationTest, ValueIsTheLongestJsonAtTheEnd) {
              Case{"log has \"Proceed to level : 3\"", "log", "has", "\"Proceed to level : 3\""},
              Case{"pos Player[0] != [1.0, 2.0, 3.0]", "pos Player[0]", "!=", "[1.0,2.0,3.0]"},
              Case{"keys has {\"Level\": 2}", "keys", "has", "{\"Level\":2}"},
+             Case{"urls lacks \" \"", "urls", "lacks", "\" \""},
          }) {
         const auto parsed = curbside::parseExpectation(c.line);
         ASSERT_TRUE(parsed) << c.line;
@@ -59,9 +60,32 @@ TEST(CompareJsonTest, OperatorsFollowTheProtocol) {
              Case{"null", "!=", "0", true},
              Case{"true", "<", "1", std::nullopt},
              Case{"5", "has", "5", std::nullopt},
+             // A text value also matches list elements that contain it.
+             Case{"[\"Level_Mode Skip_Level_No=6\"]", "has", "\"Skip_Level\"", true},
+             Case{"[\"market://x\",\"https://y\"]", "lacks", "\" \"", true},
+             Case{"[\"market://x\",\"https://a b\"]", "lacks", "\" \"", false},
+             Case{"\"05:00\"", "lacks", "\"06\"", true},
+             Case{"{\"Level\":2}", "lacks", "{\"Level\":2}", false},
+             Case{"5", "lacks", "5", std::nullopt},
          }) {
         EXPECT_EQ(curbside::compareJson(Json::parse(c.reply), c.op, Json::parse(c.value)), c.holds)
             << c.reply << " " << c.op << " " << c.value;
+    }
+}
+
+TEST(TidyTest, RepliesReadAsWrittenAndNeverAsNegativeZero) {
+    struct Case {
+        double value;
+        const char* reads;
+    };
+    for (const Case& c : {
+             Case{0.2f, "0.2"},
+             Case{-4.4e-8, "0.0"},
+             Case{-0.000004, "0.0"},
+             Case{-0.00001, "-1e-05"},
+             Case{11.180339887, "11.18034"},
+         }) {
+        EXPECT_EQ(Json(curbside::tidy(c.value)).dump(), c.reads) << c.value;
     }
 }
 

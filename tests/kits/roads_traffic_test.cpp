@@ -122,4 +122,38 @@ TEST_F(TrafficTest, HittingThePlayersCarPushesItAndReportsOnBothSides) {
     EXPECT_GT(car.transform().up().y, 0.5f);
 }
 
+class TrafficNamesTest : public testing::Test, public testing_support::CarFixture {};
+
+TEST_F(TrafficNamesTest, CarsAreNumberedWithoutGapsAndKeepTheirNames) {
+    loadScene("DeadEnds", [&](engine::Scene& scene) {
+        buildGround(scene);
+        auto& roads = scene.createObject("City").addComponent<kits::RoadNetwork>();
+        roads.addNode({0, 0, 0});
+        roads.addNode({0, 0, 200});
+        roads.connect(0, 1);
+        // Two crossings with no street: draws that land there place no car.
+        roads.addNode({300, 0, 0});
+        roads.addNode({300, 0, 200});
+        scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 12;
+    });
+    frames(2);
+    const engine::GameObject* traffic = world().find("Traffic");
+    ASSERT_NE(traffic, nullptr);
+    std::vector<std::pair<const engine::GameObject*, std::string>> named;
+    for (size_t i = 0; i < traffic->childCount(); ++i) {
+        const engine::GameObject* car = traffic->child(i);
+        EXPECT_EQ(car->name(), "Traffic[" + std::to_string(i) + "]");
+        named.emplace_back(car, car->name());
+    }
+    ASSERT_GT(named.size(), 0u);
+    ASSERT_LT(named.size(), 12u) << "no draw landed on a dead end, so no gap was possible";
+
+    frames(60 * 10);
+    ASSERT_EQ(traffic->childCount(), named.size());
+    for (size_t i = 0; i < named.size(); ++i) {
+        EXPECT_EQ(traffic->child(i), named[i].first);
+        EXPECT_EQ(traffic->child(i)->name(), named[i].second);
+    }
+}
+
 }  // namespace
