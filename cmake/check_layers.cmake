@@ -17,7 +17,8 @@
 #      CMakeLists declare;
 #   3. the third-party headers: Bullet only in engine/physics and kits/vehicle, SDL and GL only
 #      in platform/sdl.
-# Every offending edge is printed as FILE:LINE: REASON; the script fails when there is one.
+# Every offending edge is printed as FILE:LINE: REASON (a dependency cycle as MAP: REASON); the
+# script fails when there is any.
 # LAYER_STAMP is touched after a clean pass, so the build reruns the check only on changes.
 
 cmake_minimum_required(VERSION 3.25)
@@ -108,6 +109,10 @@ foreach(top IN LISTS checked_layers)
 endforeach()
 file(GLOB_RECURSE files RELATIVE "${LAYER_ROOT}" ${globs})
 list(SORT files)
+if(NOT files)
+  message(FATAL_ERROR "Layers: no sources under ${LAYER_ROOT} for ${LAYER_LIBRARIES}")
+endif()
+set(includes_checked 0)
 
 set(exceptions_seen "")
 set(include_regex "(^|\n)[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"\n]*)[>\"]")
@@ -140,6 +145,7 @@ foreach(file IN LISTS files)
     string(SUBSTRING "${rest}" ${next} -1 rest)
 
     string(REGEX REPLACE "/.*" "" to_layer "${header}")
+    math(EXPR includes_checked "${includes_checked} + 1")
     set(where "${file}:${line}")
     if(to_layer IN_LIST checked_layers)
       set(edge "${file} -> ${header}")
@@ -177,16 +183,18 @@ foreach(file IN LISTS files)
   endwhile()
 endforeach()
 
+list(LENGTH files files_checked)
+message(STATUS "Layers: ${includes_checked} includes in ${files_checked} files checked")
 foreach(edge IN LISTS LAYER_EXCEPTIONS)
   if(edge IN_LIST exceptions_seen)
     message(STATUS "Layers: known exception, still to go: ${edge}")
   else()
-    message(WARNING "Layers: the exception \"${edge}\" matches no include any more; delete it")
+    message("Layers: warning: the exception \"${edge}\" matches no include any more; delete it")
   endif()
 endforeach()
 
 if(problems GREATER 0)
-  message(FATAL_ERROR "${problems} include edges break the layers (docs/architecture.md, Layers)")
+  message(FATAL_ERROR "${problems} problems with the layers (docs/architecture.md, Layers)")
 endif()
 if(LAYER_STAMP)
   file(TOUCH "${LAYER_STAMP}")
