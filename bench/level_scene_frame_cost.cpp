@@ -36,7 +36,7 @@ int main() {
     gm.startok();
     world.system<kits::ads::MobileAdsSdk>()->close();
 
-    engine::GameObject* car = gm.Player[0];
+    engine::GameObject* car = gm.Player[0].get();
     auto& bot = car->addComponent<kits::DriverBot>();
     bot.driveTo(gm.Levels[static_cast<size_t>(gm.level)]->child(0)->transform().position());
 

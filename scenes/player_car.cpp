@@ -4,12 +4,12 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
 #include "kits/vehicle/car.h"
 #include "kits/vehicle/engine_sound.h"
+#include "scenes/content/physics_layers.h"
 
 namespace scenes {
 namespace {
@@ -38,7 +38,7 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
                                    const std::string& name, const content::CarModel& model) {
     auto& car = parent ? parent->createChild(name) : scene.createObject(name);
     car.setTag("Player");
-    car.setLayer(engine::layers::kVehicles);
+    car.setLayer(content::layers::kVehicles);
 
     const float length = model.bodyLength;
     auto& chassis = car.addComponent<engine::BoxCollider>();

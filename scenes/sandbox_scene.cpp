@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/audio/audio_source.h"
-#include "engine/physics/layers.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"

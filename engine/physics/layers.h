@@ -4,16 +4,10 @@
 
 namespace engine {
 
-/// Physics layers of the game's objects (GameObject::layer) and masks of them.
+/// Physics layers (GameObject::layer, 0 … 31) and masks of them for ray casts. The engine gives
+/// no layer a meaning beyond the default one new objects start on; the game names its own.
 namespace layers {
 constexpr int kDefault = 0;
-constexpr int kIgnoreRaycast = 2;
-constexpr int kGround = 7;
-constexpr int kBuildings = 8;
-constexpr int kVehicles = 9;
-constexpr int kTraffic = 10;
-constexpr int kZones = 11;
-constexpr int kPeople = 12;
 
 using Mask = std::uint32_t;
 constexpr Mask mask(int layer) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/overlay_draw_list.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -36,11 +37,26 @@ std::vector<Minimap::Blip> Minimap::blips() const {
 void Minimap::lateUpdate() {
     auto* camera = gameObject().getComponent<engine::Camera>();
     if (camera && canvas) camera->setEnabled(canvas->enabled() && follow != nullptr);
-    if (!follow) return;
-    const glm::vec3 forward = follow->transform().forward();
-    const float heading = rotateWithVehicle ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;
-    transform().setPosition(follow->transform().position() + glm::vec3{0.0f, cameraHeight, 0.0f});
-    transform().setRotation(engine::quatFromEuler({90.0f, heading, 0.0f}));
+    if (follow) {
+        const glm::vec3 forward = follow->transform().forward();
+        const float heading =
+            rotateWithVehicle ? glm::degrees(std::atan2(forward.x, forward.z)) : 0.0f;
+        transform().setPosition(follow->transform().position() +
+                                glm::vec3{0.0f, cameraHeight, 0.0f});
+        transform().setRotation(engine::quatFromEuler({90.0f, heading, 0.0f}));
+    }
+    if (camera && camera->enabled()) publishMarkers(*camera);
+}
+
+void Minimap::publishMarkers(const engine::Camera& camera) {
+    engine::OverlayDrawList::Overlay overlay;
+    overlay.viewport = camera.viewport;
+    // The camera shows orthographicSize metres above and below the centre, the map `radius`.
+    const float scale = camera.orthographicSize > 0.0f ? radius / camera.orthographicSize : 1.0f;
+    for (const Blip& blip : blips())
+        overlay.dots.push_back({blip.position * scale, blip.marker->color});
+    overlay.dots.push_back({glm::vec2{0.0f}, glm::vec4{1.0f}});  // the followed vehicle
+    engine::OverlayDrawList::of(world()).add(std::move(overlay));
 }
 
 }  // namespace kits

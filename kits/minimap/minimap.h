@@ -7,6 +7,10 @@
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace kits {
 
 /// A point of interest drawn on the minimap (a pick-up spot, the finish). Drawn while its
@@ -43,8 +47,12 @@ class Minimap : public engine::Component {
     std::vector<Blip> blips() const;
 
   protected:
-    /// Keeps a camera on this object straight above the vehicle, looking down, turned with it.
+    /// Keeps a camera on this object straight above the vehicle, looking down, turned with it,
+    /// and, while that camera draws, hands the markers to the frame's OverlayDrawList.
     void lateUpdate() override;
+
+  private:
+    void publishMarkers(const engine::Camera& camera);
 };
 
 }  // namespace kits

@@ -10,6 +10,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "kits/roads/road_layers.h"
 #include "kits/roads/road_network.h"
 
 namespace kits {
@@ -52,8 +53,8 @@ float TrafficCar::gapAhead() const {
     const glm::vec3 forward = transform().forward();
     const glm::vec3 origin =
         transform().position() + glm::vec3{0, 0.7f, 0} + forward * (length * 0.5f + 0.1f);
-    const engine::layers::Mask mask = engine::layers::mask(engine::layers::kTraffic) |
-                                      engine::layers::mask(engine::layers::kVehicles);
+    const engine::layers::Mask mask =
+        engine::layers::mask(road_layers::kTraffic) | engine::layers::mask(road_layers::kVehicles);
     const auto hit = physics->raycast(origin, forward, keepDistance + 12.0f, mask);
     return hit ? hit->distance : 1000.0f;
 }
@@ -118,7 +119,7 @@ void TrafficSpawner::start() {
         auto& car = gameObject().createChild(trafficCarName(spawned++));
         car.setActive(false);
         car.setTag("TrafficCar");
-        car.setLayer(engine::layers::kTraffic);
+        car.setLayer(road_layers::kTraffic);
         auto& traffic = car.addComponent<TrafficCar>();
         auto& box = car.addComponent<engine::BoxCollider>();
         box.size = {1.9f, 1.5f, traffic.length};

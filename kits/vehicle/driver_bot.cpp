@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "kits/roads/road_layers.h"
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car.h"
 
@@ -69,9 +70,9 @@ float DriverBot::clearanceAhead(Car& car) const {
     const glm::vec3 forward = car.transform().forward();
     const glm::vec3 right = car.transform().right();
     const glm::vec3 origin = car.transform().position() + glm::vec3{0, 0.7f, 0} + forward * 2.6f;
-    const engine::layers::Mask mask = engine::layers::mask(engine::layers::kTraffic) |
-                                      engine::layers::mask(engine::layers::kVehicles) |
-                                      engine::layers::mask(engine::layers::kBuildings);
+    const engine::layers::Mask mask = engine::layers::mask(road_layers::kTraffic) |
+                                      engine::layers::mask(road_layers::kVehicles) |
+                                      engine::layers::mask(road_layers::kBuildings);
     float nearest = 1000.0f;
     for (float side : {-0.7f, 0.0f, 0.7f}) {
         if (auto hit = physics->raycast(origin + right * side, forward, 25.0f, mask)) {

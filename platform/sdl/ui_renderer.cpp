@@ -8,12 +8,11 @@
 #include <epoxy/gl.h>
 
 #include "engine/anim/animator.h"
-#include "engine/render/render_components.h"
+#include "engine/render/overlay_draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "kits/minimap/minimap.h"
 
 namespace platform {
 namespace {
@@ -335,27 +334,24 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
     endOverlay();
 }
 
-void UiRenderer::drawMinimaps(const engine::World& world, glm::ivec2 pixels) {
+void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels) {
+    const auto* list = world.system<engine::OverlayDrawList>();
+    if (!list) return;
     beginOverlay(pixels);
-    for (const kits::Minimap* map : world.findObjectsOfType<kits::Minimap>()) {
-        const auto* camera = map->gameObject().getComponent<engine::Camera>();
-        if (!camera || !camera->enabled() || !map->enabled()) continue;
-        const glm::vec4 v = camera->viewport;
+    for (const auto& overlay : list->overlays()) {
+        const glm::vec4 v = overlay.viewport;
         const engine::Rect view{
             v.x * static_cast<float>(pixels.x), v.y * static_cast<float>(pixels.y),
             v.z * static_cast<float>(pixels.x), v.w * static_cast<float>(pixels.y)};
         const glm::vec2 centre = view.center();
-        // The camera shows orthographicSize metres above and below the centre.
-        const float pixelsPerUnit = 0.5f * view.height * map->radius / camera->orthographicSize;
+        const float halfHeight = 0.5f * view.height;
         const float dot = std::max(6.0f, view.height * 0.05f);
-        for (const auto& blip : map->blips()) {
-            glm::vec2 at = centre + glm::vec2{blip.position.x, -blip.position.y} * pixelsPerUnit;
+        for (const auto& marker : overlay.dots) {
+            glm::vec2 at = centre + glm::vec2{marker.position.x, -marker.position.y} * halfHeight;
             at = glm::clamp(at, glm::vec2{view.x, view.y} + dot,
                             glm::vec2{view.x + view.width, view.y + view.height} - dot);
-            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, blip.marker->color, 2, nullptr,
-                 0);
+            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, marker.color, 2, nullptr, 0);
         }
-        quad({centre.x - dot * 0.5f, centre.y - dot * 0.5f, dot, dot}, {1, 1, 1, 1}, 2, nullptr, 0);
     }
     endOverlay();
 }

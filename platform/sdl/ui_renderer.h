@@ -33,9 +33,8 @@ class UiRenderer {
     /// `held` is the button under a press that has not been let go, if any.
     void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
               float time);
-    /// The markers of every minimap that has a camera, over that camera's viewport, and the
-    /// followed vehicle at its centre.
-    void drawMinimaps(const engine::World& world, glm::ivec2 pixels);
+    /// The world's OverlayDrawList of this frame (the minimap's markers), each over its viewport.
+    void drawOverlays(const engine::World& world, glm::ivec2 pixels);
 
   private:
     struct Texture {

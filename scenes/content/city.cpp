@@ -6,10 +6,10 @@
 #include "engine/core/random.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "kits/roads/road_network.h"
+#include "scenes/content/physics_layers.h"
 
 namespace content {
 namespace {
@@ -108,7 +108,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     const glm::vec2 mid = (lo + hi) * 0.5f;
 
     box(city, "Ground", {mid.x, -0.5f, mid.y}, {size.x, 1.0f, size.y}, {0.33f, 0.5f, 0.3f, 1},
-        "grass", engine::layers::kGround, true);
+        "grass", layers::kGround, true);
     auto& streets = city.createChild("Streets");
     for (int i = 0; i <= config.blocksX; ++i) {
         box(streets, "StreetZ",
@@ -116,7 +116,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
              static_cast<float>(config.blocksZ) * layout.pitch() * 0.5f},
             {config.streetWidth, 0.01f,
              static_cast<float>(config.blocksZ) * layout.pitch() + config.streetWidth},
-            {0.22f, 0.22f, 0.24f, 1}, "road", engine::layers::kGround, false);
+            {0.22f, 0.22f, 0.24f, 1}, "road", layers::kGround, false);
     }
     for (int j = 0; j <= config.blocksZ; ++j) {
         box(streets, "StreetX",
@@ -124,7 +124,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
              static_cast<float>(j) * layout.pitch()},
             {static_cast<float>(config.blocksX) * layout.pitch() + config.streetWidth, 0.01f,
              config.streetWidth},
-            {0.22f, 0.22f, 0.24f, 1}, "road", engine::layers::kGround, false);
+            {0.22f, 0.22f, 0.24f, 1}, "road", layers::kGround, false);
     }
 
     // Each block stands on a kerbed pavement slab, an obstacle a car can climb but not ignore.
@@ -141,14 +141,14 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
             box(blocks, open ? "Square" : "Pavement", centre,
                 {config.blockSize, config.kerbHeight, config.blockSize},
                 open ? glm::vec4{0.62f, 0.6f, 0.55f, 1} : glm::vec4{0.7f, 0.7f, 0.68f, 1},
-                "sidewalk", engine::layers::kGround, true);
+                "sidewalk", layers::kGround, true);
         }
     }
 
     auto& buildings = city.createChild("Buildings");
     for (const Building& b : layout.buildings) {
         box(buildings, "Building", b.centre + glm::vec3{0, b.size.y * 0.5f, 0}, b.size, b.color,
-            "windows", engine::layers::kBuildings, true);
+            "windows", layers::kBuildings, true);
     }
 
     auto& roads = city.addComponent<kits::RoadNetwork>();
@@ -178,7 +178,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     for (size_t k = 0; k < layout.refuelSpots.size(); ++k) {
         auto& spot = fuel.createChild("RefuelSpot[" + std::to_string(k) + "]");
         spot.setTag("ShowAddFuelBtn");
-        spot.setLayer(engine::layers::kZones);
+        spot.setLayer(layers::kZones);
         spot.transform().setLocalPosition(layout.refuelSpots[k] + glm::vec3{0, 1.0f, 0});
         auto& trigger = spot.addComponent<engine::BoxCollider>();
         trigger.size = {4.0f, 2.0f, 8.0f};

@@ -13,6 +13,10 @@ using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 using testing_support::EngineFixture;
 
+// Layers the tests put things on; the engine gives them no meaning.
+constexpr int kGroundLayer = 7;
+constexpr int kWallLayer = 8;
+
 // Notes every physics event its object receives, with the other object's name (touching the
 // ground is left out: every car does).
 struct ContactLog : engine::Component {
@@ -32,7 +36,7 @@ class PhysicsTest : public testing::Test, public EngineFixture {
     void SetUp() override {
         loadScene("P", [&](engine::Scene& scene) {
             auto& ground = scene.createObject("Ground");
-            ground.setLayer(engine::layers::kGround);
+            ground.setLayer(kGroundLayer);
             ground.transform().setPosition({0, -0.5f, 0});
             ground.addComponent<engine::BoxCollider>().size = {400, 1, 400};
         });
@@ -138,14 +142,14 @@ TEST_F(PhysicsTest, RayCastStopsAtAWallOnTheMaskedLayerOnly) {
     glass.addComponent<engine::BoxCollider>().size = {4, 2, 0.2f};
     glass.setActive(true);
     auto& wall = object("Wall", {0, 1, 10});
-    wall.setLayer(engine::layers::kBuildings);
+    wall.setLayer(kWallLayer);
     wall.addComponent<engine::BoxCollider>().size = {4, 2, 1};
     wall.setActive(true);
     zone("Zone", {0, 1, 2}, {4, 2, 1});
     frames(1);
 
-    const auto buildings = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f,
-                                             engine::layers::mask(engine::layers::kBuildings));
+    const auto buildings =
+        physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kWallLayer));
     ASSERT_TRUE(buildings);
     EXPECT_EQ(buildings->object, &wall);
     EXPECT_NEAR(buildings->distance, 9.5f, 0.01f);
@@ -153,8 +157,7 @@ TEST_F(PhysicsTest, RayCastStopsAtAWallOnTheMaskedLayerOnly) {
     const auto anything = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f);
     ASSERT_TRUE(anything);
     EXPECT_EQ(anything->object, &glass);  // the trigger zone in front is not hit
-    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 4.0f,
-                                   engine::layers::mask(engine::layers::kBuildings)));
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 4.0f, engine::layers::mask(kWallLayer)));
     const auto trigger =
         physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::kEverything, true);
     ASSERT_TRUE(trigger);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/rigidbody.h"
+#include "kits/roads/road_layers.h"
 #include "kits/vehicle/car.h"
 #include "tests/support/engine_fixture.h"
 
@@ -11,16 +11,18 @@ namespace testing_support {
 /// A flat ground and a car on it, for the driving kits.
 class CarFixture : public EngineFixture {
   public:
+    /// The ground's layer, one that none of the kits' rays look for.
+    static constexpr int kGroundLayer = 7;
     void buildGround(engine::Scene& scene) {
         auto& ground = scene.createObject("Ground");
-        ground.setLayer(engine::layers::kGround);
+        ground.setLayer(kGroundLayer);
         ground.transform().setPosition({0, -0.5f, 0});
         ground.addComponent<engine::BoxCollider>().size = {1000, 1, 1000};
     }
     kits::Car& buildCar(engine::Scene& scene, glm::vec3 at) {
         auto& object = scene.createObject("Player");
         object.setTag("Player");
-        object.setLayer(engine::layers::kVehicles);
+        object.setLayer(kits::road_layers::kVehicles);
         object.transform().setPosition(at);
         auto& chassis = object.addComponent<engine::BoxCollider>();
         chassis.size = {1.8f, 0.8f, 4.2f};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/overlay_draw_list.h"
+#include "engine/render/render_components.h"
 #include "kits/orbitcam/orbit_camera.h"
 #include "tests/support/engine_fixture.h"
 
@@ -46,6 +48,58 @@ TEST_F(MinimapTest, HiddenOrDisabledMarkersAreNotDrawn) {
     ahead->showMarker = true;
     far->gameObject().setActive(false);
     EXPECT_EQ(map->blips().size(), 1u);
+}
+
+TEST_F(MinimapTest, HandsItsMarkersToTheFrameOverItsCamerasViewport) {
+    auto& camera = map->gameObject().addComponent<engine::Camera>();
+    camera.orthographic = true;
+    camera.orthographicSize = 200.0f;  // twice the map's radius: markers sit half as far out
+    camera.viewport = {0.8f, 0.6f, 0.15f, 0.3f};
+    ahead->color = {1, 0, 0, 1};
+    frames(1);
+
+    const auto overlays = engine::OverlayDrawList::of(world()).overlays();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0].viewport, camera.viewport);
+    const auto& dots = overlays[0].dots;
+    ASSERT_EQ(dots.size(), 3u);
+    EXPECT_NEAR(dots[0].position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(dots[0].position.y, 0.25f, 1e-4f);
+    EXPECT_EQ(dots[0].color, ahead->color);
+    EXPECT_NEAR(dots[1].position.x, 0.5f, 1e-4f);  // "Far", held at the map's edge
+    EXPECT_EQ(dots[2].position, glm::vec2{0.0f});  // the followed vehicle, drawn last
+    EXPECT_EQ(dots[2].color, glm::vec4{1.0f});
+}
+
+TEST_F(MinimapTest, HandsNothingOverWhileItsCameraDoesNotDraw) {
+    auto& layer = world().activeScene()->createObject("Layer").addComponent<engine::Canvas>();
+    // `on` switches the camera itself, or, when the map has an interface layer, that layer
+    // (the map then switches its camera to match).
+    const struct {
+        const char* name;
+        bool withCamera;
+        bool withLayer;
+        bool on;
+        size_t overlays;
+    } cases[] = {
+        {"no camera", false, false, true, 0},
+        {"camera switched off", true, false, false, 0},
+        {"its interface layer off", true, true, false, 0},
+        {"its interface layer on again", true, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* camera = map->gameObject().getComponent<engine::Camera>();
+        if (c.withCamera && !camera) camera = &map->gameObject().addComponent<engine::Camera>();
+        map->canvas = c.withLayer ? &layer : nullptr;
+        if (c.withLayer) {
+            layer.setEnabled(c.on);
+        } else if (camera) {
+            camera->setEnabled(c.on);
+        }
+        frames(1);
+        EXPECT_EQ(engine::OverlayDrawList::of(world()).overlays().size(), c.overlays);
+    }
 }
 
 TEST_F(MinimapTest, OrbitCameraCirclesItsTargetLookingAtIt) {

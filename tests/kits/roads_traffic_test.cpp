@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "kits/roads/road_layers.h"
 #include "kits/roads/road_network.h"
 #include "kits/traffic/traffic_car.h"
 #include "tests/kits/kit_fixture.h"
@@ -62,7 +63,7 @@ class TrafficTest : public testing::Test, public testing_support::CarFixture {
         auto& object = world().find("Traffic")->createChild("TrafficCar");
         object.setActive(false);
         object.setTag("TrafficCar");
-        object.setLayer(engine::layers::kTraffic);
+        object.setLayer(kits::road_layers::kTraffic);
         auto& traffic = object.addComponent<kits::TrafficCar>();
         auto& box = object.addComponent<engine::BoxCollider>();
         box.size = {1.9f, 1.5f, traffic.length};
@@ -78,7 +79,7 @@ class TrafficTest : public testing::Test, public testing_support::CarFixture {
 
 TEST_F(TrafficTest, DrivesItsLaneAndStopsBehindTheCarInFront) {
     auto& blocker = world().activeScene()->createObject("Blocker");
-    blocker.setLayer(engine::layers::kTraffic);
+    blocker.setLayer(kits::road_layers::kTraffic);
     blocker.transform().setPosition(roads->lanePoint(0, 1, 0.5f));
     auto& box = blocker.addComponent<engine::BoxCollider>();
     box.size = {2, 1.5f, 4};

@@ -1,0 +1,6 @@
+#include "app/main.h"
+#include "engine/ui/widget.h"
+#include "game/level/rules.h"
+#include "kits/traffic/car.h"
+#include "platform/sdl/window.h"
+#include "scenes/level.h"

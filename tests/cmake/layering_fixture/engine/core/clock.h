@@ -1,0 +1,6 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/object.h"
+#include "game/level/rules.h"

@@ -1,0 +1,3 @@
+#include <SDL.h>
+#  include <epoxy/gl.h>
+#include "engine/render/draw.h"

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include "kits/roads/road.h"

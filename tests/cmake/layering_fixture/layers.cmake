@@ -1,0 +1,40 @@
+# A small tree that breaks each layer rule at least once, in the form cmake/layering.cmake
+# writes for the game: tests/cmake/check_layers_rejects.cmake runs the check on it.
+set(LAYER_ROOT "${CMAKE_CURRENT_LIST_DIR}")
+set(LAYER_LIBRARIES engine_core engine_scene engine_ui engine_audio engine_render kit_roads
+    kit_traffic kit_minimap kit_vehicle game_state game_ads game_level game_scenes platform_sdl
+    curbside_app)
+set(LAYER_DIR_engine_core "engine/core")
+set(LAYER_DEPS_engine_core)
+set(LAYER_DIR_engine_scene "engine/scene")
+set(LAYER_DEPS_engine_scene engine_core)
+set(LAYER_DIR_engine_ui "engine/ui")
+set(LAYER_DEPS_engine_ui engine_scene)
+set(LAYER_DIR_engine_audio "engine/audio")
+set(LAYER_DEPS_engine_audio engine_scene)
+set(LAYER_DIR_engine_render "engine/render")
+set(LAYER_DEPS_engine_render engine_scene)
+set(LAYER_DIR_kit_roads "kits/roads")
+set(LAYER_DEPS_kit_roads engine_scene)
+set(LAYER_DIR_kit_traffic "kits/traffic")
+set(LAYER_DEPS_kit_traffic kit_roads engine_render)
+set(LAYER_DIR_kit_minimap "kits/minimap")
+set(LAYER_DEPS_kit_minimap engine_render)
+set(LAYER_DIR_kit_vehicle "kits/vehicle")
+set(LAYER_DEPS_kit_vehicle kit_roads)
+# Two libraries that need each other: a cycle.
+set(LAYER_DIR_game_state "game/state")
+set(LAYER_DEPS_game_state game_ads)
+set(LAYER_DIR_game_ads "game/ads")
+set(LAYER_DEPS_game_ads game_state)
+set(LAYER_DIR_game_level "game/level")
+set(LAYER_DEPS_game_level kit_traffic)
+set(LAYER_DIR_game_scenes "scenes")
+set(LAYER_DEPS_game_scenes game_level)
+set(LAYER_DIR_platform_sdl "platform/sdl")
+set(LAYER_DEPS_platform_sdl engine_ui engine_render kit_minimap kit_vehicle)
+set(LAYER_DIR_curbside_app "app")
+set(LAYER_DEPS_curbside_app game_scenes platform_sdl)
+set(LAYER_EXCEPTIONS
+    "platform/sdl/window.cpp -> kits/vehicle/car.h"
+    "platform/sdl/renderer.cpp -> kits/orbitcam/orbit.h")

@@ -1,0 +1,3 @@
+#include <SDL.h>
+
+#include "kits/vehicle/car.h"
