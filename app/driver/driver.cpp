@@ -1,8 +1,9 @@
 #include "app/driver/driver.h"
 
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "app/driver/object_lookup.h"
 
 namespace curbside {
 namespace {
@@ -30,35 +31,10 @@ std::string_view afterFirstWord(std::string_view line) {
 
 }  // namespace
 
-std::string Reply::line() const {
-    if (!ok) return "error: " + error;
-    if (!value) return "ok";
-    return "ok " + value->dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::optional<long long> parseInteger(std::string_view text) {
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 Driver::Driver(engine::Engine& engine) : m_engine(engine) {
     addRunningCommands();
     addObjectCommands();
     addStateCommands();
-    addVehicleCommands();
-    addAdCommands();
 }
 
 void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,
@@ -75,17 +51,32 @@ std::optional<Reply> Driver::execute(std::string_view line) {
 }
 
 Reply Driver::dispatch(const Args& words) {
-    auto found = m_commands.find(words.front());
-    if (found == m_commands.end()) return Reply::failure("unknown command: " + words.front());
-    const Command& command = found->second;
     const Args args(words.begin() + 1, words.end());
-    if (args.size() < command.minArgs || args.size() > command.maxArgs) {
-        return Reply::failure("usage: " + command.usage);
+    const auto usable = [&](size_t minArgs, size_t maxArgs) {
+        return args.size() >= minArgs && args.size() <= maxArgs;
+    };
+    if (auto own = m_commands.find(words.front()); own != m_commands.end()) {
+        const Command& command = own->second;
+        if (!usable(command.minArgs, command.maxArgs)) {
+            return Reply::failure("usage: " + command.usage);
+        }
+        return command.handler(args);
     }
-    return command.handler(args);
+    if (const auto* added = m_engine.automation().findCommand(words.front())) {
+        if (!usable(added->minArgs, added->maxArgs)) {
+            return Reply::failure("usage: " + added->usage);
+        }
+        return added->handler(*this, args);
+    }
+    return Reply::failure("unknown command: " + words.front());
+}
+
+engine::GameObject* Driver::find(std::string_view spec) {
+    return lookupObject(m_engine.world(), spec);
 }
 
 void Driver::runFrame() {
+    m_engine.automation().runBeforeFrame(m_engine.world());
     m_engine.frame(kFrameSeconds);
 }
 

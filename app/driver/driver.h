@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <glm/glm.hpp>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,24 +10,21 @@
 
 #include "app/driver/json_match.h"
 #include "engine/app/engine.h"
+#include "engine/scene/automation.h"
 
 namespace curbside {
 
 /// The reply to one automation command: `ok`, `ok VALUE` or `error: MESSAGE`.
-struct Reply {
-    bool ok = true;
-    std::optional<Json> value;
-    std::string error;
-
-    static Reply success() { return {}; }
-    static Reply of(Json value) { return {true, std::move(value), {}}; }
-    static Reply failure(std::string message) { return {false, std::nullopt, std::move(message)}; }
-    std::string line() const;
-};
+using Reply = engine::CommandReply;
+using engine::parseInteger;
+using engine::parseNumber;
 
 /// The headless automation driver: reads one command, acts on the engine, answers one line.
-/// Only the running commands advance time; everything else acts between frames.
-class Driver {
+/// Only the running commands advance time; everything else acts between frames. Its own
+/// commands run, look and act on the engine's parts; the rest come from the engine's Automation
+/// registry, where kits and the game add theirs, and whose before-frame hooks run before every
+/// frame the driver runs.
+class Driver : private engine::CommandContext {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -50,7 +46,11 @@ class Driver {
 
     void add(std::string name, size_t minArgs, size_t maxArgs, std::string usage, Handler handler);
     Reply dispatch(const Args& words);
-    void runFrame();
+
+    // What registered commands reach of the driver.
+    engine::World& world() override { return m_engine.world(); }
+    engine::GameObject* find(std::string_view spec) override;
+    void runFrame() override;
 
     // Running (driver.cpp)
     void addRunningCommands();
@@ -66,14 +66,6 @@ class Driver {
     Reply enabledOf(engine::GameObject& object, const std::string& kind);
     Reply press(const Args& args);
 
-    // The player's car and bodies (driver_vehicle.cpp)
-    void addVehicleCommands();
-    /// Keeps the driver bot headed where the guidance arrow points; before every frame.
-    void steerAutopilot();
-
-    // The ad networks (driver_ads.cpp)
-    void addAdCommands();
-
     // Probes, operations and saved state (driver_state.cpp)
     void addStateCommands();
     Reply probe(const Args& args);
@@ -84,13 +76,6 @@ class Driver {
     engine::Engine& m_engine;
     std::map<std::string, Command> m_commands;
     std::uint64_t m_logCursor = 0;
-    bool m_autopilot = false;
-    glm::vec3 m_autopilotTarget{0.0f};
 };
-
-/// Parses a whole decimal integer (no sign change on overflow); empty when malformed.
-std::optional<long long> parseInteger(std::string_view text);
-/// Parses a finite decimal number; empty when malformed.
-std::optional<double> parseNumber(std::string_view text);
 
 }  // namespace curbside

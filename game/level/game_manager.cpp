@@ -20,6 +20,7 @@
 #include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,14 @@ constexpr std::array<float, GameManager::kLevels> kLevelTime{300, 240, 200, 200,
 // Story-mode time limits by story level.
 constexpr std::array<float, GameManager::kStoryLevels> kStoryTime{360, 300, 250, 250, 300};
 constexpr int kTimedStoryLevel = GameManager::kStoryLevels - 1;
+
+// The driving controls on screen and the cars' seats go together: with the controls hidden,
+// neither the keys nor the gamepad nor a bot drives.
+void switchCarControls(const GameManager& gm, bool on) {
+    for (const auto* cars : {&gm.Player, &gm.vehicle}) {
+        for (engine::GameObject* car : *cars) ui::enableComponent<kits::CarControls>(car, on);
+    }
+}
 
 }  // namespace
 
@@ -278,6 +287,7 @@ void GameManager::startok() {
 
 void GameManager::controlon() {
     enable(ControlCanvas, true);
+    switchCarControls(*this, true);
     show(Pause_button, true);
     show(scorebg, true);
     show(usePanel, true);
@@ -287,6 +297,7 @@ void GameManager::controlon() {
 
 void GameManager::controloff() {
     enable(ControlCanvas, false);
+    switchCarControls(*this, false);
     show(Pause_button, false);
     show(scorebg, false);
     show(usePanel, false);
@@ -296,6 +307,7 @@ void GameManager::controloff() {
 
 void GameManager::controloffsuccess() {
     enable(ControlCanvas, false);
+    switchCarControls(*this, false);
     show(Pause_button, false);
     show(usePanel, false);
     enable(MinimappCanvas, false);

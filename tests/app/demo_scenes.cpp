@@ -3,6 +3,8 @@
 #include "engine/app/application.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
 #include "engine/scene/reflection.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/button.h"
@@ -10,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "scenes/player_car.h"
 
 namespace demo {
 namespace {
@@ -101,11 +104,27 @@ void buildGarage(engine::Scene& scene) {
     scene.createObject("Marker").setTag("Finish");
 }
 
+// Open flat ground, the game's car at the origin facing +Z, and a finish 50 m ahead: no streets,
+// so a driver bot heads straight for its target.
+void buildYard(engine::Scene& scene) {
+    auto& ground = scene.createObject("Ground");
+    ground.setLayer(engine::layers::kGround);
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::BoxCollider>().size = {400, 1, 400};
+    scenes::buildPlayerCar(scene, nullptr, "Player", {0.9f, 0.2f, 0.2f, 1.0f})
+        .transform()
+        .setPosition({0, 0.5f, 0});
+    auto& goal = scene.createObject("Goal");
+    goal.setTag("finishline");
+    goal.transform().setPosition({0, 0, 50});
+}
+
 }  // namespace
 
 void registerDemoScenes(engine::World& world) {
     world.registerScene("PopupDemo", buildPopupDemo);
     world.registerScene("Garage", buildGarage);
+    world.registerScene("Yard", buildYard);
     world.setFirstScene("PopupDemo");
 
     auto& reflection = engine::Reflection::instance();

@@ -8,6 +8,8 @@ namespace demo {
 /// "PopupDemo" — a menu under a welcome popup whose OK becomes pressable 1 s after the scene
 /// starts; pressing it hides the popup. Level buttons save "Level" and load "Garage".
 /// "Garage" — a scene with one marker object.
+/// "Yard" — flat open ground with the game's car ("Player") at the origin, facing "Goal",
+/// tagged "finishline", 50 m ahead.
 void registerDemoScenes(engine::World& world);
 
 }  // namespace demo
