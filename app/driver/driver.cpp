@@ -39,7 +39,10 @@ Driver::Driver(engine::Engine& engine) : m_engine(engine) {
 
 void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,
                  Handler handler) {
-    m_commands[std::move(name)] = {minArgs, maxArgs, std::move(usage), std::move(handler)};
+    m_own.addCommand(std::move(name), minArgs, maxArgs, std::move(usage),
+                     [handler = std::move(handler)](engine::CommandContext&, const Args& args) {
+                         return handler(args);
+                     });
 }
 
 std::optional<Reply> Driver::execute(std::string_view line) {
@@ -51,24 +54,14 @@ std::optional<Reply> Driver::execute(std::string_view line) {
 }
 
 Reply Driver::dispatch(const Args& words) {
+    const auto* command = m_own.findCommand(words.front());
+    if (!command) command = m_engine.automation().findCommand(words.front());
+    if (!command) return Reply::failure("unknown command: " + words.front());
     const Args args(words.begin() + 1, words.end());
-    const auto usable = [&](size_t minArgs, size_t maxArgs) {
-        return args.size() >= minArgs && args.size() <= maxArgs;
-    };
-    if (auto own = m_commands.find(words.front()); own != m_commands.end()) {
-        const Command& command = own->second;
-        if (!usable(command.minArgs, command.maxArgs)) {
-            return Reply::failure("usage: " + command.usage);
-        }
-        return command.handler(args);
+    if (args.size() < command->minArgs || args.size() > command->maxArgs) {
+        return Reply::failure("usage: " + command->usage);
     }
-    if (const auto* added = m_engine.automation().findCommand(words.front())) {
-        if (!usable(added->minArgs, added->maxArgs)) {
-            return Reply::failure("usage: " + added->usage);
-        }
-        return added->handler(*this, args);
-    }
-    return Reply::failure("unknown command: " + words.front());
+    return command->handler(*this, args);
 }
 
 engine::GameObject* Driver::find(std::string_view spec) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,13 +36,7 @@ class Driver : private engine::CommandContext {
     using Args = std::vector<std::string>;
     using Handler = std::function<Reply(const Args&)>;
 
-    struct Command {
-        size_t minArgs = 0;
-        size_t maxArgs = 0;
-        std::string usage;
-        Handler handler;
-    };
-
+    /// Adds one of the driver's own commands.
     void add(std::string name, size_t minArgs, size_t maxArgs, std::string usage, Handler handler);
     Reply dispatch(const Args& words);
 
@@ -74,7 +67,7 @@ class Driver : private engine::CommandContext {
     Reply clock(const Args& args);
 
     engine::Engine& m_engine;
-    std::map<std::string, Command> m_commands;
+    engine::Automation m_own;  ///< the driver's own commands, looked up before the engine's
     std::uint64_t m_logCursor = 0;
 };
 
