@@ -1,7 +1,4 @@
 # Include edges the layers do not allow yet, as "FILE -> HEADER". Each is code on its way to the
 # layer it belongs in: delete its line once the include is gone (the check warns when an entry
 # no longer matches anything).
-set(CURBSIDE_LAYER_EXCEPTIONS
-    # WindowApp::driveCar writes the keys into the player's car until that mapping is a kit
-    # component.
-    "platform/sdl/window_app.cpp -> kits/vehicle/car.h")
+set(CURBSIDE_LAYER_EXCEPTIONS)

@@ -3,7 +3,7 @@
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
-#include "kits/vehicle/vehicle_probes.h"
+#include "kits/vehicle/vehicle_automation.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -11,11 +11,14 @@ namespace scenes {
 
 void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir) {
     engine.world().addSystem<kits::Analytics>(engine.world(), dataDir);
+    kits::addAnalyticsCommands(engine.automation());
     kits::ads::addAdNetworks(engine);
+    // The guidance arrow points at the passenger's pick-up spot while there is one, else at the
+    // finish: where the driver's autopilot heads too.
+    kits::addVehicleAutomation(engine.automation(), {"Parking", "finishline"});
 }
 
 void registerGameScenes(engine::World& world) {
-    kits::registerVehicleProbes();
     game::registerLevelProbes();
     world.registerScene("Sandbox", buildSandbox);
     world.registerScene("MainScene", buildMainScene);

@@ -9,7 +9,8 @@
 namespace scenes {
 
 /// What the game adds to every engine, windowed or headless: the analytics logger (writing to
-/// `dataDir` when given) and the simulated ad networks, which catch up at every frame start.
+/// `dataDir` when given), the simulated ad networks, which catch up at every frame start, and
+/// what the automation driver reaches of them and of the vehicle kit (commands, probes, hooks).
 void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir);
 
 /// Registers every scene of the game and sets the first one.

@@ -7,6 +7,7 @@
 #include "kits/orbitcam/orbit_camera.h"
 #include "kits/traffic/traffic_car.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 #include "scenes/content/city.h"
 #include "scenes/content/level_plan.h"
 #include "scenes/level_scene_parts.h"
@@ -61,6 +62,12 @@ engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name)
     return arrow;
 }
 
+// The level's cars wait for the level to hand them their controls (GameManager::controlon):
+// nobody drives through the first-run help or behind the level-info popup.
+void switchOffControls(engine::GameObject& car) {
+    car.getComponent<kits::CarControls>()->setEnabled(false);
+}
+
 engine::GameObject& camera(engine::Scene& scene, const std::string& name, float depth,
                            bool active) {
     auto& object = scene.createObject(name);
@@ -97,6 +104,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     auto& garage = scene.createObject("Cars");
     for (size_t i = 0; i < content::kCars.size(); ++i) {
         auto& car = buildPlayerCar(scene, &garage, indexed("Player", i), content::kCars[i]);
+        switchOffControls(car);
         gm.Player.push_back(&car);
         gm.DirArrow.push_back(&arrowAbove(car, indexed("DirArrow", i)));
     }
@@ -114,6 +122,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         destination.setActive(false);  // the story shows it after the pick-up
         gm.finalPosition.push_back(&destination);
         auto& car = buildPlayerCar(scene, &storyRoot, indexed("vehicle", s), content::kCars[0]);
+        switchOffControls(car);
         gm.vehicle.push_back(&car);
         gm.DirArrowStory.push_back(&arrowAbove(car, indexed("DirArrowStory", s)));
     }

@@ -8,6 +8,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/car_controls.h"
 #include "kits/vehicle/engine_sound.h"
 #include "scenes/content/physics_layers.h"
 
@@ -49,6 +50,8 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     body.centerOfMass = {0.0f, 0.45f, 0.1f};
     body.neverSleep = true;
     body.setAngularDrag(0.3f);
+    // The seat before the car, so that what it reads from the player reaches the car that frame.
+    car.addComponent<kits::CarControls>();
     auto& drive = car.addComponent<kits::Car>();
     drive.engineForce = model.engineForce;
     drive.topSpeed = model.topSpeed;

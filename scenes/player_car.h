@@ -9,8 +9,9 @@
 namespace scenes {
 
 /// Builds a drivable car under `parent` (or as a root of `scene` when `parent` is null): a
-/// Rigidbody with a chassis collider, the raycast-vehicle Car, and a body, cabin and wheels to
-/// look at. The object is on the vehicles layer, tagged "Player".
+/// Rigidbody with a chassis collider, the raycast-vehicle Car with its driver's seat
+/// (CarControls, switched on), and a body, cabin and wheels to look at. The object is on the
+/// vehicles layer, tagged "Player".
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, glm::vec4 paint);
 /// The same, shaped, painted and tuned as a car of the garage.

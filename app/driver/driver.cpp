@@ -1,9 +1,9 @@
 #include "app/driver/driver.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <sstream>
+
+#include "app/driver/object_lookup.h"
 
 namespace curbside {
 namespace {
@@ -31,47 +31,19 @@ std::string_view afterFirstWord(std::string_view line) {
 
 }  // namespace
 
-std::string Reply::line() const {
-    if (!ok) {
-        // A reply is one line, even when a message quotes text that spans several.
-        std::string message = error;
-        std::replace_if(
-            message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-        return "error: " + message;
-    }
-    if (!value) return "ok";
-    return "ok " + value->dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-std::optional<long long> parseInteger(std::string_view text) {
-    long long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> parseNumber(std::string_view text) {
-    double value = 0.0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
-        !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 Driver::Driver(engine::Engine& engine) : m_engine(engine) {
     addRunningCommands();
     addObjectCommands();
     addWorldCommands();
     addStateCommands();
-    addVehicleCommands();
-    addAdCommands();
 }
 
 void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string usage,
                  Handler handler) {
-    m_commands[std::move(name)] = {minArgs, maxArgs, std::move(usage), std::move(handler)};
+    m_own.addCommand(std::move(name), minArgs, maxArgs, std::move(usage),
+                     [handler = std::move(handler)](engine::CommandContext&, const Args& args) {
+                         return handler(args);
+                     });
 }
 
 std::optional<Reply> Driver::execute(std::string_view line) {
@@ -83,17 +55,22 @@ std::optional<Reply> Driver::execute(std::string_view line) {
 }
 
 Reply Driver::dispatch(const Args& words) {
-    auto found = m_commands.find(words.front());
-    if (found == m_commands.end()) return Reply::failure("unknown command: " + words.front());
-    const Command& command = found->second;
+    const auto* command = m_own.findCommand(words.front());
+    if (!command) command = m_engine.automation().findCommand(words.front());
+    if (!command) return Reply::failure("unknown command: " + words.front());
     const Args args(words.begin() + 1, words.end());
-    if (args.size() < command.minArgs || args.size() > command.maxArgs) {
-        return Reply::failure("usage: " + command.usage);
+    if (args.size() < command->minArgs || args.size() > command->maxArgs) {
+        return Reply::failure("usage: " + command->usage);
     }
-    return command.handler(args);
+    return command->handler(*this, args);
+}
+
+engine::GameObject* Driver::find(std::string_view spec) {
+    return lookupObject(m_engine.world(), spec);
 }
 
 void Driver::runFrame() {
+    m_engine.automation().runBeforeFrame(m_engine.world());
     m_engine.frame(kFrameSeconds);
 }
 

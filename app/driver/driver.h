@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <glm/glm.hpp>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,24 +9,21 @@
 
 #include "app/driver/json_match.h"
 #include "engine/app/engine.h"
+#include "engine/scene/automation.h"
 
 namespace curbside {
 
 /// The reply to one automation command: `ok`, `ok VALUE` or `error: MESSAGE`.
-struct Reply {
-    bool ok = true;
-    std::optional<Json> value;
-    std::string error;
-
-    static Reply success() { return {}; }
-    static Reply of(Json value) { return {true, std::move(value), {}}; }
-    static Reply failure(std::string message) { return {false, std::nullopt, std::move(message)}; }
-    std::string line() const;
-};
+using Reply = engine::CommandReply;
+using engine::parseInteger;
+using engine::parseNumber;
 
 /// The headless automation driver: reads one command, acts on the engine, answers one line.
-/// Only the running commands advance time; everything else acts between frames.
-class Driver {
+/// Only the running commands advance time; everything else acts between frames. Its own
+/// commands run, look and act on the engine's parts; the rest come from the engine's Automation
+/// registry, where kits and the game add theirs, and whose before-frame hooks run before every
+/// frame the driver runs.
+class Driver : private engine::CommandContext {
   public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
@@ -41,16 +36,14 @@ class Driver {
     using Args = std::vector<std::string>;
     using Handler = std::function<Reply(const Args&)>;
 
-    struct Command {
-        size_t minArgs = 0;
-        size_t maxArgs = 0;
-        std::string usage;
-        Handler handler;
-    };
-
+    /// Adds one of the driver's own commands.
     void add(std::string name, size_t minArgs, size_t maxArgs, std::string usage, Handler handler);
     Reply dispatch(const Args& words);
-    void runFrame();
+
+    // What registered commands reach of the driver.
+    engine::World& world() override { return m_engine.world(); }
+    engine::GameObject* find(std::string_view spec) override;
+    void runFrame() override;
 
     // Running (driver.cpp)
     void addRunningCommands();
@@ -69,14 +62,6 @@ class Driver {
     // Where objects are, the camera, turning and showing objects (driver_world.cpp)
     void addWorldCommands();
 
-    // The player's car and bodies (driver_vehicle.cpp)
-    void addVehicleCommands();
-    /// Keeps the driver bot headed where the guidance arrow points; before every frame.
-    void steerAutopilot();
-
-    // The ad networks (driver_ads.cpp)
-    void addAdCommands();
-
     // Probes, operations and saved state (driver_state.cpp)
     void addStateCommands();
     Reply probe(const Args& args);
@@ -85,15 +70,8 @@ class Driver {
     Reply clock(const Args& args);
 
     engine::Engine& m_engine;
-    std::map<std::string, Command> m_commands;
+    engine::Automation m_own;  ///< the driver's own commands, looked up before the engine's
     std::uint64_t m_logCursor = 0;
-    bool m_autopilot = false;
-    glm::vec3 m_autopilotTarget{0.0f};
 };
-
-/// Parses a whole decimal integer (no sign change on overflow); empty when malformed.
-std::optional<long long> parseInteger(std::string_view text);
-/// Parses a finite decimal number; empty when malformed.
-std::optional<double> parseNumber(std::string_view text);
 
 }  // namespace curbside

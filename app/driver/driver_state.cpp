@@ -6,7 +6,6 @@
 #include "app/driver/object_lookup.h"
 #include "engine/core/log.h"
 #include "engine/scene/reflection.h"
-#include "kits/analytics/analytics.h"
 
 namespace curbside {
 namespace {
@@ -181,10 +180,6 @@ void Driver::addStateCommands() {
         Json keys = Json::object();
         for (const auto& [name, value] : m_engine.store().all()) keys[name] = value;
         return Reply::of(keys);
-    });
-    add("events", 0, 0, "events", [this](const Args&) {
-        auto* analytics = m_engine.world().system<kits::Analytics>();
-        return Reply::of(analytics ? Json(analytics->takeEvents()) : Json::array());
     });
     add("log", 0, 0, "log", [this](const Args&) {
         Json lines = Json::array();

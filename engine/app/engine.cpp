@@ -10,6 +10,7 @@ Engine::Engine(EngineOptions options)
         &m_world->addSystem<Application>(options.platform, std::move(options.urlOpener));
     m_input = &m_world->addSystem<Input>();
     m_physics = &m_world->addSystem<PhysicsWorld>();
+    m_automation = &m_world->addSystem<Automation>();
     m_store = &m_world->adoptSystem(options.dataDir ? SaveStore::open(*options.dataDir)
                                                     : std::make_unique<SaveStore>());
 }

@@ -10,6 +10,7 @@
 #include "engine/app/input.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/world.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/ui_system.h"
@@ -40,6 +41,8 @@ class Engine {
     Input& input() { return *m_input; }
     SaveStore& store() { return *m_store; }
     PhysicsWorld& physics() { return *m_physics; }
+    /// The commands and hooks that kits and the game give the automation driver.
+    Automation& automation() { return *m_automation; }
 
     /// Called after layout to draw the frame (the windowed platform's renderer).
     void setRenderer(std::function<void()> render) { m_render = std::move(render); }
@@ -67,6 +70,7 @@ class Engine {
     Input* m_input = nullptr;
     SaveStore* m_store = nullptr;
     PhysicsWorld* m_physics = nullptr;
+    Automation* m_automation = nullptr;
     std::function<void()> m_render;
     std::vector<std::function<void(double)>> m_serviceHooks;
     std::function<bool()> m_covered;

@@ -30,10 +30,21 @@ class Input : public WorldSystem {
     bool pointerHeld() const { return m_pointerHeld; }
     glm::vec2 pointerPosition() const { return m_pointer; }
 
-    /// Driving axes from a gamepad, each −1 … 1 (0 when none is plugged in).
+    /// Driving axes from a gamepad, each −1 … 1 (0 when none is plugged in), dead zone applied
+    /// by the platform.
     glm::vec2 stick{0.0f};
     float throttleTrigger = 0.0f;
     float brakeTrigger = 0.0f;
+
+    /// Pedals and wheel held by a tool until it changes them (the automation driver's `drive`):
+    /// throttle and steer −1 … 1 (positive steers right), brake 0 … 1. They add to the keys
+    /// and the gamepad, and reach a car the same way: through its driving controls.
+    struct HeldDrive {
+        float throttle = 0.0f;
+        float steer = 0.0f;
+        float brake = 0.0f;
+    };
+    HeldDrive heldDrive;
 
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();

@@ -20,6 +20,7 @@
 #include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,7 @@ bool wonWhenTimeRunsOut(int storylevel) {
     return storylevel >= 0 && storylevel < GameManager::kStoryLevels &&
            kStoryTable[static_cast<size_t>(storylevel)].wonWhenTimeRunsOut;
 }
+
 
 }  // namespace
 
@@ -76,7 +78,7 @@ void GameManager::enterState(RunState next) {
     const RunStateLook& look = lookOf(next);
     if (look.timeScale) setTimeScale(*look.timeScale);
     if (look.audioPaused) pauseAudio(*look.audioPaused);
-    if (look.driving) enable(ControlCanvas, *look.driving);
+    if (look.driving) setDriving(*look.driving);
     if (look.minimap) enable(MinimappCanvas, *look.minimap);
     if (look.pauseButton) show(Pause_button, *look.pauseButton);
     if (look.sideControls) ui::setInteractable(canvasother, *look.sideControls);
@@ -86,6 +88,15 @@ void GameManager::enterState(RunState next) {
         } else {
             ads()->HideNativeBanner();
         }
+    }
+}
+
+void GameManager::setDriving(bool on) {
+    // The driving controls on screen and the cars' seats go together: with the controls
+    // hidden, neither the keys nor the gamepad nor a bot drives.
+    enable(ControlCanvas, on);
+    for (const auto* list : {&Player, &vehicle}) {
+        for (const auto& car : *list) ui::enableComponent<kits::CarControls>(car, on);
     }
 }
 
@@ -147,7 +158,7 @@ void GameManager::setUpLevelMode() {
     Lvl = saved.getInt(keys::kLevel);
     LevelID = Lvl + 1;
     LevelRecord::of(world()).levelID = LevelID;
-    enable(ControlCanvas, false);
+    setDriving(false);
     MainCamera = engine::mainCamera(world());
     show(SecCamera, true);
     show(SuccessPArticles, false);
@@ -197,7 +208,7 @@ void GameManager::setUpStoryMode() {
 
         enable(MainCanvas, false);
         enable(MinimappCanvas, false);
-        enable(ControlCanvas, false);
+        setDriving(false);
         enable(othercanvas, false);
         if (storyBgTrack && theAM) theAM->changeBGM(storyBgTrack);
 
@@ -209,7 +220,7 @@ void GameManager::setUpStoryMode() {
             show(entry(Endposition, s), false);
             ShowScore();
             enable(othercanvas, true);
-            enable(ControlCanvas, true);
+            setDriving(true);
             enable(MainCanvas, true);
             enable(MinimappCanvas, true);
             if (SavedState::of(world()).hasKey(keys::kNoMusic) && audioSource)
@@ -287,7 +298,7 @@ void GameManager::startok() {
 // ---- the driving interface ----------------------------------------------------------------
 
 void GameManager::controlon() {
-    enable(ControlCanvas, true);
+    setDriving(true);
     show(Pause_button, true);
     show(scorebg, true);
     show(usePanel, true);
@@ -296,7 +307,7 @@ void GameManager::controlon() {
 }
 
 void GameManager::controloff() {
-    enable(ControlCanvas, false);
+    setDriving(false);
     show(Pause_button, false);
     show(scorebg, false);
     show(usePanel, false);
@@ -305,7 +316,7 @@ void GameManager::controloff() {
 }
 
 void GameManager::controloffsuccess() {
-    enable(ControlCanvas, false);
+    setDriving(false);
     show(Pause_button, false);
     show(usePanel, false);
     enable(MinimappCanvas, false);

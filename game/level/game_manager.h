@@ -199,6 +199,8 @@ class GameManager : public engine::Component {
     /// Moves the run to `next` and applies what that state fixes (time scale, sound, the
     /// driving controls, minimap, pause button, side controls and the medium banner).
     void enterState(RunState next);
+    /// Shows or hides the driving controls and switches the cars' seats with them.
+    void setDriving(bool on);
     void setTimeScale(float scale);
     void pauseAudio(bool paused);
     void setChaseCamera(bool enabled);

@@ -1,5 +1,6 @@
 #include "kits/ads/ad_networks.h"
 
+#include "kits/ads/ad_commands.h"
 #include "kits/ads/ad_overlay.h"
 #include "kits/ads/fallback_ad_network.h"
 #include "kits/ads/mobile_ads_sdk.h"
@@ -37,6 +38,7 @@ void addAdNetworks(engine::Engine& engine) {
         overlay->refresh(realSeconds);
     });
     engine.setCoveredCheck([sdk, fallback] { return fullScreenAd(*sdk, *fallback).has_value(); });
+    addAdCommands(engine.automation());
 }
 
 }  // namespace kits::ads

@@ -10,7 +10,7 @@ namespace kits::ads {
 
 /// Adds the two simulated ad networks and their settings to `engine`: they catch up with the
 /// real clock at the start of every frame, and while either shows a full-screen ad the game's
-/// frames stand still behind it.
+/// frames stand still behind it. The automation driver gets its `ads` command.
 void addAdNetworks(engine::Engine& engine);
 
 /// The full-screen ad on screen, of either network, if any.

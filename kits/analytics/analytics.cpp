@@ -42,4 +42,13 @@ void Analytics::record(std::string_view name, std::optional<std::pair<std::strin
 
 std::vector<std::string> Analytics::takeEvents() { return std::exchange(m_unread, {}); }
 
+void addAnalyticsCommands(engine::Automation& automation) {
+    automation.addCommand("events", 0, 0, "events", [](engine::CommandContext& context,
+                                                        const engine::Automation::Args&) {
+        auto* analytics = context.world().system<Analytics>();
+        return engine::CommandReply::of(analytics ? nlohmann::json(analytics->takeEvents())
+                                                  : nlohmann::json::array());
+    });
+}
+
 }  // namespace kits

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/automation.h"
 #include "engine/scene/world.h"
 
 namespace kits {
@@ -37,5 +38,9 @@ private:
     bool m_warned = false;
     std::vector<std::string> m_unread;
 };
+
+/// The automation driver's `events`: the events logged since it last asked, as texts (an empty
+/// list in a world without analytics).
+void addAnalyticsCommands(engine::Automation& automation);
 
 }  // namespace kits

@@ -9,6 +9,7 @@
 #include "kits/roads/road_layers.h"
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/car_controls.h"
 
 namespace kits {
 namespace {
@@ -40,7 +41,20 @@ void DriverBot::driveTo(glm::vec3 target) {
 void DriverBot::stop() {
     m_target.reset();
     m_route.clear();
-    if (auto* car = gameObject().getComponent<Car>()) car->input = {};
+    if (auto* seat = gameObject().getComponent<CarControls>()) {
+        seat->handBack();
+    } else if (auto* car = gameObject().getComponent<Car>()) {
+        car->input = {};
+    }
+}
+
+void DriverBot::hold(Car& car, const CarInput& input) {
+    // In a car with a driver's seat the bot drives from it, as the player would.
+    if (auto* seat = gameObject().getComponent<CarControls>()) {
+        seat->takeWheel(input);
+    } else {
+        car.input = input;
+    }
 }
 
 void DriverBot::replan() {
@@ -86,12 +100,17 @@ float DriverBot::clearanceAhead(Car& car) const {
 void DriverBot::update() {
     auto* car = gameObject().getComponent<Car>();
     if (!car || !m_target || m_arrived) return;
+    if (auto* seat = gameObject().getComponent<CarControls>(); seat && !seat->enabled()) {
+        // Nobody may drive now: wait, rather than count the standstill as being stuck.
+        m_stuckSeconds = 0.0f;
+        return;
+    }
     const float dt = world().time().deltaTime();
     const glm::vec3 position = transform().position();
 
     if (glm::length(flat(*m_target - position)) <= arriveDistance) {
         m_arrived = true;
-        car->input = {0.0f, 0.0f, 1.0f, false};
+        hold(*car, {0.0f, 0.0f, 1.0f, false});
         return;
     }
     while (m_next + 1 < m_route.size() && glm::length(flat(m_route[m_next] - position)) < 7.0f) {
@@ -125,7 +144,7 @@ void DriverBot::update() {
         m_reverseSeconds -= dt;
         input.throttle = -0.8f;
         input.steer = turn > 0.0f ? -1.0f : 1.0f;
-        car->input = input;
+        hold(*car, input);
         if (m_reverseSeconds <= 0.0f) replan();
         return;
     }
@@ -135,7 +154,7 @@ void DriverBot::update() {
     } else if (speed > wantedSpeed + 1.0f) {
         input.brake = std::clamp((speed - wantedSpeed) / 6.0f, 0.2f, 1.0f);
     }
-    car->input = input;
+    hold(*car, input);
 
     // Not moving for a while, pushing or facing something close: back out and plan again.
     const bool jammed = std::abs(speed) < 0.8f && (input.throttle > 0.2f || clearance < 7.0f);

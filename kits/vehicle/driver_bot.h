@@ -9,10 +9,12 @@
 namespace kits {
 
 class Car;
+struct CarInput;
 
 /// Drives the Car on its object to a target point along the streets: plans a route on the
 /// scene's RoadNetwork, steers through it at a sane speed (slower into corners), brakes for what
-/// is ahead, backs out when stuck, and stops at the target.
+/// is ahead, backs out when stuck, and stops at the target. In a car with CarControls it drives
+/// from that seat, so it waits while the seat is switched off.
 class DriverBot : public engine::Component {
   public:
     float cruiseSpeed = 14.0f;
@@ -34,6 +36,7 @@ class DriverBot : public engine::Component {
 
   private:
     void replan();
+    void hold(Car& car, const CarInput& input);
     float clearanceAhead(Car& car) const;
 
     std::optional<glm::vec3> m_target;

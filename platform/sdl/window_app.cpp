@@ -9,7 +9,6 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/core/log.h"
-#include "kits/vehicle/car.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/ui_renderer.h"
@@ -233,29 +232,16 @@ void WindowApp::handle(const SDL_Event& event) {
     }
 }
 
-void WindowApp::driveCar() {
+void WindowApp::readGamepad() {
+    if (!m_gamepad) return;
     engine::Input& input = m_engine.input();
-    if (m_gamepad) {
-        const auto axis = [&](SDL_GameControllerAxis a) {
-            const float v = static_cast<float>(SDL_GameControllerGetAxis(m_gamepad, a)) / 32767.0f;
-            return std::abs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
-        };
-        input.stick = {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)};
-        input.throttleTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-        input.brakeTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
-    }
-    kits::Car* car = kits::findPlayerCar(m_engine.world());
-    if (!car || car->source == kits::ControlSource::Automation) return;
-    const auto key = [&](engine::Key k) { return input.held(k) ? 1.0f : 0.0f; };
-    const float throttle =
-        key(engine::Key::Up) - key(engine::Key::Down) + input.throttleTrigger - input.brakeTrigger;
-    const float steer = key(engine::Key::Right) - key(engine::Key::Left) + input.stick.x;
-    car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
-    car->input.steer = std::clamp(steer, -1.0f, 1.0f);
-    car->input.handbrake = input.held(engine::Key::Space);
-    car->source = m_gamepad && (input.throttleTrigger > 0.0f || input.stick.x != 0.0f)
-                      ? kits::ControlSource::Gamepad
-                      : kits::ControlSource::Keyboard;
+    const auto axis = [&](SDL_GameControllerAxis a) {
+        const float v = static_cast<float>(SDL_GameControllerGetAxis(m_gamepad, a)) / 32767.0f;
+        return std::abs(v) < 0.12f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // dead zone
+    };
+    input.stick = {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)};
+    input.throttleTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    input.brakeTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
 }
 
 void WindowApp::draw() {
@@ -302,7 +288,7 @@ void WindowApp::step() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
     m_engine.ui().setScreenSize(windowSize());
-    driveCar();
+    readGamepad();
 
     double seconds = kFrameSeconds;
     const std::uint64_t now = SDL_GetPerformanceCounter();

@@ -29,7 +29,8 @@ struct WindowOptions {
 };
 
 /// The windowed game: an SDL window with an OpenGL 3.3 core (or GLES 3.0) context, the engine's
-/// world drawn into it, mouse, touch, keyboard and gamepad input, and a clean exit on close.
+/// world drawn into it, mouse, touch, keyboard and gamepad input written into engine::Input
+/// (what drives a car is the game's business), and a clean exit on close.
 class WindowApp {
   public:
     WindowApp(engine::Engine& engine, WindowOptions options);
@@ -59,7 +60,7 @@ class WindowApp {
   private:
     void handle(const SDL_Event& event);
     void pointer(bool down, glm::vec2 at);
-    void driveCar();
+    void readGamepad();
     void draw();
     void toggleFullscreen();
     bool saveScreenshot(const std::filesystem::path& file);

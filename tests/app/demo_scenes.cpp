@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "scenes/content/physics_layers.h"
+#include "scenes/player_car.h"
 
 namespace demo {
 namespace {
@@ -175,12 +177,28 @@ void buildGarage(engine::Scene& scene) {
     scene.createObject("Marker").setTag("Finish");
 }
 
+// Open flat ground, the game's car at the origin facing +Z, and a finish 50 m ahead: no streets,
+// so a driver bot heads straight for its target.
+void buildYard(engine::Scene& scene) {
+    auto& ground = scene.createObject("Ground");
+    ground.setLayer(content::layers::kGround);
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.addComponent<engine::BoxCollider>().size = {400, 1, 400};
+    scenes::buildPlayerCar(scene, nullptr, "Player", {0.9f, 0.2f, 0.2f, 1.0f})
+        .transform()
+        .setPosition({0, 0.5f, 0});
+    auto& goal = scene.createObject("Goal");
+    goal.setTag("finishline");
+    goal.transform().setPosition({0, 0, 50});
+}
+
 }  // namespace
 
 void registerDemoScenes(engine::World& world) {
     world.registerScene("PopupDemo", buildPopupDemo);
     world.registerScene("Garage", buildGarage);
     world.registerScene("WorldDemo", buildWorldDemo);
+    world.registerScene("Yard", buildYard);
     world.setFirstScene("PopupDemo");
 
     auto& reflection = engine::Reflection::instance();

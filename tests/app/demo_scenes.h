@@ -10,6 +10,8 @@ namespace demo {
 /// "Garage" — a scene with one marker object.
 /// "WorldDemo" — a floating car among placed markers, beacons found by class, cones found by
 /// tag, cameras of several depths and viewports, and an object that survives scene loads.
+/// "Yard" — flat open ground with the game's car ("Player") at the origin, facing "Goal",
+/// tagged "finishline", 50 m ahead.
 void registerDemoScenes(engine::World& world);
 
 }  // namespace demo

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/driver/object_lookup.h"
 #include "scenes/game_scenes.h"
 #include "tests/app/demo_scenes.h"
 
@@ -348,6 +349,25 @@ TEST_F(DriverTest, WorldCommandsRejectBadInputAndChangeNothing) {
     });
     // A reply is one line whatever its message holds.
     EXPECT_EQ(curbside::Reply::failure("first\nsecond\r").line(), "error: first second ");
+}
+
+TEST_F(DriverTest, AutopilotFollowsTheGoalWhenItMoves) {
+    transcript({
+        {"load Yard", "ok"},
+        {"frames 30", "ok"},
+        {"autopilot on", "ok"},
+        {"wait 2", "ok"},
+        {"expect probe Car.speed > 3", "ok"},
+        // Far off to the right of where it was heading: the bot has to turn and drive there.
+        {"move Goal 70 0 10", "ok"},
+        {"until 40 probe DriverBot.arrived true", "ok"},
+    });
+    const auto at = [&](const char* name) {
+        return curbside::lookupObject(engine.world(), name)->transform().position();
+    };
+    const glm::vec3 offset = at("Player") - at("Goal");
+    EXPECT_LT(glm::length(glm::vec2{offset.x, offset.z}), 8.0f)
+        << "the car stopped at " << at("Player").x << ", " << at("Player").z;
 }
 
 TEST_F(DriverTest, BackKeyIsHeldForOneFrame) {

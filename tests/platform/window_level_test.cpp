@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
+#include "kits/vehicle/car.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/game_scenes.h"
 #include "tests/platform/window_fixture.h"
@@ -35,6 +36,13 @@ class WindowLevelTest : public testing_support::WindowFixture {
         }
     }
     kits::ads::MobileAdsSdk& sdk() { return *engine.world().system<kits::ads::MobileAdsSdk>(); }
+    void key(Uint32 type, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
 };
 
 TEST_F(WindowLevelTest, TheOkBringsAnInterstitialThatTheCloseControlTakesAway) {
@@ -57,6 +65,28 @@ TEST_F(WindowLevelTest, TheOkBringsAnInterstitialThatTheCloseControlTakesAway) {
     EXPECT_LT(gm.timeleft, before);
     click("Pause_button");
     EXPECT_TRUE(gm.Pause_PopUp->activeSelf());
+}
+
+TEST_F(WindowLevelTest, TheKeysDriveTheCarOnlyOnceTheRunStarts) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().system<engine::SaveStore>()->setInt("Level", 5);
+    engine.world().system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    engine.world().loadScene("MainScene");
+    steps(70);
+    engine::GameObject& car = *game::GameManager::inst->Player[0];
+    const glm::vec3 parked = car.transform().position();
+    key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    steps(120);
+    EXPECT_LT(glm::length(car.transform().position() - parked), 0.05f)
+        << "behind the level-info popup";
+
+    click("LvlInfoOk_button");
+    click("Close");  // the interstitial the OK brings
+    steps(120);
+    EXPECT_GT(glm::length(car.transform().position() - parked), 5.0f) << "W, held all along";
+    key(SDL_KEYUP, SDL_SCANCODE_W);
+    steps(1);
+    EXPECT_FLOAT_EQ(car.getComponent<kits::Car>()->input.throttle, 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "kits/vehicle/car_controls.h"
+
+#include <algorithm>
+
+#include "engine/app/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
+
+namespace kits {
+
+void CarControls::update() {
+    auto* car = gameObject().getComponent<Car>();
+    if (!car) return;
+    if (m_pilot) {
+        car->input = *m_pilot;
+        car->source = ControlSource::Automation;
+        return;
+    }
+    const auto* input = world().system<engine::Input>();
+    if (!input) return;
+    const auto key = [&](engine::Key k) { return input->held(k) ? 1.0f : 0.0f; };
+    const engine::Input::HeldDrive& held = input->heldDrive;
+    const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input->throttleTrigger -
+                           input->brakeTrigger + held.throttle;
+    const float steer =
+        key(engine::Key::Right) - key(engine::Key::Left) + input->stick.x + held.steer;
+    car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
+    car->input.steer = std::clamp(steer, -1.0f, 1.0f);
+    car->input.brake = std::clamp(held.brake, 0.0f, 1.0f);
+    car->input.handbrake = input->held(engine::Key::Space);
+
+    const bool tool = held.throttle != 0.0f || held.steer != 0.0f || held.brake != 0.0f;
+    const bool gamepad =
+        input->throttleTrigger > 0.0f || input->brakeTrigger > 0.0f || input->stick.x != 0.0f;
+    car->source = tool      ? ControlSource::Automation
+                  : gamepad ? ControlSource::Gamepad
+                            : ControlSource::Keyboard;
+}
+
+void CarControls::onDisable() {
+    // Whatever was held last must not keep pushing the car while nobody may drive it.
+    if (auto* car = gameObject().getComponent<Car>()) car->input = {};
+}
+
+}  // namespace kits
