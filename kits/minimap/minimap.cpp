@@ -9,6 +9,19 @@
 
 namespace kits {
 
+MinimapMarkers& MinimapMarkers::of(engine::World& world) {
+    if (auto* markers = world.system<MinimapMarkers>()) return *markers;
+    return world.addSystem<MinimapMarkers>();
+}
+
+void MinimapMarker::onEnable() {
+    MinimapMarkers::of(world()).m_live.push_back(this);
+}
+
+void MinimapMarker::onDisable() {
+    std::erase(MinimapMarkers::of(world()).m_live, this);
+}
+
 std::vector<Minimap::Blip> Minimap::blips() const {
     std::vector<Blip> result;
     if (!follow || radius <= 0.0f) return result;
@@ -17,8 +30,8 @@ std::vector<Minimap::Blip> Minimap::blips() const {
     const float heading = rotateWithVehicle ? std::atan2(forward.x, forward.z) : 0.0f;
     const float c = std::cos(heading);
     const float s = std::sin(heading);
-    for (MinimapMarker* marker : world().findObjectsOfType<MinimapMarker>()) {
-        if (!marker->enabled() || !marker->showMarker) continue;
+    for (const MinimapMarker* marker : MinimapMarkers::of(world()).live()) {
+        if (!marker->showMarker) continue;
         const glm::vec3 d = marker->transform().position() - centre;
         // Into the vehicle's frame: its forward is up on the map.
         glm::vec2 p{d.x * c - d.z * s, d.x * s + d.z * c};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -20,6 +21,23 @@ class MinimapMarker : public engine::Component {
     std::string icon = "dot";
     glm::vec4 color{1.0f, 0.8f, 0.1f, 1.0f};
     bool showMarker = true;
+
+  protected:
+    // Markers list themselves while enabled on an active object, so that the map reads a
+    // short list each frame instead of searching the whole city for them.
+    void onEnable() override;
+    void onDisable() override;
+};
+
+/// The markers of a world that are enabled on active objects, in the order they came on.
+class MinimapMarkers : public engine::WorldSystem {
+  public:
+    static MinimapMarkers& of(engine::World& world);
+    const std::vector<MinimapMarker*>& live() const { return m_live; }
+
+  private:
+    friend class MinimapMarker;
+    std::vector<MinimapMarker*> m_live;
 };
 
 /// The level's minimap: a top-down view centred on the followed vehicle, turning with it.

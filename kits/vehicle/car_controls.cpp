@@ -8,15 +8,24 @@
 
 namespace kits {
 
+void CarControls::awake() {
+    m_input = world().system<engine::Input>();
+}
+
+Car* CarControls::car() {
+    if (!m_car) m_car = gameObject().getComponent<Car>();
+    return m_car.get();
+}
+
 void CarControls::update() {
-    auto* car = gameObject().getComponent<Car>();
+    Car* car = this->car();
     if (!car) return;
     if (m_pilot) {
         car->input = *m_pilot;
         car->source = ControlSource::Automation;
         return;
     }
-    const auto* input = world().system<engine::Input>();
+    const engine::Input* input = m_input;
     if (!input) return;
     const auto key = [&](engine::Key k) { return input->held(k) ? 1.0f : 0.0f; };
     const engine::Input::HeldDrive& held = input->heldDrive;
@@ -39,7 +48,7 @@ void CarControls::update() {
 
 void CarControls::onDisable() {
     // Whatever was held last must not keep pushing the car while nobody may drive it.
-    if (auto* car = gameObject().getComponent<Car>()) car->input = {};
+    if (Car* driven = car()) driven->input = {};
 }
 
 }  // namespace kits

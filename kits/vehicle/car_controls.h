@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/app/input.h"
 #include "engine/scene/component.h"
 #include "kits/vehicle/car.h"
 
@@ -25,11 +26,17 @@ class CarControls : public engine::Component {
     bool piloted() const { return m_pilot.has_value(); }
 
   protected:
+    void awake() override;
     void update() override;
     void onDisable() override;
 
   private:
+    /// The car on the same object, found when the seat wakes (or later, if added after it).
+    Car* car();
+
     std::optional<CarInput> m_pilot;
+    engine::Ref<Car> m_car;
+    const engine::Input* m_input = nullptr;  // a system of the world, which outlives the seat
 };
 
 }  // namespace kits
