@@ -3,7 +3,8 @@
 set(CURBSIDE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wimplicit-fallthrough
     # g++ 12 reports std::string concatenation at -O2 as overlapping memcpy (GCC bug 105329).
-    -Wno-restrict)
+    # GCC's flag only: clang, and the clang tools reading compile_commands.json, reject it.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(CURBSIDE_WERROR)
   list(APPEND CURBSIDE_WARNINGS -Werror)
 endif()
