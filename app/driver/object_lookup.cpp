@@ -49,15 +49,17 @@ engine::GameObject* byName(const engine::World& world, std::string_view name) {
 engine::GameObject* lookupObject(const engine::World& world, std::string_view spec) {
     if (spec.empty()) return nullptr;
     if (spec.front() == '@') {
+        // Named captures: clang 14 cannot capture structured bindings.
         const auto [className, index] = indexed(spec.substr(1));
-        return nthActive(world, index, [&](engine::GameObject& object) {
-            return object.componentNamed(className) != nullptr;
+        return nthActive(world, index, [wanted = className](engine::GameObject& object) {
+            return object.componentNamed(wanted) != nullptr;
         });
     }
     if (spec.starts_with("tag:")) {
         const auto [tag, index] = indexed(spec.substr(4));
-        return nthActive(world, index,
-                         [&](engine::GameObject& object) { return object.tag() == tag; });
+        return nthActive(world, index, [wanted = tag](engine::GameObject& object) {
+            return object.tag() == wanted;
+        });
     }
     const auto parts = engine::splitPath(spec);
     if (parts.empty()) return nullptr;
