@@ -3,14 +3,23 @@
 set(CURBSIDE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
     -Wcast-align -Woverloaded-virtual -Wconversion -Wsign-conversion -Wimplicit-fallthrough
     # g++ 12 reports std::string concatenation at -O2 as overlapping memcpy (GCC bug 105329).
-    -Wno-restrict)
+    # GCC's flag only: clang, and the clang tools reading compile_commands.json, reject it.
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(CURBSIDE_WERROR)
   list(APPEND CURBSIDE_WARNINGS -Werror)
 endif()
 
+if(CURBSIDE_SANITIZE AND CURBSIDE_THREAD_SANITIZER)
+  message(FATAL_ERROR "the address and thread sanitizers cannot be combined: pick one preset")
+endif()
 if(CURBSIDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(CURBSIDE_THREAD_SANITIZER)
+  # -O1, as the thread sanitizer's documentation advises: unoptimised, it runs far slower.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # curbside_library(NAME [SOURCES...] [DEPENDS targets...] [PRIVATE_DEPENDS targets...])

@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" >/dev/null
 for bench in build/release/bench/bench_*; do
   echo "== $(basename "$bench")"
   if [[ $bench == *windowed* ]]; then

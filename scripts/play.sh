@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release --target curbside >/dev/null
+cmake --build --preset release --target curbside -j "$(nproc)" >/dev/null
 exec ./build/release/curbside "$@"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Builds the game and its tests (Debug, address and undefined-behaviour sanitizers, warnings as
-# errors) and runs every test. Installs missing Debian packages first.
+# errors) and runs every test, on every core of the machine; then builds the tests whose code
+# runs threads (the engine's and the ad networks') with the thread sanitizer and runs those.
+# Installs missing Debian packages first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset debug >/dev/null
-cmake --build --preset debug
-ctest --preset debug
+cmake --build --preset debug -j "$(nproc)"
+ctest --preset debug -j "$(nproc)"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$(nproc)"
+ctest --preset tsan -j "$(nproc)"

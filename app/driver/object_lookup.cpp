@@ -68,14 +68,16 @@ engine::GameObject* nthActive(const engine::World& world, size_t index,
 std::optional<engine::GameObject*> selector(const engine::World& world, std::string_view first) {
     if (first.starts_with('@')) {
         const auto [kind, index] = indexed(first.substr(1));
-        return nthActive(world, index, [kind](engine::GameObject& object) {
-            return componentOfKind(object, kind) != nullptr;
+        // Named captures: clang 14 cannot capture structured bindings.
+        return nthActive(world, index, [wanted = kind](engine::GameObject& object) {
+            return componentOfKind(object, wanted) != nullptr;
         });
     }
     if (first.starts_with("tag:")) {
         const auto [tag, index] = indexed(first.substr(4));
-        return nthActive(world, index,
-                         [tag](engine::GameObject& object) { return object.tag() == tag; });
+        return nthActive(world, index, [wanted = tag](engine::GameObject& object) {
+            return object.tag() == wanted;
+        });
     }
     return std::nullopt;
 }

@@ -410,16 +410,17 @@ void PhysicsWorld::step(float scaledSeconds) {
     impl.accumulator += std::max(0.0f, scaledSeconds);
     int steps = 0;
     // Same slack as timed waits, so a 1/60 s frame runs exactly one step.
-    while (impl.accumulator + 1e-6f >= kFixedStep && steps < kMaxStepsPerFrame) {
+    while (impl.accumulator + 1e-6f >= kFixedStepSeconds && steps < kMaxStepsPerFrame) {
         impl.syncBeforeStep();
-        impl.dynamics.stepSimulation(kFixedStep, 0, kFixedStep);
+        impl.dynamics.stepSimulation(kFixedStepSeconds, 0, kFixedStepSeconds);
         impl.syncAfterStep();
         impl.collectContacts();
-        impl.accumulator -= kFixedStep;
+        impl.accumulator -= kFixedStepSeconds;
         ++impl.steps;
         ++steps;
     }
-    if (steps == kMaxStepsPerFrame) impl.accumulator = std::min(impl.accumulator, kFixedStep);
+    if (steps == kMaxStepsPerFrame)
+        impl.accumulator = std::min(impl.accumulator, kFixedStepSeconds);
     impl.accumulator = std::max(0.0f, impl.accumulator);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/fixed_step.h"
 #include "engine/physics/layers.h"
 #include "engine/scene/world.h"
 
@@ -25,14 +26,12 @@ struct RaycastHit {
     float distance = 0.0f;
 };
 
-/// The physics of a run, on Bullet. Steps at a fixed rate of scaled time, keeps bodies and
-/// objects in step, and collects trigger and collision events during the steps; the frame loop
-/// dispatches them afterwards, so game code never runs inside Bullet.
+/// The physics of a run, on Bullet. Steps at a fixed rate of scaled time (kFixedStepSeconds, at
+/// most kMaxStepsPerFrame steps a frame), keeps bodies and objects in step, and collects trigger
+/// and collision events during the steps; the frame loop dispatches them afterwards, so game
+/// code never runs inside Bullet.
 class PhysicsWorld : public WorldSystem {
   public:
-    static constexpr float kFixedStep = 1.0f / 60.0f;
-    static constexpr int kMaxStepsPerFrame = 5;
-
     // Collision filter groups, as Bullet sees them.
     static constexpr int kGroupDynamic = 1;
     static constexpr int kGroupStatic = 2;

@@ -1,7 +1,6 @@
 #include "engine/scene/automation.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 

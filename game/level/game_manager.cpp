@@ -31,7 +31,6 @@ bool wonWhenTimeRunsOut(int storylevel) {
            kStoryTable[static_cast<size_t>(storylevel)].wonWhenTimeRunsOut;
 }
 
-
 }  // namespace
 
 MediationManager* GameManager::ads() {

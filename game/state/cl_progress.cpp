@@ -27,6 +27,8 @@ int CLProgress::getUpdatedLevel(const std::string& key, int currentLevel) {
     return SavedState::of(world()).getInt(key);
 }
 
-void CLProgress::ResetData() { SavedState::of(world()).setInt(keys::kSavedQuest, 0); }
+void CLProgress::ResetData() {
+    SavedState::of(world()).setInt(keys::kSavedQuest, 0);
+}
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game::keys {
 inline constexpr std::string_view kTotalScore = "TotalScore";  ///< the coin balance
 inline constexpr std::string_view kStoryMode = "StoryMode";    ///< 0 level mode, 1 story mode
 inline constexpr std::string_view kStoryLevel = "storylevel";  ///< story level to play, 0 … 4
-inline constexpr std::string_view kLevel = "Level";            ///< level-mode level to play, 0 … 9
+inline constexpr std::string_view kLevel = "Level";  ///< level-mode level to play, 0 … 9
 inline constexpr std::string_view kSavedQuest = "SavedQuest";  ///< highest unlocked level, 0 … 9
 /// "car1" … "car8": 1 when the vehicle with that garage index is owned.
 inline constexpr std::string_view kCarPrefix = "car";
@@ -40,8 +40,8 @@ inline constexpr std::string_view kGotIt = "gotit";        ///< presence: cool-d
 inline constexpr std::string_view kAddMoreTime = "addmoretime";  ///< claims + 1; 0 reads as 1
 
 // What a watched rewarded video grants.
-inline constexpr std::string_view kPlayerVideo = "player";     ///< 1: garage coin reward
-inline constexpr std::string_view kSkipLevelVideo = "skplvl";  ///< 1: skip the current level
+inline constexpr std::string_view kPlayerVideo = "player";        ///< 1: garage coin reward
+inline constexpr std::string_view kSkipLevelVideo = "skplvl";     ///< 1: skip the current level
 inline constexpr std::string_view kSkipLevelAsked = "skiplevel";  ///< 1: the level's skip button
 
 }  // namespace game::keys

@@ -20,6 +20,8 @@ std::int32_t SavedState::raise(std::string_view key, std::int32_t amount) {
     return value;
 }
 
-bool SavedState::ownsCar(int index) const { return index == 0 || getInt(carKey(index)) == 1; }
+bool SavedState::ownsCar(int index) const {
+    return index == 0 || getInt(carKey(index)) == 1;
+}
 
 }  // namespace game

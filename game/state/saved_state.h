@@ -11,7 +11,7 @@ namespace game {
 /// The game's view of its saved state: the five operations on the engine's store, plus the
 /// one way the game raises a number.
 class SavedState {
-public:
+  public:
     explicit SavedState(engine::SaveStore& store) : m_store(store) {}
     /// The saved state of the world's run.
     static SavedState of(const engine::World& world);
@@ -30,7 +30,7 @@ public:
     bool ownsCar(int index) const;
     static std::string carKey(int index) { return "car" + std::to_string(index); }
 
-private:
+  private:
     engine::SaveStore& m_store;
 };
 

@@ -6,25 +6,31 @@
 
 namespace kits {
 
-Analytics::Analytics(engine::World& world, std::optional<std::filesystem::path> dataDir) : m_world(world) {
+Analytics::Analytics(engine::World& world, std::optional<std::filesystem::path> dataDir)
+    : m_world(world) {
     if (!dataDir) return;
     m_file = *dataDir / "analytics.jsonl";
     m_out.open(m_file, std::ios::app);
     if (!m_out) {
-        engine::log().warning("analytics", "cannot write " + m_file.string() + "; events are not kept");
+        engine::log().warning("analytics",
+                              "cannot write " + m_file.string() + "; events are not kept");
         m_warned = true;
     }
 }
 
-void Analytics::logEvent(std::string_view name) { record(name, std::nullopt); }
+void Analytics::logEvent(std::string_view name) {
+    record(name, std::nullopt);
+}
 
 void Analytics::logEvent(std::string_view name, std::string_view parameter, int value) {
     record(name, std::make_pair(parameter, value));
 }
 
-void Analytics::record(std::string_view name, std::optional<std::pair<std::string_view, int>> parameter) {
+void Analytics::record(std::string_view name,
+                       std::optional<std::pair<std::string_view, int>> parameter) {
     std::string text(name);
-    nlohmann::json line{{"time", engine::formatLocalTime(m_world.deviceClock().now())}, {"name", name}};
+    nlohmann::json line{{"time", engine::formatLocalTime(m_world.deviceClock().now())},
+                        {"name", name}};
     if (parameter) {
         text += " " + std::string(parameter->first) + "=" + std::to_string(parameter->second);
         line["parameter"] = {{"name", parameter->first}, {"value", parameter->second}};
@@ -40,15 +46,18 @@ void Analytics::record(std::string_view name, std::optional<std::pair<std::strin
     }
 }
 
-std::vector<std::string> Analytics::takeEvents() { return std::exchange(m_unread, {}); }
+std::vector<std::string> Analytics::takeEvents() {
+    return std::exchange(m_unread, {});
+}
 
 void addAnalyticsCommands(engine::Automation& automation) {
-    automation.addCommand("events", 0, 0, "events", [](engine::CommandContext& context,
-                                                        const engine::Automation::Args&) {
-        auto* analytics = context.world().system<Analytics>();
-        return engine::CommandReply::of(analytics ? nlohmann::json(analytics->takeEvents())
-                                                  : nlohmann::json::array());
-    });
+    automation.addCommand(
+        "events", 0, 0, "events",
+        [](engine::CommandContext& context, const engine::Automation::Args&) {
+            auto* analytics = context.world().system<Analytics>();
+            return engine::CommandReply::of(analytics ? nlohmann::json(analytics->takeEvents())
+                                                      : nlohmann::json::array());
+        });
 }
 
 }  // namespace kits

@@ -18,7 +18,7 @@ namespace kits {
 /// the machine. Tools read the events since they last asked as texts: "Level_Mode_Start_Level_1"
 /// or "Car_Selection CarNumber=3".
 class Analytics : public engine::WorldSystem {
-public:
+  public:
     /// Appends to `dataDir`/analytics.jsonl; with no folder the events are only kept in memory.
     Analytics(engine::World& world, std::optional<std::filesystem::path> dataDir);
 
@@ -29,7 +29,7 @@ public:
     std::vector<std::string> takeEvents();
     const std::filesystem::path& file() const { return m_file; }
 
-private:
+  private:
     void record(std::string_view name, std::optional<std::pair<std::string_view, int>> parameter);
 
     engine::World& m_world;

@@ -295,7 +295,8 @@ void WindowApp::step() {
     if (!m_options.fixedTimeStep) {
         seconds = static_cast<double>(now - m_lastTicks) /
                   static_cast<double>(SDL_GetPerformanceFrequency());
-        seconds = std::clamp(seconds, 0.0, 0.1);  // a stall (a dragged window) is not a time jump
+        // A stall (a dragged window) is not a time jump: no longer than physics can catch up.
+        seconds = std::clamp(seconds, 0.0, engine::kLongestFrameSeconds);
     }
     m_lastTicks = now;
     m_engine.frame(seconds);

@@ -209,4 +209,24 @@ TEST_F(PhysicsTest, CollidersOnChildrenMoveWithTheBodyOnTheirAncestor) {
     EXPECT_EQ(cab.getComponent<engine::BoxCollider>()->attachedRigidbody(), &body);
 }
 
+// A platform cuts a stalled frame to the longest frame the engine simulates; physics must then
+// move on exactly as far as the clock did, or a car and its timers part ways after every stall.
+TEST_F(PhysicsTest, FramesUpToTheLongestMovePhysicsAsFarAsTheClock) {
+    struct Case {
+        double seconds;
+        std::int64_t steps;
+    };
+    for (const Case& c : {Case{engine::kLongestFrameSeconds, engine::kMaxStepsPerFrame},
+                          Case{1.0 / 60.0, 1}, Case{1.0 / 30.0, 2}}) {
+        const std::int64_t stepsBefore = physics().stepCount();
+        const double clockBefore = world().time().time();
+        engine.frame(c.seconds);
+        const std::int64_t steps = physics().stepCount() - stepsBefore;
+        EXPECT_EQ(steps, c.steps) << c.seconds;
+        EXPECT_NEAR(static_cast<double>(steps) * engine::kFixedStepSeconds,
+                    world().time().time() - clockBefore, 1e-6)
+            << c.seconds;
+    }
+}
+
 }  // namespace

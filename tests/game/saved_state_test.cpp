@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "game/state/saved_state.h"
 
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/log.h"
 #include "game/state/cl_progress.h"
 #include "game/state/save_keys.h"
-#include "game/state/saved_state.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 namespace keys = game::keys;
 
 class SavedStateTest : public testing::Test, public testing_support::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         loadScene("MainScene", [&](engine::Scene& scene) {
             progress = &scene.createObject("GameManager").addComponent<game::CLProgress>();
@@ -57,8 +58,9 @@ TEST_F(SavedStateTest, GetUpdatedLevelRecordsQuietlyAndResetLeavesTheFirstLevelO
 }
 
 TEST_F(SavedStateTest, FreshInstallReadsAsAbsentAndRaisingStartsFromZero) {
-    for (std::string_view key : {keys::kTotalScore, keys::kStoryMode, keys::kStoryLevel, keys::kLevel,
-                                 keys::kSavedQuest, keys::kNoMusic, keys::kAddMoreTime}) {
+    for (std::string_view key :
+         {keys::kTotalScore, keys::kStoryMode, keys::kStoryLevel, keys::kLevel, keys::kSavedQuest,
+          keys::kNoMusic, keys::kAddMoreTime}) {
         EXPECT_FALSE(saved().hasKey(key)) << key;
         EXPECT_EQ(saved().getInt(key), 0) << key;
     }

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "kits/analytics/analytics.h"
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
-#include "kits/analytics/analytics.h"
+#include <gtest/gtest.h>
+
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -19,8 +19,8 @@ TEST(AnalyticsTest, EventsAreKeptAsLinesAndReportedOnceEach) {
         kits::Analytics analytics(fixture.world(), dir);
         analytics.logEvent("Level_Mode_Start_Level_6");
         analytics.logEvent("Car_Selection", "CarNumber", 3);
-        EXPECT_EQ(analytics.takeEvents(),
-                  (std::vector<std::string>{"Level_Mode_Start_Level_6", "Car_Selection CarNumber=3"}));
+        EXPECT_EQ(analytics.takeEvents(), (std::vector<std::string>{"Level_Mode_Start_Level_6",
+                                                                    "Car_Selection CarNumber=3"}));
         EXPECT_TRUE(analytics.takeEvents().empty());
     }
     std::ifstream file(dir / "analytics.jsonl");
