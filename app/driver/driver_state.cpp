@@ -80,7 +80,18 @@ engine::Component* componentOf(const engine::World& world, const std::string& cl
 
 Reply Driver::probe(const Args& args) {
     const auto* probe = engine::Reflection::instance().findProbe(args[0]);
-    if (!probe) return Reply::failure("not available yet: probe " + args[0]);
+    if (!probe) {
+        // A probe of a component that is not in the loaded scenes reads null, whether or not
+        // this build has that component yet; only a class that is there makes a wrong name an
+        // error.
+        const size_t dot = args[0].find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == args[0].size()) {
+            return Reply::failure("probe names are Class.name, got " + args[0]);
+        }
+        const std::string className = args[0].substr(0, dot);
+        if (!componentOf(m_engine.world(), className, nullptr)) return Reply::of(nullptr);
+        return Reply::failure("no probe " + args[0] + " on " + className);
+    }
     if (probe->className.empty()) return Reply::of(probeJson(probe->get(nullptr)));
     engine::GameObject* object = nullptr;
     if (args.size() == 2) {

@@ -190,7 +190,8 @@ TEST_F(DriverTest, BadInputGetsAClearErrorAndNeverACrash) {
              Case{"press", "error: usage: press HANDLER [ARG]"},
              Case{"press ok x", "error: press takes a whole-number argument"},
              Case{"press nothingAtAll", "error: no button calls nothingAtAll"},
-             Case{"probe GameManager.timeleft", "error: not available yet: probe GameManager"},
+             Case{"probe DemoPopup.nothing", "error: no probe DemoPopup.nothing on DemoPopup"},
+             Case{"probe timeleft", "error: probe names are Class.name, got timeleft"},
              Case{"setprobe DemoPopup.okUnlocked 1", "error: probe DemoPopup.okUnlocked is not"},
              Case{"setprobe DemoPopup.countdown soon", "error: setprobe takes a number"},
              Case{"invoke DemoMenu.fly", "error: unknown operation DemoMenu.fly"},
@@ -296,6 +297,8 @@ TEST_F(DriverTest, ProbesReadNullWithoutTheirComponentAndAreWrittenByTheirKind) 
     transcript({
         {"load WorldDemo", "ok"},
         {"probe DemoPopup.countdown", "ok null"},
+        // A probe this build does not have yet reads null too while its class is absent.
+        {"probe VehicleCamera.Switch", "ok null"},
         {"setprobe DemoBeacon.lit true", "ok"},
         {"probe DemoBeacon.lit", "ok true"},
         {"probe DemoBeacon.lit Beacon2", "ok false"},
