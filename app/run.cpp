@@ -1,9 +1,11 @@
 #include "app/run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "app/command_line.h"
+#include "app/driver/command_reader.h"
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
 #include "platform/sdl/sdl_mixer.h"
@@ -17,6 +19,12 @@ namespace {
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
     if (options.script) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*options.script, error)) {
+            std::cerr << "curbside: the script " << options.script->string()
+                      << " is a folder, not a file\n";
+            return 2;
+        }
         scriptFile.open(*options.script);
         if (!scriptFile) {
             std::cerr << "curbside: cannot read script " << options.script->string() << "\n";
@@ -38,12 +46,21 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     if (registerScenes) registerScenes(engine.world());
 
     Driver driver(engine);
-    std::string line;
-    while (std::getline(commands, line)) {
-        const auto reply = driver.execute(line);
+    CommandReader reader(commands);
+    while (const auto line = reader.next()) {
+        const auto reply =
+            line->tooLong
+                ? std::optional<Reply>{Reply::failure("a command line may be " +
+                                                      std::to_string(CommandReader::kMaxLineBytes) +
+                                                      " bytes long at most")}
+                : driver.execute(line->text);
         if (!reply) continue;
         std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
         if (options.strict && !reply->ok) return 1;
+    }
+    if (reader.failed()) {
+        std::cerr << "curbside: reading the commands failed\n";
+        return 2;
     }
     return 0;
 }

@@ -13,6 +13,8 @@ constexpr double kDefaultUntilSeconds = 60.0;
 constexpr long long kWaitGameMaxFrames = 36000;
 // One command never runs more than an hour of frames, so a typo cannot hang a test run.
 constexpr long long kMaxFramesPerCommand = 60LL * 60 * 60;
+// Values nest at most this deep: deeper ones are refused before anything recurses into them.
+constexpr size_t kMaxValueDepth = 64;
 
 std::vector<std::string> splitWords(std::string_view line) {
     std::vector<std::string> words;
@@ -149,17 +151,28 @@ Reply Driver::check(const Expectation& expectation, bool& holds) {
     const Json got = reply.value.value_or(Json(nullptr));
     const auto result = compareJson(got, expectation.op, expectation.value);
     if (!result) {
-        return Reply::failure("cannot compare " + got.dump() + " " + expectation.op + " " +
-                              expectation.value.dump());
+        return Reply::failure("cannot compare " + dumpJson(got) + " " + expectation.op + " " +
+                              dumpJson(expectation.value));
     }
     holds = *result;
     if (holds) return Reply::success();
-    return Reply::failure("expected " + expectation.op + " " + expectation.value.dump() + ", got " +
-                          got.dump());
+    return Reply::failure("expected " + expectation.op + " " + dumpJson(expectation.value) +
+                          ", got " + dumpJson(got));
+}
+
+std::optional<Expectation> Driver::parseCheck(std::string_view rest, Reply& error) {
+    if (nestingDepth(rest) > kMaxValueDepth) {
+        error = Reply::failure("values may nest " + std::to_string(kMaxValueDepth) +
+                               " levels deep at most");
+        return std::nullopt;
+    }
+    return parseExpectation(rest);
 }
 
 Reply Driver::expect(std::string_view rest) {
-    const auto expectation = parseExpectation(rest);
+    Reply tooDeep;
+    const auto expectation = parseCheck(rest, tooDeep);
+    if (!tooDeep.ok) return tooDeep;
     if (!expectation) return Reply::failure("usage: expect QUERY... [OP] VALUE");
     bool holds = false;
     return check(*expectation, holds);
@@ -177,7 +190,9 @@ Reply Driver::until(std::string_view rest) {
             rest = afterFirstWord(rest);
         }
     }
-    const auto expectation = parseExpectation(rest);
+    Reply tooDeep;
+    const auto expectation = parseCheck(rest, tooDeep);
+    if (!tooDeep.ok) return tooDeep;
     if (!expectation) return Reply::failure("usage: until [MAXS] QUERY... [OP] VALUE");
 
     const auto maxFrames = std::llround(maxSeconds / kFrameSeconds);

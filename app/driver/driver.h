@@ -49,6 +49,8 @@ class Driver : private engine::CommandContext {
     void addRunningCommands();
     Reply runFramesUntil(const std::function<bool()>& done, long long maxFrames,
                          const std::string& timeoutMessage);
+    /// The expectation of `expect`/`until`; `error` is set when the line is refused outright.
+    std::optional<Expectation> parseCheck(std::string_view rest, Reply& error);
     Reply expect(std::string_view rest);
     Reply until(std::string_view rest);
     Reply check(const Expectation& expectation, bool& holds);

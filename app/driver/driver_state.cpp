@@ -34,6 +34,8 @@ std::optional<std::int32_t> parseInt32(std::string_view text) {
     return static_cast<std::int32_t>(*value);
 }
 
+constexpr double kMaxRealProbe = 1e9;
+
 // A probe is written as a number; its current value's kind decides which texts are accepted,
 // so that a flag takes true or false and a count no fraction.
 std::optional<double> probeInput(const engine::ProbeValue& current, const std::string& text) {
@@ -43,7 +45,13 @@ std::optional<double> probeInput(const engine::ProbeValue& current, const std::s
         return std::nullopt;
     }
     const auto number = parseNumber(text);
-    if (!number || !std::holds_alternative<int>(current)) return number;
+    if (!number) return std::nullopt;
+    // Real-valued probes are floats of game state (seconds, fill amounts): keep what is
+    // written well inside a float's range.
+    if (!std::holds_alternative<int>(current)) {
+        if (std::abs(*number) > kMaxRealProbe) return std::nullopt;
+        return number;
+    }
     if (*number != std::floor(*number) || *number < std::numeric_limits<int>::min() ||
         *number > std::numeric_limits<int>::max()) {
         return std::nullopt;
@@ -54,7 +62,7 @@ std::optional<double> probeInput(const engine::ProbeValue& current, const std::s
 std::string expectedInput(const engine::ProbeValue& current) {
     if (std::holds_alternative<bool>(current)) return "true or false";
     if (std::holds_alternative<int>(current)) return "a whole number";
-    return "a number";
+    return "a number from -1e9 to 1e9";
 }
 
 // The component a probe or an operation of `className` reads: the one on `object` when given,
@@ -158,8 +166,14 @@ Reply Driver::clock(const Args& args) {
         return Reply::success();
     }
     if (args[0] == "add" && args.size() == 2) {
+        // A century either way is more than any reward's wait, and far from where the clock's
+        // milliseconds overflow.
+        constexpr double kMaxShift = 100.0 * 366 * 24 * 3600;
         const auto seconds = parseNumber(args[1]);
-        if (!seconds) return Reply::failure("clock add takes seconds, got " + args[1]);
+        if (!seconds || std::abs(*seconds) > kMaxShift) {
+            return Reply::failure("clock add takes seconds, at most a century either way, got " +
+                                  args[1]);
+        }
         deviceClock.add(*seconds);
         return Reply::success();
     }

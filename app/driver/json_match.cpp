@@ -1,5 +1,6 @@
 #include "app/driver/json_match.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -9,6 +10,9 @@ namespace curbside {
 namespace {
 
 constexpr double kTolerance = 0.001;
+// A query and its operator take at most this many words (no command takes more than four
+// arguments), so only the first splits are tried and a long line costs linear time.
+constexpr size_t kMaxQueryWords = 8;
 constexpr std::array<std::string_view, 8> kOperators{
     "==", "!=", "<=", ">=", "<", ">", "has", "lacks"};
 
@@ -104,7 +108,7 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
     const auto starts = tokenStarts(text);
     // The first token belongs to the query, so the value starts at the second at the earliest;
     // the earliest start that parses is the longest JSON text.
-    for (size_t t = 1; t < starts.size(); ++t) {
+    for (size_t t = 1; t < starts.size() && t <= kMaxQueryWords; ++t) {
         Json value = Json::parse(text.substr(starts[t]), nullptr, false);
         if (value.is_discarded()) continue;
         std::string_view front = trim(text.substr(0, starts[t]));
@@ -121,6 +125,33 @@ std::optional<Expectation> parseExpectation(std::string_view text) {
         return Expectation{std::string(front), op, std::move(value)};
     }
     return std::nullopt;
+}
+
+size_t nestingDepth(std::string_view text) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;  // whatever is escaped cannot end the string
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string dumpJson(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected) {

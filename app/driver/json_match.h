@@ -18,8 +18,15 @@ struct Expectation {
 };
 
 /// Splits `QUERY... [OP] VALUE`: VALUE is the longest JSON text at the end of the line that
-/// leaves a query in front of it. Empty when there is no such split.
+/// leaves a query (at most eight words with its operator) in front of it. Empty when there is
+/// no such split.
 std::optional<Expectation> parseExpectation(std::string_view text);
+
+/// How deep brackets nest in `text`, strings skipped: a guard before parsing a value whose
+/// printing and comparing recurse once a level.
+size_t nestingDepth(std::string_view text);
+/// A value as a reply or message prints it; text that is not UTF-8 prints as U+FFFD.
+std::string dumpJson(const Json& value);
 
 /// Whether `reply` `op` `expected` holds. Equality is structural, numbers within 0.001, object
 /// key order ignored. `has`: a list holding the value (an object value matches any element

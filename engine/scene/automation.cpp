@@ -1,19 +1,15 @@
 #include "engine/scene/automation.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "engine/core/printable_text.h"
 
 namespace engine {
 
 std::string CommandReply::line() const {
-    if (!ok) {
-        // A reply is one line, even when a message quotes text that spans several.
-        std::string message = error;
-        std::replace_if(
-            message.begin(), message.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
-        return "error: " + message;
-    }
+    // A reply is one line of UTF-8, whatever bytes of the command its message quotes.
+    if (!ok) return "error: " + printableText(error);
     if (!value) return "ok";
     return "ok " + value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/driver/object_lookup.h"
+#include "engine/core/printable_text.h"
 #include "scenes/game_scenes.h"
 #include "tests/app/demo_scenes.h"
 
@@ -379,6 +380,40 @@ TEST_F(DriverTest, BackKeyIsHeldForOneFrame) {
     EXPECT_TRUE(engine.input().backKeyDown());
     engine.frame(curbside::Driver::kFrameSeconds);
     EXPECT_FALSE(engine.input().backKeyDown());
+}
+
+// Whatever a hostile script sends, each line gets one reply line of valid UTF-8 and the driver
+// goes on.
+TEST_F(DriverTest, HostileLinesGetOneErrorReplyInValidUtf8) {
+    run("load PopupDemo");
+    run("setkey \xFF\xFE 1");
+    struct Case {
+        std::string line;
+        std::string replyStart;
+    };
+    const std::vector<Case> cases{
+        {"expect scene " + std::string(100000, '['), "error: values may nest 64 levels"},
+        {"until 1 scene " + std::string(5000, '{'), "error: values may nest 64 levels"},
+        {"expect keys {}", "error: expected == {}, got {\"\xEF\xBF\xBD\xEF\xBF\xBD\":1}"},
+        {std::string("unknown\x01\x7F", 9) + std::string(1, '\0') + "cmd",
+         "error: unknown command: unknown\\x01\\x7F\\x00cmd"},
+        {"frob \xC0\xAF", "error: unknown command: frob"},
+        {"clock add 1e16", "error: clock add takes seconds, at most a century"},
+        {"clock add -1e16", "error: clock add takes seconds, at most a century"},
+        {"setprobe DemoPopup.countdown 1e308", "error: setprobe takes a number from -1e9 to 1e9"},
+        {"expect scene " + std::string(60000, 'a') + " \"PopupDemo\"", "error: usage: scene"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = run(c.line);
+        EXPECT_THAT(reply, StartsWith(c.replyStart)) << c.line.substr(0, 40);
+        EXPECT_EQ(engine::printableText(reply), reply) << "not printable: " << reply;
+    }
+    // A long line of words is split in linear time and still compared correctly.
+    std::string words;
+    for (int i = 0; i < 10000; ++i) words += " w";
+    EXPECT_THAT(run("expect scene" + words), StartsWith("error: usage: expect"));
+    EXPECT_EQ(run("expect scene \"PopupDemo\""), "ok");
+    EXPECT_EQ(run("scene"), "ok \"PopupDemo\"") << "the driver goes on";
 }
 
 }  // namespace
