@@ -17,7 +17,7 @@ constexpr glm::vec4 kDarkRim{0.05f, 0.06f, 0.08f, 0.9f};
 // Targets and the vehicle stand out from the rest by size; the vehicle does not pulse, so the
 // eye goes to where the player is heading.
 constexpr float kTargetSize = 1.7f;
-constexpr float kVehicleSize = 1.9f;
+constexpr float kVehicleSize = 2.2f;
 
 Shape shapeOf(const std::string& icon) {
     if (icon == "person") return Shape::Diamond;

@@ -410,7 +410,7 @@ void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels, flo
                             glm::vec2{view.x + view.width, view.y + view.height} - half);
             glUniform1f(m_program.uniform("u_heading"), marker.heading);
             glUniform4fv(m_program.uniform("u_outline"), 1, glm::value_ptr(marker.outline));
-            glUniform1f(m_program.uniform("u_outlineWidth"), std::max(1.5f, size * 0.12f));
+            glUniform1f(m_program.uniform("u_outlineWidth"), std::max(1.5f, size * 0.09f));
             quad({at.x - half, at.y - half, size, size}, marker.color, markerShape(marker.shape),
                  nullptr, 0);
         }
