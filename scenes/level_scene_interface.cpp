@@ -83,11 +83,15 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     remain.bold = true;
     gm.Timeremain = &remain;
 
-    auto& scorebg = ui::panel(hud, "scorebg", {520, -270}, {200, 70}, colors::kCard);
+    // The points collected this run out of those the level asks for; the star and the caption
+    // say so, as two bare numbers meant nothing to a new player.
+    auto& scorebg = ui::panel(hud, "scorebg", {505, -270}, {230, 70}, colors::kCard);
     gm.scorebg = &scorebg;
-    gm.ScoreObtainedtext = &ui::label(scorebg, "ScoreObtainedtext", "0", {-40, 0}, {70, 60}, 34);
-    ui::label(scorebg, "Slash", "/", {0, 0}, {20, 60}, 34);
-    gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {45, 0}, {70, 60}, 34);
+    ui::label(scorebg, "PointsIcon", "★", {-80, 0}, {50, 60}, 40).color = colors::kAccent;
+    ui::label(scorebg, "PointsCaption", "Points", {25, -20}, {150, 24}, 17).color = colors::kAccent;
+    gm.ScoreObtainedtext = &ui::label(scorebg, "ScoreObtainedtext", "0", {-12, 10}, {64, 40}, 30);
+    ui::label(scorebg, "Slash", "/", {25, 10}, {16, 40}, 30);
+    gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {62, 10}, {64, 40}, 30);
 
     auto& pause = ui::button(hud, "Pause_button", "II", {-590, -270}, {70, 70}, colors::kNeutral);
     pause.bind(gm, ENGINE_OP(GameManager, PauseMenu));
@@ -100,9 +104,8 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
     gm.usePanel = &usePanel;
 
-    auto& gas = ui::panel(hud, "GasImage", {-590, -185}, {56, 56}, colors::kStop, "fuel-icon");
-    gas.addComponent<engine::Animator>().setBool("blink", true);
-    gm.GasImage = &gas;
+    // No fuel icon (GasImage): nothing in the game measures fuel, and a red dot that never
+    // changed only looked like a warning nobody could act on.
 
     // The on-screen driving controls.
     auto& controls = ui::canvas(scene, "ControlCanvas", 12);

@@ -32,6 +32,7 @@ engine::GameObject& marker(engine::GameObject& parent, const std::string& name, 
     auto& mark = object.addComponent<kits::MinimapMarker>();
     mark.icon = icon;
     mark.color = color;
+    mark.target = std::string_view{icon} != "star";  // the pick-up and the finish
     auto& beacon = object.createChild("Beacon");
     beacon.transform().setLocalPosition({0, height * 0.5f, 0});
     beacon.transform().setLocalScale({0.5f, height, 0.5f});

@@ -15,13 +15,26 @@ namespace engine {
 /// frame is gone, so a component that stops adding (disabled, destroyed) stops being drawn.
 class OverlayDrawList : public WorldSystem {
   public:
-    /// A round marker: a disc of 5% of its viewport's height, at least 6 pixels across, kept
-    /// whole inside the viewport.
+    /// What a dot looks like. Shapes tell markers apart without relying on colour alone.
+    enum class Shape { Disc, Ring, Diamond, Square, Arrow };
+    /// A marker: `size` times a base of 5% of its viewport's height (at least 6 pixels) across,
+    /// kept whole inside the viewport.
     struct Dot {
         /// From the viewport's centre in halves of its height: x right, y up, so (0, 1) is the
         /// middle of its top edge.
         glm::vec2 position{0.0f};
         glm::vec4 color{1.0f};
+        Shape shape = Shape::Disc;
+        /// Where an arrow points: radians clockwise from the viewport's up. Other shapes ignore
+        /// it.
+        float heading = 0.0f;
+        /// Across, in base sizes.
+        float size = 1.0f;
+        /// Breathes in and out around `size`, to draw the eye.
+        bool pulsing = false;
+        /// A rim drawn inside the shape's edge, which keeps it readable over any background;
+        /// an alpha of 0 draws none.
+        glm::vec4 outline{0.0f};
     };
     /// Dots over one part of the screen, drawn in order (later ones on top).
     struct Overlay {

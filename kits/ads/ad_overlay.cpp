@@ -17,13 +17,17 @@ constexpr int kAboveEverything = 1000;
 const glm::vec4 kAdPaper{0.93f, 0.94f, 0.96f, 1.0f};
 const glm::vec4 kAdInk{0.15f, 0.17f, 0.22f, 1.0f};
 
-// A rectangle placed from the canvas's top-left corner, in reference pixels.
-engine::GameObject& placed(engine::GameObject& parent, const std::string& name, glm::vec2 topLeft,
-                           glm::vec2 size, glm::vec4 color) {
+constexpr glm::vec2 kTopLeft{0.0f, 0.0f};
+constexpr glm::vec2 kBottomLeft{0.0f, 1.0f};
+
+// A rectangle held to a corner of its parent (fractions, 0,0 the top left), `offset` reference
+// pixels in from it.
+engine::GameObject& placed(engine::GameObject& parent, const std::string& name, glm::vec2 corner,
+                           glm::vec2 offset, glm::vec2 size, glm::vec4 color) {
     auto& object = parent.createChild(name);
     auto& rect = object.addComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = {0.0f, 0.0f};
-    rect.anchoredPosition = topLeft;
+    rect.anchorMin = rect.anchorMax = rect.pivot = corner;
+    rect.anchoredPosition = offset;
     rect.sizeDelta = size;
     object.addComponent<engine::Image>().color = color;
     return object;
@@ -39,6 +43,21 @@ engine::Text& caption(engine::GameObject& parent, const std::string& content, in
     return text;
 }
 
+// One line of text centred across its parent, `below` reference pixels under its middle. A
+// placeholder's lines are separate texts because a text of several lines is laid out flush left.
+engine::Text& line(engine::GameObject& parent, const std::string& name, float below, int size) {
+    auto& object = parent.createChild(name);
+    auto& rect = object.addComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.5f};
+    rect.anchorMax = {1.0f, 0.5f};
+    rect.anchoredPosition = {0.0f, below};
+    rect.sizeDelta = {-12.0f, static_cast<float>(size) * 1.5f};
+    auto& text = object.addComponent<engine::Text>();
+    text.fontSize = size;
+    text.color = kAdInk;
+    return text;
+}
+
 }  // namespace
 
 AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork& fallback)
@@ -47,21 +66,30 @@ AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork&
     root.addComponent<engine::RectTransform>().stretch();
     root.addComponent<engine::Canvas>().sortOrder = kAboveEverything;
 
-    // A smart banner spans the screen's width at the top; a medium rectangle is 300 × 250 at
-    // the position the game asks for (0, 52 from the top left).
-    m_topBanner = &placed(root, "AdBanner", {0, 0}, {1280, 50}, kAdPaper);
+    // A smart banner spans the screen's width at the top, where the game keeps a strip free
+    // for it. The medium rectangle (300 × 250) goes in the bottom-left corner, the one place
+    // that no screen of the level uses for a control: popups are cards in the middle with
+    // their buttons at least 325 pixels in from either side, and the heads-up display keeps its
+    // buttons along the top and the minimap bottom right.
+    m_topBanner = &placed(root, "AdBanner", kTopLeft, {0, 0}, {1280, 50}, kAdPaper);
     m_topLabel = &caption(*m_topBanner, "", 20);
-    m_mediumRectangle = &placed(root, "AdMediumRectangle", {0, 52}, {300, 250}, kAdPaper);
-    m_mediumLabel = &caption(*m_mediumRectangle, "", 22);
+    m_mediumRectangle =
+        &placed(root, "AdMediumRectangle", kBottomLeft, {0, 0}, {300, 250}, kAdPaper);
+    line(*m_mediumRectangle, "Title", -16, 22).text = "Advertisement";
+    m_mediumLabel = &line(*m_mediumRectangle, "Unit", 16, 18);
 
-    m_fullScreen = &placed(root, "AdFullScreen", {0, 0}, {1280, 720}, {0.08f, 0.09f, 0.12f, 1.0f});
-    m_fullScreenLabel = &caption(*m_fullScreen, "", 40);
+    m_fullScreen =
+        &placed(root, "AdFullScreen", kTopLeft, {0, 0}, {1280, 720}, {0.08f, 0.09f, 0.12f, 1.0f});
+    m_fullScreenTitle = &line(*m_fullScreen, "Title", -30, 44);
+    m_fullScreenTitle->color = kAdPaper;
+    m_fullScreenLabel = &line(*m_fullScreen, "Unit", 30, 28);
     m_fullScreenLabel->color = kAdPaper;
-    auto& countdownObject = placed(*m_fullScreen, "Countdown", {440, 560}, {400, 60}, {0, 0, 0, 0});
+    auto& countdownObject =
+        placed(*m_fullScreen, "Countdown", kTopLeft, {440, 560}, {400, 60}, {0, 0, 0, 0});
     countdownObject.getComponent<engine::Image>()->raycastTarget = false;
     m_countdown = &caption(countdownObject, "", 28);
     m_countdown->color = {0.98f, 0.78f, 0.12f, 1.0f};
-    auto& close = placed(*m_fullScreen, "Close", {1190, 20}, {70, 70}, kAdPaper);
+    auto& close = placed(*m_fullScreen, "Close", kTopLeft, {1190, 20}, {70, 70}, kAdPaper);
     close.getComponent<engine::Image>()->sprite = "circle";
     caption(close, "X", 34).bold = true;
     close.addComponent<engine::Button>().bindCall("AdOverlay", "closeAd",
@@ -85,7 +113,7 @@ void AdOverlay::refresh(double realSeconds) {
     m_topBanner->setActive(!top.empty());
     m_topLabel->text = "Ad · " + top;
     m_mediumRectangle->setActive(!medium.empty());
-    m_mediumLabel->text = "Advertisement\n" + medium;
+    m_mediumLabel->text = medium;
 
     const auto ad = fullScreenAd(m_sdk, m_fallback);
     if (ad != m_shown) {
@@ -94,8 +122,8 @@ void AdOverlay::refresh(double realSeconds) {
     }
     m_fullScreen->setActive(ad.has_value());
     if (!ad) return;
-    m_fullScreenLabel->text =
-        (ad->kind == "rewarded" ? "Rewarded video\n" : "Advertisement\n") + ad->unit;
+    m_fullScreenTitle->text = ad->kind == "rewarded" ? "Rewarded video" : "Advertisement";
+    m_fullScreenLabel->text = ad->unit;
     if (ad->kind != "rewarded") {
         m_countdown->text = "";
     } else if (rewardReady()) {

@@ -11,7 +11,8 @@
 namespace kits::ads {
 
 /// What the ad networks put on screen, drawn over the game's interface as labelled placeholders:
-/// the top banner strip, the medium rectangle, and full-screen ads with a close control. A
+/// the top banner strip, the medium rectangle (in the bottom-left corner, clear of every
+/// control of the game), and full-screen ads with a close control. A
 /// rewarded ad pays once its countdown has run; closed earlier, it pays nothing. The objects live
 /// in the scene that survives loads and, like real ads, take presses inside their rectangles.
 class AdOverlay {
@@ -36,6 +37,7 @@ class AdOverlay {
     engine::Ref<engine::GameObject> m_mediumRectangle;
     engine::Ref<engine::Text> m_mediumLabel;
     engine::Ref<engine::GameObject> m_fullScreen;
+    engine::Ref<engine::Text> m_fullScreenTitle;
     engine::Ref<engine::Text> m_fullScreenLabel;
     engine::Ref<engine::Text> m_countdown;
     std::optional<ShowingAd> m_shown;

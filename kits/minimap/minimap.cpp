@@ -8,6 +8,25 @@
 #include "engine/scene/world.h"
 
 namespace kits {
+namespace {
+
+using Shape = engine::OverlayDrawList::Shape;
+
+constexpr glm::vec4 kRim{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kDarkRim{0.05f, 0.06f, 0.08f, 0.9f};
+// Targets and the vehicle stand out from the rest by size; the vehicle does not pulse, so the
+// eye goes to where the player is heading.
+constexpr float kTargetSize = 1.7f;
+constexpr float kVehicleSize = 2.2f;
+
+Shape shapeOf(const std::string& icon) {
+    if (icon == "person") return Shape::Diamond;
+    if (icon == "flag") return Shape::Square;
+    if (icon == "star") return Shape::Ring;
+    return Shape::Disc;
+}
+
+}  // namespace
 
 MinimapMarkers& MinimapMarkers::of(engine::World& world) {
     if (auto* markers = world.system<MinimapMarkers>()) return *markers;
@@ -47,6 +66,12 @@ std::vector<Minimap::Blip> Minimap::blips() const {
     return result;
 }
 
+float Minimap::vehicleHeading() const {
+    if (!follow || rotateWithVehicle) return 0.0f;
+    const glm::vec3 forward = follow->transform().forward();
+    return std::atan2(forward.x, forward.z);
+}
+
 void Minimap::lateUpdate() {
     auto* camera = gameObject().getComponent<engine::Camera>();
     if (camera && canvas) camera->setEnabled(canvas->enabled() && follow != nullptr);
@@ -66,9 +91,31 @@ void Minimap::publishMarkers(const engine::Camera& camera) {
     overlay.viewport = camera.viewport;
     // The camera shows orthographicSize metres above and below the centre, the map `radius`.
     const float scale = camera.orthographicSize > 0.0f ? radius / camera.orthographicSize : 1.0f;
-    for (const Blip& blip : blips())
-        overlay.dots.push_back({blip.position * scale, blip.marker->color});
-    overlay.dots.push_back({glm::vec2{0.0f}, glm::vec4{1.0f}});  // the followed vehicle
+    const auto dot = [&](const Blip& blip) {
+        const MinimapMarker& marker = *blip.marker;
+        engine::OverlayDrawList::Dot d{.position = blip.position * scale,
+                                       .color = marker.color,
+                                       .shape = shapeOf(marker.icon),
+                                       .outline = kDarkRim};
+        if (marker.target) {
+            d.size = kTargetSize;
+            d.pulsing = true;
+            d.outline = kRim;
+        }
+        return d;
+    };
+    // Targets go on top of whatever else shares their spot.
+    const std::vector<Blip> all = blips();
+    for (bool targets : {false, true}) {
+        for (const Blip& blip : all)
+            if (blip.marker->target == targets) overlay.dots.push_back(dot(blip));
+    }
+    overlay.dots.push_back({.position = glm::vec2{0.0f},
+                            .color = kVehicleColor,
+                            .shape = Shape::Arrow,
+                            .heading = vehicleHeading(),
+                            .size = kVehicleSize,
+                            .outline = kRim});
     engine::OverlayDrawList::of(world()).add(std::move(overlay));
 }
 

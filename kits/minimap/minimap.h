@@ -18,9 +18,16 @@ namespace kits {
 /// object is active, the component is enabled and `showMarker` is set.
 class MinimapMarker : public engine::Component {
   public:
+    /// The marker's shape on the map, so that markers differ by more than colour: "person"
+    /// (someone to pick up) a diamond, "flag" (a finish) a square, "star" a ring, anything else
+    /// a disc.
     std::string icon = "dot";
     glm::vec4 color{1.0f, 0.8f, 0.1f, 1.0f};
     bool showMarker = true;
+    /// Where the player is to head for now: drawn larger, pulsing and rimmed in white, above
+    /// the other markers. Only markers on active objects are drawn, so a level sets this on
+    /// its pick-up and finish and switches their objects as the run goes on.
+    bool target = false;
 
   protected:
     // Markers list themselves while enabled on an active object, so that the map reads a
@@ -40,7 +47,8 @@ class MinimapMarkers : public engine::WorldSystem {
     std::vector<MinimapMarker*> m_live;
 };
 
-/// The level's minimap: a top-down view centred on the followed vehicle, turning with it.
+/// The level's minimap: a top-down view centred on the followed vehicle, turning with it. The
+/// vehicle itself is a blue arrow rimmed in white at the centre, pointing where it faces.
 class Minimap : public engine::Component {
   public:
     /// The vehicle the map is centred on.
@@ -63,6 +71,12 @@ class Minimap : public engine::Component {
 
     /// The markers to draw now.
     std::vector<Blip> blips() const;
+    /// The followed vehicle's heading on the map: radians clockwise from the map's up (always
+    /// 0 while the map turns with it).
+    float vehicleHeading() const;
+
+    /// The vehicle's arrow: a colour no marker of the game uses.
+    static constexpr glm::vec4 kVehicleColor{0.2f, 0.55f, 1.0f, 1.0f};
 
   protected:
     /// Keeps a camera on this object straight above the vehicle, looking down, turned with it,

@@ -34,7 +34,8 @@ void main() {
 }
 )";
 
-// Shapes: 0 rectangle, 1 rounded rectangle, 2 circle, 3 texture (text).
+// Shapes: 0 rectangle, 1 rounded rectangle, 2 circle, 3 texture (text); the overlay's markers
+// 4 disc, 5 ring, 6 diamond, 7 square, 8 arrow (turned by u_heading), rimmed with u_outline.
 // Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial.
 const char* kQuadFragment = R"(
 in vec2 v_uv;
@@ -46,8 +47,44 @@ uniform float u_fillAmount;
 uniform int u_fillOrigin;
 uniform int u_clockwise;
 uniform sampler2D u_texture;
+uniform float u_heading;
+uniform vec4 u_outline;
+uniform float u_outlineWidth;
 out vec4 o_color;
+// Pixels from p to the edge a-b, positive on the side where c lies.
+float edge(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 d = b - a;
+    float side = sign(d.x * (c.y - a.y) - d.y * (c.x - a.x));
+    return side * (d.x * (p.y - a.y) - d.y * (p.x - a.x)) / length(d);
+}
+float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
+    return min(min(edge(p, a, b, c), edge(p, b, c, a)), edge(p, c, a, b));
+}
+// Signed distance in pixels into a marker's shape (negative outside).
+float markerInside(vec2 uv, float size) {
+    vec2 q = vec2(uv.x - 0.5, 0.5 - uv.y) * size;
+    if (u_shape == 4) return 0.5 * size - length(q);
+    if (u_shape == 5) return 0.17 * size - abs(length(q) - 0.33 * size);
+    if (u_shape == 6) return (0.5 * size - abs(q.x) - abs(q.y)) * 0.70710678;
+    if (u_shape == 7) return 0.4 * size - max(abs(q.x), abs(q.y));
+    float c = cos(u_heading);
+    float s = sin(u_heading);
+    vec2 p = vec2(q.x * c - q.y * s, q.x * s + q.y * c) / size;
+    float head = triangle(p, vec2(0.0, 0.5), vec2(-0.4, -0.42), vec2(0.4, -0.42));
+    float notch = triangle(p, vec2(0.0, -0.18), vec2(-0.6, -0.7), vec2(0.6, -0.7));
+    return min(head, -notch) * size;
+}
 void main() {
+    if (u_shape >= 4) {
+        float inside = markerInside(v_uv, u_rect.z);
+        float alpha = clamp(inside + 0.5, 0.0, 1.0);
+        vec4 fill = mix(u_outline, u_color, clamp(inside - u_outlineWidth + 0.5, 0.0, 1.0));
+        if (u_outline.a <= 0.0) fill = u_color;
+        fill.a *= alpha;
+        if (fill.a <= 0.0) discard;
+        o_color = fill;
+        return;
+    }
     if (u_fillMethod == 1) {
         float x = u_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
         if (x > u_fillAmount) discard;
@@ -89,6 +126,23 @@ int shapeFor(const engine::Image& image) {
         return 2;
     }
     return 1;  // buttons, panels and any other picture: a rounded card
+}
+
+int markerShape(engine::OverlayDrawList::Shape shape) {
+    using Shape = engine::OverlayDrawList::Shape;
+    switch (shape) {
+        case Shape::Disc:
+            return 4;
+        case Shape::Ring:
+            return 5;
+        case Shape::Diamond:
+            return 6;
+        case Shape::Square:
+            return 7;
+        case Shape::Arrow:
+            return 8;
+    }
+    return 4;
 }
 
 std::string textKey(const engine::Text& text, float pixelSize, float wrapWidth) {
@@ -334,7 +388,7 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
     endOverlay();
 }
 
-void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels) {
+void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels, float time) {
     const auto* list = world.system<engine::OverlayDrawList>();
     if (!list) return;
     beginOverlay(pixels);
@@ -345,12 +399,20 @@ void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels) {
             v.z * static_cast<float>(pixels.x), v.w * static_cast<float>(pixels.y)};
         const glm::vec2 centre = view.center();
         const float halfHeight = 0.5f * view.height;
-        const float dot = std::max(6.0f, view.height * 0.05f);
+        const float base = std::max(6.0f, view.height * 0.05f);
+        // A slow beat, gentle enough not to read as the marker coming and going.
+        const float pulse = 1.0f + 0.15f * std::sin(time * 5.0f);
         for (const auto& marker : overlay.dots) {
+            const float size = base * marker.size * (marker.pulsing ? pulse : 1.0f);
+            const float half = 0.5f * size;
             glm::vec2 at = centre + glm::vec2{marker.position.x, -marker.position.y} * halfHeight;
-            at = glm::clamp(at, glm::vec2{view.x, view.y} + dot,
-                            glm::vec2{view.x + view.width, view.y + view.height} - dot);
-            quad({at.x - dot * 0.5f, at.y - dot * 0.5f, dot, dot}, marker.color, 2, nullptr, 0);
+            at = glm::clamp(at, glm::vec2{view.x, view.y} + half,
+                            glm::vec2{view.x + view.width, view.y + view.height} - half);
+            glUniform1f(m_program.uniform("u_heading"), marker.heading);
+            glUniform4fv(m_program.uniform("u_outline"), 1, glm::value_ptr(marker.outline));
+            glUniform1f(m_program.uniform("u_outlineWidth"), std::max(1.5f, size * 0.09f));
+            quad({at.x - half, at.y - half, size, size}, marker.color, markerShape(marker.shape),
+                 nullptr, 0);
         }
     }
     endOverlay();

@@ -33,8 +33,9 @@ class UiRenderer {
     /// `held` is the button under a press that has not been let go, if any.
     void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
               float time);
-    /// The world's OverlayDrawList of this frame (the minimap's markers), each over its viewport.
-    void drawOverlays(const engine::World& world, glm::ivec2 pixels);
+    /// The world's OverlayDrawList of this frame (the minimap's markers), each over its
+    /// viewport; `time` in seconds drives the pulsing markers.
+    void drawOverlays(const engine::World& world, glm::ivec2 pixels, float time);
 
   private:
     struct Texture {

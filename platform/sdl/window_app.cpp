@@ -250,7 +250,7 @@ void WindowApp::draw() {
     const glm::ivec2 pixels = drawableSize();
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
     m_scene->draw(m_engine.world(), pixels, time);
-    m_ui->drawOverlays(m_engine.world(), pixels);
+    m_ui->drawOverlays(m_engine.world(), pixels, time);
     m_ui->draw(m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
     if (m_screenshotAfterDraw) {
         m_screenshotWritten = saveScreenshot(*m_screenshotAfterDraw);

@@ -26,6 +26,32 @@ TEST_F(OverlayDrawListTest, HoldsWhatThisFrameAddedInOrder) {
     EXPECT_EQ(list().overlays()[1].dots[0].position, (glm::vec2{0.5f, -0.5f}));
 }
 
+TEST_F(OverlayDrawListTest, KeepsEachDotsLookAndDefaultsToAPlainDisc) {
+    using Dot = engine::OverlayDrawList::Dot;
+    using Shape = engine::OverlayDrawList::Shape;
+    frames(1);
+    const Dot plain{{0.1f, 0.2f}, {1, 0, 0, 1}};
+    const Dot arrow{.position = {0.0f, 0.0f},
+                    .color = {0, 0, 1, 1},
+                    .shape = Shape::Arrow,
+                    .heading = 1.5f,
+                    .size = 2.0f,
+                    .pulsing = true,
+                    .outline = {1, 1, 1, 1}};
+    list().add({{0.0f, 0.0f, 1.0f, 1.0f}, {plain, arrow}});
+    const auto& dots = list().overlays()[0].dots;
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[0].shape, Shape::Disc);
+    EXPECT_FLOAT_EQ(dots[0].size, 1.0f);
+    EXPECT_FALSE(dots[0].pulsing);
+    EXPECT_EQ(dots[0].outline.a, 0.0f) << "no rim unless asked for";
+    EXPECT_EQ(dots[1].shape, Shape::Arrow);
+    EXPECT_FLOAT_EQ(dots[1].heading, 1.5f);
+    EXPECT_FLOAT_EQ(dots[1].size, 2.0f);
+    EXPECT_TRUE(dots[1].pulsing);
+    EXPECT_EQ(dots[1].outline, (glm::vec4{1, 1, 1, 1}));
+}
+
 TEST_F(OverlayDrawListTest, ForgetsEarlierFramesEvenWhenNothingNewIsAdded) {
     frames(1);
     list().add(overlay(0.1f));

@@ -1,5 +1,7 @@
 #include "kits/minimap/minimap.h"
 
+#include <glm/gtc/constants.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/overlay_draw_list.h"
@@ -68,7 +70,87 @@ TEST_F(MinimapTest, HandsItsMarkersToTheFrameOverItsCamerasViewport) {
     EXPECT_EQ(dots[0].color, ahead->color);
     EXPECT_NEAR(dots[1].position.x, 0.5f, 1e-4f);  // "Far", held at the map's edge
     EXPECT_EQ(dots[2].position, glm::vec2{0.0f});  // the followed vehicle, drawn last
-    EXPECT_EQ(dots[2].color, glm::vec4{1.0f});
+    EXPECT_EQ(dots[2].color, kits::Minimap::kVehicleColor);
+}
+
+class MinimapLookTest : public MinimapTest {
+  protected:
+    std::vector<engine::OverlayDrawList::Dot> dotsOfNextFrame() {
+        if (!map->gameObject().getComponent<engine::Camera>())
+            map->gameObject().addComponent<engine::Camera>().orthographicSize = map->radius;
+        frames(1);
+        const auto overlays = engine::OverlayDrawList::of(world()).overlays();
+        if (overlays.size() != 1u) {
+            ADD_FAILURE() << overlays.size() << " overlays";
+            return {};
+        }
+        return overlays[0].dots;
+    }
+};
+
+TEST_F(MinimapLookTest, EachKindOfMarkerHasItsOwnShape) {
+    using Shape = engine::OverlayDrawList::Shape;
+    const struct {
+        const char* icon;
+        Shape shape;
+    } cases[] = {
+        {"person", Shape::Diamond},
+        {"flag", Shape::Square},
+        {"star", Shape::Ring},
+        {"dot", Shape::Disc},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.icon);
+        ahead->icon = c.icon;
+        const auto dots = dotsOfNextFrame();
+        ASSERT_EQ(dots.size(), 3u);
+        EXPECT_EQ(dots[0].shape, c.shape);
+        EXPECT_NE(dots[0].shape, Shape::Arrow) << "only the vehicle is an arrow";
+    }
+}
+
+TEST_F(MinimapLookTest, TheTargetStandsOutAndIsDrawnAboveTheOthers) {
+    // "Ahead" came on first, so without the target rule it would be drawn first, under "Far".
+    ahead->target = true;
+    ahead->icon = "person";
+    const auto dots = dotsOfNextFrame();
+    ASSERT_EQ(dots.size(), 3u);
+    const auto& other = dots[0];
+    const auto& target = dots[1];
+    const auto& vehicle = dots[2];
+    EXPECT_NEAR(other.position.x, 1.0f, 1e-4f) << "\"Far\" first";
+    EXPECT_NEAR(target.position.y, 0.5f, 1e-4f) << "then the target, on top of it";
+    EXPECT_TRUE(target.pulsing);
+    EXPECT_FALSE(other.pulsing);
+    EXPECT_FALSE(vehicle.pulsing) << "the eye goes to the target, not to the car";
+    EXPECT_GT(target.size, other.size);
+    EXPECT_GT(target.outline.a, 0.0f) << "rimmed, to read over the map";
+    EXPECT_NE(target.shape, vehicle.shape);
+    EXPECT_NE(target.color, vehicle.color);
+}
+
+TEST_F(MinimapLookTest, TheVehicleIsAnArrowPointingWhereItFaces) {
+    const float quarter = glm::half_pi<float>();
+    const struct {
+        const char* name;
+        bool rotateWithVehicle;
+        float yawDegrees;
+        float heading;
+    } cases[] = {
+        {"a map that turns with the car keeps it pointing up", true, 90.0f, 0.0f},
+        {"a map fixed north up, car facing north", false, 0.0f, 0.0f},
+        {"a map fixed north up, car facing east: pointing right", false, 90.0f, quarter},
+        {"a map fixed north up, car facing west: pointing left", false, -90.0f, -quarter},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map->rotateWithVehicle = c.rotateWithVehicle;
+        map->follow->transform().setEulerAngles({0, c.yawDegrees, 0});
+        const auto dots = dotsOfNextFrame();
+        ASSERT_FALSE(dots.empty());
+        EXPECT_EQ(dots.back().shape, engine::OverlayDrawList::Shape::Arrow);
+        EXPECT_NEAR(dots.back().heading, c.heading, 1e-4f);
+    }
 }
 
 TEST_F(MinimapTest, HandsNothingOverWhileItsCameraDoesNotDraw) {
