@@ -9,6 +9,8 @@
 
 #include "bench/stats.h"
 #include "engine/app/engine.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/recording_mixer.h"
 #include "engine/core/log.h"
 #include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
@@ -106,5 +108,9 @@ int main(int argc, char** argv) {
         "wall time: %.1f s for %d game minutes; the bot reached a stop %d times (%zu stops in "
         "turn)\n",
         bench::microsecondsSince(all) / 1e6, lastMinute, arrivals, stops.size());
+    if (const auto* mixer = dynamic_cast<const engine::RecordingMixer*>(&engine.audio().mixer())) {
+        std::printf("silent mixer: %zu calls kept, %zu older ones dropped\n", mixer->calls().size(),
+                    mixer->dropped());
+    }
     return 0;
 }
