@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -19,7 +18,7 @@ inline AudioClipRef makeClip(std::string name, float lengthSeconds) {
     return std::make_shared<const AudioClip>(AudioClip{std::move(name), lengthSeconds});
 }
 
-/// Where sounds go: the platform's speakers, or a recorder when headless.
+/// Where sounds go: the platform's speakers, or a RecordingMixer when headless.
 class Mixer {
   public:
     using Channel = unsigned;  ///< one per audio source
@@ -30,38 +29,6 @@ class Mixer {
     virtual void setVolume(Channel channel, float volume) = 0;
     virtual void playOneShot(const AudioClip& clip, float volume) = 0;
     virtual void setPaused(bool paused) = 0;
-};
-
-/// A mixer that plays nothing and remembers what it was asked, for headless runs and tests.
-class RecordingMixer : public Mixer {
-  public:
-    struct Call {
-        std::string what;  ///< "play", "stop", "volume", "oneshot", "pause", "resume"
-        Channel channel = 0;
-        std::string clip;
-        float volume = 0.0f;
-        bool loop = false;
-    };
-
-    void play(Channel channel, const AudioClip& clip, float volume, bool loop) override {
-        m_calls.push_back({"play", channel, clip.name, volume, loop});
-    }
-    void stop(Channel channel) override { m_calls.push_back({"stop", channel, {}, 0.0f, false}); }
-    void setVolume(Channel channel, float volume) override {
-        m_calls.push_back({"volume", channel, {}, volume, false});
-    }
-    void playOneShot(const AudioClip& clip, float volume) override {
-        m_calls.push_back({"oneshot", 0, clip.name, volume, false});
-    }
-    void setPaused(bool paused) override {
-        m_calls.push_back({paused ? "pause" : "resume", 0, {}, 0.0f, false});
-    }
-
-    const std::vector<Call>& calls() const { return m_calls; }
-    void clear() { m_calls.clear(); }
-
-  private:
-    std::vector<Call> m_calls;
 };
 
 }  // namespace engine

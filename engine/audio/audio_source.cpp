@@ -32,7 +32,9 @@ void AudioSource::onDestroy() {
 }
 
 void AudioSource::setVolume(float volume) {
-    m_volume = std::clamp(volume, 0.0f, 1.0f);
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == m_volume) return;  // the mixer already has it
+    m_volume = clamped;
     if (m_playing) {
         if (AudioSystem* audio = system()) audio->mixer().setVolume(m_channel, m_volume);
     }

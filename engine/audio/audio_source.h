@@ -17,7 +17,7 @@ class AudioSource : public Component {
     bool playOnAwake = false;
 
     float volume() const { return m_volume; }
-    /// Clamped to 0..1.
+    /// Clamped to 0..1; the mixer hears of it only when it changes.
     void setVolume(float volume);
 
     void play();

@@ -1,8 +1,12 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/recording_mixer.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -27,7 +31,22 @@ void AudioSystem::advance(float unscaledSeconds) {
 }
 
 std::vector<AudioSystem::OneShot> AudioSystem::takeOneShots() {
-    return std::exchange(m_oneShots, {});
+    std::vector<OneShot> shots(std::make_move_iterator(m_oneShots.begin()),
+                               std::make_move_iterator(m_oneShots.end()));
+    m_oneShots.clear();
+    return shots;
+}
+
+void AudioSystem::recordOneShot(OneShot shot) {
+    if (m_oneShots.size() == kMaxPendingOneShots) {
+        m_oneShots.pop_front();
+        if (m_droppedOneShots++ == 0) {
+            log().info("audio", "one-off sounds nobody has taken are kept up to the newest " +
+                                    std::to_string(kMaxPendingOneShots) +
+                                    "; older ones are dropped");
+        }
+    }
+    m_oneShots.push_back(std::move(shot));
 }
 
 Mixer::Channel AudioSystem::addSource(AudioSource& source) {

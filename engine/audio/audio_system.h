@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,15 +15,20 @@ class AudioSource;
 
 /// The sounds of a run: the sources, the global pause, and the one-off sounds played since a
 /// tool last asked. Playback time is real (unscaled) time: sound does not slow with the game.
+/// The one-off sounds nobody has taken are kept up to a cap (the newest ones), so that a run
+/// whose tool never asks holds steady memory.
 class AudioSystem : public WorldSystem {
   public:
+    static constexpr size_t kMaxPendingOneShots = 4096;
+
     struct OneShot {
         std::string clip;
         float volume = 0.0f;  ///< the volume scale the game asked for
         std::string source;   ///< name of the source's object
     };
 
-    /// `mixer` receives everything that should be heard; a RecordingMixer when omitted.
+    /// `mixer` receives everything that should be heard; a RecordingMixer
+    /// (engine/audio/recording_mixer.h) when omitted.
     explicit AudioSystem(std::unique_ptr<Mixer> mixer = nullptr);
 
     Mixer& mixer() { return *m_mixer; }
@@ -30,17 +37,22 @@ class AudioSystem : public WorldSystem {
     bool paused() const { return m_paused; }
 
     void advance(float unscaledSeconds);
+    /// The one-off sounds played since the last call, oldest first (at most the newest
+    /// kMaxPendingOneShots of them).
     std::vector<OneShot> takeOneShots();
+    /// How many one-off sounds were dropped, untaken, to stay within the cap.
+    size_t droppedOneShots() const { return m_droppedOneShots; }
 
     // Bookkeeping of AudioSource.
     Mixer::Channel addSource(AudioSource& source);
     void removeSource(AudioSource& source);
-    void recordOneShot(OneShot shot) { m_oneShots.push_back(std::move(shot)); }
+    void recordOneShot(OneShot shot);
 
   private:
     std::unique_ptr<Mixer> m_mixer;
     std::vector<AudioSource*> m_sources;
-    std::vector<OneShot> m_oneShots;
+    std::deque<OneShot> m_oneShots;
+    size_t m_droppedOneShots = 0;
     Mixer::Channel m_nextChannel = 1;
     bool m_paused = false;
 };

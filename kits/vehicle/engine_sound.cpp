@@ -15,6 +15,7 @@ void EngineSound::start() {
     if (!source->clip) source->clip = engine::makeClip("engine_hum", 1.0f);
     source->loop = true;
     source->setVolume(idleVolume);
+    m_level = source->volume();
     source->play();
 }
 
@@ -26,7 +27,8 @@ void EngineSound::update() {
     const float effort = std::abs(car->input.throttle) * 0.3f;
     const float wanted = idleVolume + (fullVolume - idleVolume) * std::min(1.0f, pace + effort);
     // Ease towards it so that gear-less speed changes do not click.
-    source->setVolume(source->volume() + (wanted - source->volume()) * 0.1f);
+    m_level += (wanted - m_level) * 0.1f;
+    if (std::abs(m_level - source->volume()) >= volumeStep) source->setVolume(m_level);
     if (!source->isPlaying()) source->play();
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/recording_mixer.h"
+#include "engine/core/log.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -81,6 +83,69 @@ TEST_F(AudioTest, LeavingTheSceneStopsItsSources) {
     frames(1);
     EXPECT_EQ(mixer().calls().back().what, "stop");
     EXPECT_EQ(mixer().calls().back().channel, 1u);
+}
+
+size_t logLinesMentioning(std::uint64_t after, const std::string& words) {
+    size_t count = 0;
+    for (const auto& line : engine::log().linesAfter(after)) {
+        if (line.category == "audio" && line.message.find(words) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+TEST(RecordingMixerTest, KeepsOnlyTheNewestCallsAndSaysOnceThatItDrops) {
+    const std::uint64_t logStart = engine::log().lastSequence();
+    engine::RecordingMixer mixer(8);
+    for (engine::Mixer::Channel channel = 0; channel < 100; ++channel) {
+        mixer.setVolume(channel, 0.5f);
+    }
+    ASSERT_EQ(mixer.calls().size(), 8u);
+    EXPECT_EQ(mixer.dropped(), 92u);
+    EXPECT_EQ(mixer.calls().front().channel, 92u);
+    EXPECT_EQ(mixer.calls().back().channel, 99u);
+    EXPECT_EQ(mixer.calls().back().what, "volume");
+    EXPECT_EQ(logLinesMentioning(logStart, "silent mixer"), 1u);
+}
+
+TEST_F(AudioTest, HeadlessMixerStaysWithinItsCapacity) {
+    music->setEnabled(false);
+    for (int i = 0; i < 3 * static_cast<int>(mixer().capacity()); ++i) {
+        music->setEnabled(i % 2 == 0);
+    }
+    EXPECT_EQ(mixer().calls().size(), mixer().capacity());
+    EXPECT_GT(mixer().dropped(), 0u);
+    EXPECT_EQ(mixer().calls().back().what, "stop");
+}
+
+TEST_F(AudioTest, UntakenOneShotsKeepTheNewestUpToTheCap) {
+    const std::uint64_t logStart = engine::log().lastSequence();
+    const auto touch = engine::makeClip("touch", 0.1f);
+    constexpr size_t kCap = engine::AudioSystem::kMaxPendingOneShots;
+    for (size_t i = 0; i < kCap + 5; ++i) click->playOneShot(touch, static_cast<float>(i));
+    auto shots = engine.audio().takeOneShots();
+    ASSERT_EQ(shots.size(), kCap);
+    EXPECT_FLOAT_EQ(shots.front().volume, 5.0f);
+    EXPECT_FLOAT_EQ(shots.back().volume, static_cast<float>(kCap + 4));
+    EXPECT_EQ(engine.audio().droppedOneShots(), 5u);
+    EXPECT_EQ(logLinesMentioning(logStart, "one-off sounds"), 1u);
+
+    // Once taken, only what plays next is reported.
+    click->playOneShot(engine::makeClip("check", 0.1f), 0.5f);
+    shots = engine.audio().takeOneShots();
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].clip, "check");
+    EXPECT_FLOAT_EQ(shots[0].volume, 0.5f);
+    EXPECT_EQ(engine.audio().droppedOneShots(), 5u);
+}
+
+TEST_F(AudioTest, SettingTheSameVolumeTellsTheMixerNothing) {
+    music->setVolume(0.3f);
+    const size_t calls = mixer().calls().size();
+    music->setVolume(0.3f);
+    music->setVolume(2.0f);
+    music->setVolume(1.5f);  // clamped to the same full volume
+    ASSERT_EQ(mixer().calls().size(), calls + 1);
+    EXPECT_FLOAT_EQ(mixer().calls().back().volume, 1.0f);
 }
 
 }  // namespace
