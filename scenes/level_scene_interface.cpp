@@ -31,9 +31,10 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
               {260, 130}, 22);
     gm.settingsPanel = &panel;
 
-    // The refuelling button, shown at a refuelling spot.
+    // The refuelling button, hidden until the car stops at a refuelling spot.
     auto& addFuel =
         ui::button(canvasother, "AddFuelBtn", "Refuel", {520, 120}, {180, 70}, colors::kGo);
+    addFuel.gameObject().setActive(false);
     gm.AddFuelBtn = &addFuel.gameObject();
 }
 

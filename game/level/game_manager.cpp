@@ -66,6 +66,10 @@ engine::GameObject* GameManager::selectedCar() const {
     return entry(Player, gameplay::count);
 }
 
+engine::GameObject* GameManager::drivenCar() const {
+    return keys::isStoryMode(Mode) ? entry(vehicle, storylevel) : selectedCar();
+}
+
 void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
     if (!car || !pose) return;
     car->transform().setPosition(pose->transform().position());
@@ -92,10 +96,13 @@ void GameManager::enterState(RunState next) {
 
 void GameManager::setDriving(bool on) {
     // The driving controls on screen and the cars' seats go together: with the controls
-    // hidden, neither the keys nor the gamepad nor a bot drives.
+    // hidden, neither the keys nor the gamepad nor a bot drives. Only the run's own car has a
+    // seat that answers; the other mode's cars stay parked even if something shows them.
     enable(ControlCanvas, on);
+    const engine::GameObject* driven = drivenCar();
     for (const auto* list : {&Player, &vehicle}) {
-        for (const auto& car : *list) ui::enableComponent<kits::CarControls>(car, on);
+        for (const auto& car : *list)
+            ui::enableComponent<kits::CarControls>(car, on && car.get() == driven);
     }
 }
 
@@ -113,32 +120,41 @@ void GameManager::setChaseCamera(bool enabled) {
 
 // ---- scene load ---------------------------------------------------------------------------
 
+void GameManager::followDrivenCar() {
+    engine::GameObject* car = drivenCar();
+    if (cameraNew) {
+        if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>()) orbit->setTarget(car);
+    }
+    for (const auto& rig : {MainCam, SecCamera}) {
+        if (engine::GameObject* live = rig.get()) {
+            if (auto* chase = live->getComponent<kits::CarChaseCamera>()) chase->target = car;
+        }
+    }
+    if (miniM) miniM->follow = car;
+}
+
 void GameManager::start() {
     SavedState saved = SavedState::of(world());
-    if (cameraNew) {
-        if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>())
-            orbit->setTarget(selectedCar());
-    }
+    // The mode first: every camera and the minimap follow the car of this run's mode.
+    Mode = saved.getInt(keys::kStoryMode);
+    storylevel = saved.getInt(keys::kStoryLevel);
+    miniM = world().findObjectOfType<kits::Minimap>();
+    followDrivenCar();
     setTimeScale(1.0f);
     if (!audioSource) audioSource = gameObject().getComponent<engine::AudioSource>();
     const bool noMusic = saved.hasKey(keys::kNoMusic);
     if (noMusic && audioSource) audioSource->setEnabled(false);
 
-    miniM = world().findObjectOfType<kits::Minimap>();
-    Mode = saved.getInt(keys::kStoryMode);
     theAM = world().findObjectOfType<AudioManager>();
-    storylevel = saved.getInt(keys::kStoryLevel);
     if (settingsPanel) settingpanel = settingsPanel->getComponent<engine::Animator>();
     TotalScore = saved.getInt(keys::kTotalScore);
     ScorePoints = TotalScore;
-    // The minimap follows the car being driven.
-    if (miniM) miniM->follow = Mode != 0 ? entry(vehicle, storylevel) : selectedCar();
     LevelRecord::of(world()).storylevel = storylevel;
 
-    if (Mode == 0) {
-        setUpLevelMode();
-    } else {
+    if (keys::isStoryMode(Mode)) {
         setUpStoryMode();
+    } else {
+        setUpLevelMode();
     }
 }
 
@@ -242,7 +258,7 @@ void GameManager::setUpStoryMode() {
 // ---- the level-info popup -----------------------------------------------------------------
 
 void GameManager::PlayerOn() {
-    if (Mode != 0) {
+    if (keys::isStoryMode(Mode)) {
         if (storylevel >= 0 && storylevel < kStoryLevels) {
             setText(LevelInfo, StoryLeveltext[static_cast<size_t>(storylevel)]);
             setText(infoText, StoryLeveltext[static_cast<size_t>(storylevel)]);
@@ -334,7 +350,7 @@ void GameManager::update() {
     setText(Timeremain, answer);
     if (timeleft <= 0.0f) {
         failer = true;
-        if (Mode != 0 && wonWhenTimeRunsOut(storylevel)) {
+        if (keys::isStoryMode(Mode) && wonWhenTimeRunsOut(storylevel)) {
             success();
         } else {
             showfailure();

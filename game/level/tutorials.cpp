@@ -33,7 +33,7 @@ void Tutorials::endTutorial() {
     SavedState saved = SavedState::of(world());
     const int storyMode = saved.getInt(keys::kStoryMode);  // read before the run starts
     if (gm) gm->PlayerOn();
-    if (storyMode != 0) saved.setInt(keys::kTutorialInStory, 1);
+    if (keys::isStoryMode(storyMode)) saved.setInt(keys::kTutorialInStory, 1);
     saved.setInt(keys::kOnBoardLevel, 1);
     world().time().setTimeScale(1.0f);
 }

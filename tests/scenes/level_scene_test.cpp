@@ -12,7 +12,9 @@
 #include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
+#include "kits/vehicle/car.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 #include "scenes/main_scene.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -174,6 +176,72 @@ TEST_F(LevelSceneTest, EachPhaseOfTheRunSetsTimeSoundControlsAndMinimap) {
         EXPECT_EQ(gm.ControlCanvas->enabled(), step.driving) << step.name;
         EXPECT_EQ(gm.MinimappCanvas->enabled(), step.minimap) << step.name;
         EXPECT_EQ(active("Pause_button"), step.pauseButton) << step.name;
+    }
+}
+
+// A run shows only its own mode's cars and markers, and the camera and the player's hands go
+// to its own car: the garage's in level mode, the story's in story mode.
+TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> keys;
+        int garageCar;
+        std::string driven;
+        std::vector<std::string> otherMode;
+    };
+    std::vector<std::string> storyObjects;
+    std::vector<std::string> levelObjects;
+    for (int s = 0; s < GameManager::kStoryLevels; ++s) {
+        for (const char* field : {"vehicle", "StoryLevel", "startposition", "Endposition"})
+            storyObjects.push_back(std::string(field) + "[" + std::to_string(s) + "]");
+    }
+    for (int car = 0; car < GameManager::kCars; ++car)
+        levelObjects.push_back("Player[" + std::to_string(car) + "]");
+    for (int level = 0; level < GameManager::kLevels; ++level) {
+        levelObjects.push_back("Levels[" + std::to_string(level) + "]");
+        levelObjects.push_back("Stars[" + std::to_string(level) + "]");
+    }
+    levelObjects.push_back("AddFuelBtn");
+    for (int s = 0; s < 4; ++s) levelObjects.push_back("vehicle[" + std::to_string(s) + "]");
+
+    for (const Case& c :
+         {Case{"level mode", {{"Level", 3}, {"OnBoardMs", 1}}, 2, "Player[2]", storyObjects},
+          Case{"story mode",
+               {{"StoryMode", 1}, {"storylevel", 4}, {"OnBoardMs", 1}},
+               2,
+               "vehicle[4]",
+               levelObjects},
+          Case{"stray mode value",
+               {{"StoryMode", 2}, {"storylevel", 4}},
+               0,
+               "vehicle[4]",
+               levelObjects}}) {
+        saved().deleteAll();
+        for (const auto& [key, value] : c.keys) saved().setInt(key, value);
+        game::gameplay::count = c.garageCar;
+        GameManager& run = enterLevel({});
+        for (const std::string& name : c.otherMode)
+            EXPECT_FALSE(active(name)) << c.name << ": " << name;
+        EXPECT_TRUE(active(c.driven)) << c.name;
+        auto* chase = object("MainCam").getComponent<kits::CarChaseCamera>();
+        EXPECT_EQ(chase->target.get(), &object(c.driven)) << c.name;
+
+        startRun(run);
+        world().system<engine::Input>()->heldDrive.throttle = 1.0f;
+        frames(90);
+        world().system<engine::Input>()->heldDrive.throttle = 0.0f;
+        EXPECT_GT(object(c.driven).getComponent<kits::Car>()->speed(), 2.0f) << c.name;
+        world().forEachObject(
+            [&](engine::GameObject& o) {
+                if (auto* seat = o.getComponent<kits::CarControls>()) {
+                    EXPECT_EQ(seat->enabled(), o.name() == c.driven) << c.name << ": " << o.name();
+                }
+            },
+            true);
+        EXPECT_LT(glm::distance(object("MainCam").transform().position(),
+                                object(c.driven).transform().position()),
+                  16.0f)
+            << c.name << ": the chase camera is behind the car";
     }
 }
 
