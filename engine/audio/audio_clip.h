@@ -28,7 +28,10 @@ class Mixer {
     virtual void play(Channel channel, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void stop(Channel channel) = 0;
     virtual void setVolume(Channel channel, float volume) = 0;
-    virtual void playOneShot(const AudioClip& clip, float volume) = 0;
+    /// `ignoresPause`: the sound plays on through setPaused(true), as a phone's interface
+    /// sounds do.
+    virtual void playOneShot(const AudioClip& clip, float volume, bool ignoresPause) = 0;
+    /// Pauses or resumes everything but the one-shots that ignore the pause.
     virtual void setPaused(bool paused) = 0;
 };
 
@@ -41,20 +44,23 @@ class RecordingMixer : public Mixer {
         std::string clip;
         float volume = 0.0f;
         bool loop = false;
+        bool ignoresPause = false;  ///< for "oneshot"
     };
 
     void play(Channel channel, const AudioClip& clip, float volume, bool loop) override {
-        m_calls.push_back({"play", channel, clip.name, volume, loop});
+        m_calls.push_back({"play", channel, clip.name, volume, loop, false});
     }
-    void stop(Channel channel) override { m_calls.push_back({"stop", channel, {}, 0.0f, false}); }
+    void stop(Channel channel) override {
+        m_calls.push_back({"stop", channel, {}, 0.0f, false, false});
+    }
     void setVolume(Channel channel, float volume) override {
-        m_calls.push_back({"volume", channel, {}, volume, false});
+        m_calls.push_back({"volume", channel, {}, volume, false, false});
     }
-    void playOneShot(const AudioClip& clip, float volume) override {
-        m_calls.push_back({"oneshot", 0, clip.name, volume, false});
+    void playOneShot(const AudioClip& clip, float volume, bool ignoresPause) override {
+        m_calls.push_back({"oneshot", 0, clip.name, volume, false, ignoresPause});
     }
     void setPaused(bool paused) override {
-        m_calls.push_back({paused ? "pause" : "resume", 0, {}, 0.0f, false});
+        m_calls.push_back({paused ? "pause" : "resume", 0, {}, 0.0f, false, false});
     }
 
     const std::vector<Call>& calls() const { return m_calls; }

@@ -148,6 +148,25 @@ TEST_F(LevelSceneTest, PauseAndInfoStopTheClockAndSettingsToggleThePanel) {
     EXPECT_FALSE(panel->getBool("close"));
 }
 
+// Pause and info stop all game sound at their press: their own click is still heard then, once,
+// and not again when the game resumes.
+TEST_F(LevelSceneTest, EveryPressClicksOnceAtThePressEvenWhenItPausesTheGame) {
+    GameManager& gm = enterLevel({{"Level", 2}, {"OnBoardMs", 1}});
+    startRun(gm);
+    auto& audio = *world().system<engine::AudioSystem>();
+    for (const char* button :
+         {"Pause_button", "Resume_button", "infoBtn", "Hideinfo_button", "SettingsButton"}) {
+        audio.takeOneShots();
+        object(button).getComponent<engine::Button>()->click();
+        frames(30);
+        std::vector<std::string> heard;
+        for (const auto& shot : audio.takeOneShots()) {
+            heard.push_back(shot.clip + (shot.resumed ? " again" : "") + " on " + shot.source);
+        }
+        EXPECT_EQ(heard, std::vector<std::string>{"touch on AudioSrc"}) << button;
+    }
+}
+
 // Each phase of a run fixes the shared settings at once, whichever handler led there.
 TEST_F(LevelSceneTest, EachPhaseOfTheRunSetsTimeSoundControlsAndMinimap) {
     using game::RunState;
