@@ -206,11 +206,8 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     }
     popupButton(carPanel, "ToGarage_button", "Garage", {-110, 150}, colors::kAccent)
         .bind(gm, ENGINE_OP(GameManager, offCanvasother));
-    auto& notNow =
-        popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral);
-    notNow.bind(gm, ENGINE_OP(GameManager, buycarNo));
-    notNow.bindSetActive(carPanel, false);
-    notNow.bindSetActive(*gm.Success_PopUp, true);
+    popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral)
+        .bind(gm, ENGINE_OP(GameManager, buycarNo));
     gm.Carpanel = &carPanel;
 }
 

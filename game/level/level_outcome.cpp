@@ -218,7 +218,9 @@ void GameManager::offCanvasother() {
 void GameManager::buycarNo() {
     Play_ButtonClickSound();
     ui::showAll(vehicle, false);
-    if (ads()) ads()->ShowNativeBanner();
+    // "Not now" gives way to the success popup, which stops time behind it like every other.
+    show(Carpanel, false);
+    showSuccessPopup();
 }
 
 void GameManager::unlockedok() {

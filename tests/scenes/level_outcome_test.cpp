@@ -73,6 +73,29 @@ TEST_F(LevelOutcomeTest, EachLevelsWinShowsItsOwnScreenAndPaysFourHundred) {
     }
 }
 
+// "Not now" on a car offer leads to the success popup, shown as the win shows it elsewhere:
+// time stopped and the side controls put away.
+TEST_F(LevelOutcomeTest, DecliningTheCarOfferOpensTheSuccessPopupWithTimeStopped) {
+    for (const int level : {1, 5, 7}) {
+        GameManager& gm = enterLevel({{"Level", level}, {"OnBoardMs", 1}});
+        startRun(gm);
+        gm.levelcomplete();
+        frames(181);
+        ASSERT_TRUE(active("Carpanel")) << level;
+        auto& audio = *world().system<engine::AudioSystem>();
+        audio.takeOneShots();
+        object("BuyCarNo_button").getComponent<engine::Button>()->click();
+        EXPECT_FALSE(active("Carpanel")) << level;
+        EXPECT_TRUE(active("Success_PopUp")) << level;
+        EXPECT_FALSE(active("canvasother")) << level;
+        EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f) << level;
+        EXPECT_EQ(audio.takeOneShots().size(), 1u) << "one click";
+        EXPECT_EQ(sdk().banners().size(), 2u) << "the medium rectangle over the popup";
+        frames(30);
+        EXPECT_TRUE(active("Success_PopUp")) << level;
+    }
+}
+
 TEST_F(LevelOutcomeTest, ProgressIsRecordedOnlyWhenLeavingTheWinScreens) {
     struct Case {
         int level;
