@@ -192,7 +192,7 @@ void GameManager::setUpLevelMode() {
             controloff();
             show(selectedCar(), true);
             placeCar(selectedCar(), entry(PlayerPos, level));
-            tutorial->tutorialOk();
+            tutorial->nextPage();  // its first page, without the click of a press
         } else {
             PlayerOn();
         }

@@ -13,6 +13,11 @@ void Tutorials::awake() {
 }
 
 void Tutorials::tutorialOk() {
+    if (gm) gm->Play_ButtonClickSound();
+    nextPage();
+}
+
+void Tutorials::nextPage() {
     const int pages = tutorialPanel ? static_cast<int>(tutorialPanel->childCount()) : 0;
     if (progress > pages - 1) {
         endTutorial();
@@ -25,6 +30,7 @@ void Tutorials::tutorialOk() {
 }
 
 void Tutorials::skipTutorial() {
+    if (gm) gm->Play_ButtonClickSound();
     endTutorial();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "game/level/tutorials.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -148,6 +149,30 @@ TEST_F(LevelOutcomeTest, TheTutorialSkippedInStoryModeSavesBothKeys) {
     EXPECT_EQ(saved().getInt("OnBoardMs"), 1);
     EXPECT_EQ(saved().getInt("onbod"), 1);
     EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
+}
+
+// The help's buttons click like every other button; its opening, which no button makes, does not.
+TEST_F(LevelOutcomeTest, TheTutorialsButtonsClickOnceAndItsOpeningIsSilent) {
+    GameManager& gm = enterLevel({{"Level", 0}});
+    auto& audio = *world().system<engine::AudioSystem>();
+    EXPECT_TRUE(audio.takeOneShots().empty()) << "the first page opens without a click";
+    engine::GameObject& panel = *gm.tutorial->tutorialPanel;
+    struct Press {
+        size_t page;
+        const char* button;
+        bool panelAfter;
+    };
+    for (const Press press :
+         {Press{0, "Ok", true}, Press{1, "Ok", true}, Press{2, "Skip", false}}) {
+        ASSERT_TRUE(panel.child(press.page)->activeInHierarchy());
+        panel.child(press.page)->findChild(press.button)->getComponent<engine::Button>()->click();
+        const auto shots = audio.takeOneShots();
+        ASSERT_EQ(shots.size(), 1u) << press.button << " on page " << press.page;
+        EXPECT_EQ(shots[0].clip, "touch");
+        EXPECT_FLOAT_EQ(shots[0].volume, 0.8f);
+        EXPECT_EQ(panel.activeSelf(), press.panelAfter);
+    }
+    EXPECT_TRUE(active("LvlInfo_PopUp")) << "skipping hands the run over";
 }
 
 TEST(TutorialTest, WithNoPagesTheFirstCallEndsIt) {
