@@ -171,7 +171,7 @@ void GameManager::setUpLevelMode() {
     ui::enableControl(LvlInfoOk_button, false);
 
     Lvl = saved.getInt(keys::kLevel);
-    LevelID = Lvl + 1;
+    LevelID = saturatingAdd(Lvl, 1);
     LevelRecord::of(world()).levelID = LevelID;
     setDriving(false);
     MainCamera = engine::mainCamera(world());
@@ -411,7 +411,7 @@ void GameManager::ShowScore() {
 }
 
 void GameManager::UpdateScore(int scr) {
-    TotalScore += scr;
+    TotalScore = saturatingAdd(TotalScore, scr);
     ScorePoints = TotalScore;
 }
 

@@ -59,7 +59,7 @@ void GameManager::levelcomplete() {
     decreasetime = false;
     levelup = true;
     success();
-    TotalScore += kWinCoins;
+    TotalScore = saturatingAdd(TotalScore, kWinCoins);
     ScorePoints = TotalScore;
     SavedState::of(world()).setInt(keys::kTotalScore, TotalScore);
 }
@@ -162,7 +162,7 @@ void GameManager::next() {
     levelup = false;
     SavedState saved = SavedState::of(world());
     if (keys::isStoryMode(Mode)) {
-        const int nextStory = saved.getInt(keys::kStoryLevel) + 1;
+        const int nextStory = saturatingAdd(saved.getInt(keys::kStoryLevel), 1);
         saved.setInt(keys::kStoryLevel, nextStory > kLastStoryLevel ? 0 : nextStory);
         if (ads()) ads()->HideNativeBanner();
         world().loadScene("MainScene");

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
@@ -94,6 +97,21 @@ TEST_F(LevelOutcomeTest, DecliningTheCarOfferOpensTheSuccessPopupWithTimeStopped
         EXPECT_EQ(sdk().banners().size(), 2u) << "the medium rectangle over the popup";
         frames(30);
         EXPECT_TRUE(active("Success_PopUp")) << level;
+    }
+}
+
+TEST_F(LevelOutcomeTest, AWinOnAFullPurseKeepsTheBalanceAtItsTop) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    for (const int balance : {kMax - 400, kMax - 399, kMax}) {
+        saved().setInt("TotalScore", balance);
+        GameManager& gm = enterLevel({{"Level", 4}, {"OnBoardMs", 1}});
+        startRun(gm);
+        gm.levelcomplete();
+        EXPECT_EQ(saved().getInt("TotalScore"), kMax) << balance;
+        EXPECT_EQ(gm.TotalScore, kMax);
+        EXPECT_EQ(gm.ScorePoints, kMax);
+        gm.UpdateScore(50);
+        EXPECT_EQ(gm.TotalScore, kMax);
     }
 }
 

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
@@ -265,13 +268,17 @@ TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
 }
 
 TEST_F(LevelSceneTest, ALevelOutsideTheTableSetsUpNothingButTheBanner) {
-    GameManager& gm = enterLevel({{"Level", 12}, {"OnBoardMs", 1}});
-    frames(90);
-    EXPECT_FALSE(active("LvlInfo_PopUp"));
-    EXPECT_FALSE(active("Player[0]"));
-    EXPECT_FALSE(gm.decreasetime);
-    EXPECT_FALSE(gm.failer);
-    EXPECT_EQ(sdk().banners().size(), 1u);
+    for (const int stored : {12, -3, std::numeric_limits<std::int32_t>::max()}) {
+        GameManager& gm = enterLevel({{"Level", stored}, {"OnBoardMs", 1}});
+        frames(90);
+        EXPECT_FALSE(active("LvlInfo_PopUp")) << stored;
+        EXPECT_FALSE(active("Player[0]"));
+        EXPECT_FALSE(gm.decreasetime);
+        EXPECT_FALSE(gm.failer);
+        EXPECT_EQ(sdk().banners().size(), 1u);
+    }
+    EXPECT_EQ(GameManager::inst->LevelID, std::numeric_limits<std::int32_t>::max())
+        << "the level number stops at the top of the range";
 }
 
 TEST_F(LevelSceneTest, ASkipEarnedAfterTheLevelIsGoneNamesThatLevel) {
