@@ -24,33 +24,27 @@ void logSkip(engine::World& world, const char* mode, int number) {
 
 void grantLevelSkip(engine::World& world, SavedState& saved) {
     const LevelRecord& record = LevelRecord::of(world);
-    switch (saved.getInt(keys::kStoryMode)) {
-        case 0: {
-            // Past the last level every level is open already; more would mean nothing.
-            const int quest = saved.getInt(keys::kSavedQuest);
-            saved.setInt(keys::kSavedQuest, std::min(saturatingAdd(quest, 1), kHighestSavedQuest));
-            saved.deleteKey(keys::kSkipLevelAsked);
-            saved.deleteKey(keys::kSkipLevelVideo);
-            world.loadScene("crazylevelscene");
-            // Before any level has run, the level about to be played is the one skipped.
-            logSkip(world, "Level_Mode",
-                    record.levelID.value_or(saturatingAdd(saved.getInt(keys::kLevel), 1)));
-            break;
-        }
-        case 1: {
-            // The story goes round, as it does after its last level.
-            const int skipped = record.storylevel.value_or(saved.getInt(keys::kStoryLevel));
-            const int next = saturatingAdd(saved.getInt(keys::kStoryLevel), 1);
-            saved.setInt(keys::kStoryLevel, next > kLastStoryLevel ? 0 : next);
-            saved.deleteKey(keys::kSkipLevelAsked);
-            saved.deleteKey(keys::kSkipLevelVideo);
-            world.loadScene("inapppurchase");
-            logSkip(world, "Story_Mode", skipped);
-            break;
-        }
-        default:
-            break;
+    if (!keys::isStoryMode(saved.getInt(keys::kStoryMode))) {
+        // Past the last level every level is open already; more would mean nothing.
+        const int quest = saved.getInt(keys::kSavedQuest);
+        saved.setInt(keys::kSavedQuest, std::min(saturatingAdd(quest, 1), kHighestSavedQuest));
+        saved.deleteKey(keys::kSkipLevelAsked);
+        saved.deleteKey(keys::kSkipLevelVideo);
+        world.loadScene("crazylevelscene");
+        // When no level-mode level is the last run (none yet, or a story run since), the level
+        // about to be played is the one skipped.
+        logSkip(world, "Level_Mode",
+                record.levelID().value_or(saturatingAdd(saved.getInt(keys::kLevel), 1)));
+        return;
     }
+    // The story goes round, as it does after its last level.
+    const int skipped = record.storylevel().value_or(saved.getInt(keys::kStoryLevel));
+    const int next = saturatingAdd(saved.getInt(keys::kStoryLevel), 1);
+    saved.setInt(keys::kStoryLevel, next > kLastStoryLevel ? 0 : next);
+    saved.deleteKey(keys::kSkipLevelAsked);
+    saved.deleteKey(keys::kSkipLevelVideo);
+    world.loadScene("inapppurchase");
+    logSkip(world, "Story_Mode", skipped);
 }
 
 }  // namespace

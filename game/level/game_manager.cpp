@@ -149,13 +149,13 @@ void GameManager::start() {
     if (settingsPanel) settingpanel = settingsPanel->getComponent<engine::Animator>();
     TotalScore = saved.getInt(keys::kTotalScore);
     ScorePoints = TotalScore;
-    LevelRecord::of(world()).storylevel = storylevel;
 
     if (keys::isStoryMode(Mode)) {
         setUpStoryMode();
     } else {
         setUpLevelMode();
     }
+    LevelRecord::of(world()).record(Mode, LevelID, storylevel);
 }
 
 void GameManager::setUpLevelMode() {
@@ -172,7 +172,6 @@ void GameManager::setUpLevelMode() {
 
     Lvl = saved.getInt(keys::kLevel);
     LevelID = saturatingAdd(Lvl, 1);
-    LevelRecord::of(world()).levelID = LevelID;
     setDriving(false);
     MainCamera = engine::mainCamera(world());
     show(SecCamera, true);

@@ -297,4 +297,22 @@ TEST_F(LevelSceneTest, ASkipEarnedAfterTheLevelIsGoneNamesThatLevel) {
     EXPECT_EQ(saved().getInt("SavedQuest"), 1);
 }
 
+// The skip names the level of the last run only when that run was of the skip's own mode: after
+// a story run, a level-mode skip on the level selection names the level about to be played.
+TEST_F(LevelSceneTest, ASkipAfterAStoryRunNamesNoLevelOfAnEarlierRun) {
+    enterLevel({{"Level", 5}, {"OnBoardMs", 1}});
+    enterLevel({{"StoryMode", 1}, {"storylevel", 2}});
+    loadScene("crazylevelscene", [](engine::Scene&) {});
+    frames(2);
+    saved().setInt("StoryMode", 0);  // the garage's level mode
+    saved().setInt("Level", 3);      // the level chosen, about to be played
+    saved().setInt("skplvl", 1);
+    analytics().takeEvents();
+    game::MediationManager::Instance->ShowRewardedVideo();
+    frames();
+    ASSERT_TRUE(sdk().earn());
+    frames();
+    EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode Skip_Level_No=4"});
+}
+
 }  // namespace
