@@ -200,6 +200,24 @@ TEST_F(AdMediationTest, ContextSurvivesAVideoThatNeverPaysAndIsPaidByTheNextOne)
     EXPECT_EQ(saved().getInt("TotalScore"), 110);
 }
 
+// Asks in the same instant (one press bound to two handlers) with nothing loaded make one load
+// of each network; an ask in a later frame loads again.
+TEST_F(AdMediationTest, RewardedAsksOfOneInstantLoadOnce) {
+    settings().sdkFill = false;
+    settings().fallbackFill = false;
+    frames(2);
+    for (int frame = 1; frame <= 2; ++frame) {
+        const int sdkBefore = sdk().loadsAsked("rewarded");
+        const int fallbackBefore = fallback().loadsAsked("rewardedVideo");
+        manager().ShowRewardedVideo();
+        manager().ShowRewardedVideo();
+        EXPECT_EQ(sdk().loadsAsked("rewarded") - sdkBefore, 1) << frame;
+        EXPECT_EQ(fallback().loadsAsked("rewardedVideo") - fallbackBefore, 1) << frame;
+        frames();
+    }
+    EXPECT_EQ(showing(), "");
+}
+
 TEST_F(AdMediationTest, LevelSkipInLevelModeOpensOneMoreLevelAndIsPaidOnce) {
     frames(2);
     saved().setInt("SavedQuest", 3);

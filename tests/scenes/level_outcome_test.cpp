@@ -6,6 +6,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "game/level/tutorials.h"
+#include "kits/ads/ad_settings.h"
+#include "kits/ads/fallback_ad_network.h"
 #include "tests/scenes/level_scene_fixture.h"
 
 namespace {
@@ -230,6 +232,36 @@ TEST_F(LevelOutcomeTest, OnePressOfTheSkipOfferAsksForOneVideoThatSkips) {
     EXPECT_EQ(saved().getInt("SavedQuest"), 4);
     EXPECT_FALSE(saved().hasKey("skplvl"));
     EXPECT_FALSE(saved().hasKey("skiplevel"));
+}
+
+// The Watch button runs both skip handlers; with no video to show, the one press asks each
+// network for one rewarded load, and a later press asks again.
+TEST_F(LevelOutcomeTest, OneWatchPressWithNoVideoAsksEachNetworkForOneLoad) {
+    clearFailures(enterLevel({{"Level", 3}, {"OnBoardMs", 1}}));
+    for (int failure = 0; failure < 2; ++failure) {
+        GameManager& gm = enterLevel({});
+        startRun(gm);
+        runOutOfTime(gm);
+    }
+    ASSERT_TRUE(active("SkipLevel_PopUp"));
+    auto& settings = *world().system<kits::ads::AdSettings>();
+    settings.sdkFill = false;
+    settings.fallbackFill = false;
+    game::MediationManager::Instance->RequestRewarded();  // the ready video goes unfilled
+    frames(2);
+    auto& fallback = *world().system<kits::ads::FallbackAdNetwork>();
+    auto& watch = *object("Watch_button").getComponent<engine::Button>();
+    for (int press = 1; press <= 2; ++press) {
+        const int sdkBefore = sdk().loadsAsked("rewarded");
+        const int fallbackBefore = fallback.loadsAsked("rewardedVideo");
+        watch.click();
+        frames(2);
+        EXPECT_EQ(sdk().loadsAsked("rewarded") - sdkBefore, 1) << "press " << press;
+        EXPECT_EQ(fallback.loadsAsked("rewardedVideo") - fallbackBefore, 1) << "press " << press;
+        EXPECT_FALSE(sdk().showing().has_value());
+        EXPECT_EQ(saved().getInt("skplvl"), 1) << "the skip stays asked for";
+        EXPECT_EQ(saved().getInt("skiplevel"), 1);
+    }
 }
 
 }  // namespace
