@@ -169,7 +169,8 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         cast.createChild(name).setActive(false);
     }
 
-    // A burst of confetti round the car while the level-info popup is up.
+    // A burst of confetti round the car while the level-info popup is up; the level puts it
+    // where the car stands when it shows it.
     auto& confetti = scene.createObject("SuccessPArticles");
     const glm::vec4 confettiColors[] = {
         colors::kAccent, colors::kGo, colors::kStop, {0.3f, 0.6f, 1.0f, 1}};

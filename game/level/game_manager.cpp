@@ -270,12 +270,13 @@ void GameManager::PlayerOn() {
         setText(LevelInfo, Leveltext[static_cast<size_t>(level)]);
         setText(infoText, Leveltext[static_cast<size_t>(level)]);
     }
-    startSequence(Okbutton());
+    // The car stands at its start before the popup's confetti is put round it.
     show(selectedCar(), true);
     placeCar(selectedCar(), entry(PlayerPos, level));
     showLevelObjects();
     show(entry(Stars, level), true);
     ShowScore();
+    startSequence(Okbutton());
 }
 
 void GameManager::showLevelObjects() {
@@ -288,6 +289,13 @@ void GameManager::showLevelObjects() {
 engine::TimedSequence GameManager::Okbutton() {
     enterState(RunState::Briefing);
     show(SecCamera, false);
+    // The car has just been placed: the chase camera starts behind it rather than sweeping
+    // over from where it was, and the confetti bursts round it, where that camera looks.
+    if (MainCam) {
+        if (auto* chase = MainCam->getComponent<kits::CarChaseCamera>()) chase->snap();
+    }
+    if (SuccessPArticles && drivenCar())
+        SuccessPArticles->transform().setPosition(drivenCar()->transform().position());
     show(SuccessPArticles, true);
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);

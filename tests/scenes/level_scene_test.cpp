@@ -267,6 +267,35 @@ TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
     }
 }
 
+// The level-info popup's confetti bursts round the player's car, in front of the camera that
+// shows the car, in either mode.
+TEST_F(LevelSceneTest, TheConfettiBurstsRoundTheCarInView) {
+    struct Case {
+        int storyMode, level, storylevel;
+        const char* car;
+    };
+    for (const Case c :
+         {Case{0, 3, 0, "Player[0]"}, Case{0, 8, 0, "Player[0]"}, Case{1, 0, 4, "vehicle[4]"}}) {
+        enterLevel({{"StoryMode", c.storyMode},
+                    {"Level", c.level},
+                    {"storylevel", c.storylevel},
+                    {"OnBoardMs", 1}});
+        ASSERT_TRUE(active("SuccessPArticles")) << c.car;
+        const glm::vec3 car = object(c.car).transform().position();
+        EXPECT_LT(glm::distance(object("SuccessPArticles").transform().position(), car), 0.01f)
+            << c.car;
+        engine::Camera* camera = engine::mainCamera(world());
+        ASSERT_NE(camera, nullptr);
+        const engine::Transform& view = camera->transform();
+        for (const auto& bit : object("SuccessPArticles").children()) {
+            const glm::vec3 toBit = bit->transform().position() - view.position();
+            EXPECT_GT(glm::dot(glm::normalize(toBit), view.forward()), 0.5f)
+                << c.car << ": within the camera's view";
+            EXPECT_LT(glm::length(toBit), 15.0f) << c.car;
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, ALevelOutsideTheTableSetsUpNothingButTheBanner) {
     for (const int stored : {12, -3, std::numeric_limits<std::int32_t>::max()}) {
         GameManager& gm = enterLevel({{"Level", stored}, {"OnBoardMs", 1}});
