@@ -31,9 +31,10 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
               {260, 130}, 22);
     gm.settingsPanel = &panel;
 
-    // The refuelling button, shown at a refuelling spot.
+    // The refuelling button, hidden until the car stops at a refuelling spot.
     auto& addFuel =
         ui::button(canvasother, "AddFuelBtn", "Refuel", {520, 120}, {180, 70}, colors::kGo);
+    addFuel.gameObject().setActive(false);
     gm.AddFuelBtn = &addFuel.gameObject();
 }
 
@@ -208,11 +209,8 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     }
     popupButton(carPanel, "ToGarage_button", "Garage", {-110, 150}, colors::kAccent)
         .bind(gm, ENGINE_OP(GameManager, offCanvasother));
-    auto& notNow =
-        popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral);
-    notNow.bind(gm, ENGINE_OP(GameManager, buycarNo));
-    notNow.bindSetActive(carPanel, false);
-    notNow.bindSetActive(*gm.Success_PopUp, true);
+    popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral)
+        .bind(gm, ENGINE_OP(GameManager, buycarNo));
     gm.Carpanel = &carPanel;
 }
 

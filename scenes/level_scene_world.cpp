@@ -95,10 +95,12 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         auto& finish =
             marker(objects, "Finish", levels[i].finish, "flag", {0.1f, 0.9f, 0.2f, 1}, 7.0f);
         finish.setTag("finishline");
-        finish.setActive(false);  // shown once the passenger is on board
+        finish.setActive(false);   // shown once the passenger is on board
+        objects.setActive(false);  // the level's set-up shows its own
         gm.Levels.push_back(&objects);
         auto& star = marker(levelRoot, indexed("Stars", i), levels[i].pickup + glm::vec3{0, 4, 0},
                             "star", colors::kAccent, 0.8f);
+        star.setActive(false);
         gm.Stars.push_back(&star);
     }
 
@@ -106,6 +108,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     for (size_t i = 0; i < content::kCars.size(); ++i) {
         auto& car = buildPlayerCar(scene, &garage, indexed("Player", i), content::kCars[i]);
         switchOffControls(car);
+        car.setActive(false);  // level mode shows the garage's choice; story mode none
         gm.Player.push_back(&car);
         gm.DirArrow.push_back(&arrowAbove(car, indexed("DirArrow", i)));
     }
@@ -113,17 +116,25 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     const auto story = content::storyPlans(city);
     auto& storyRoot = scene.createObject("Story");
     for (size_t s = 0; s < story.size(); ++s) {
+        // Story mode shows the objects of its own story level; level mode none of them, so
+        // that no story pick-up beacon or minimap dot shows in a level-mode level.
         auto& objects = storyRoot.createChild(indexed("StoryLevel", s));
+        objects.setActive(false);
         gm.StoryLevel.push_back(&objects);
-        gm.startposition.push_back(&pose(storyRoot, indexed("startposition", s), story[s].start));
-        gm.Endposition.push_back(&marker(storyRoot, indexed("Endposition", s), story[s].pickup,
-                                         "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f));
+        auto& start = pose(storyRoot, indexed("startposition", s), story[s].start);
+        start.setActive(false);
+        gm.startposition.push_back(&start);
+        auto& pickup = marker(storyRoot, indexed("Endposition", s), story[s].pickup, "person",
+                              {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        pickup.setActive(false);
+        gm.Endposition.push_back(&pickup);
         auto& destination = marker(storyRoot, indexed("finalPosition", s), story[s].finish, "flag",
                                    {0.1f, 0.9f, 0.2f, 1}, 7.0f);
         destination.setActive(false);  // the story shows it after the pick-up
         gm.finalPosition.push_back(&destination);
         auto& car = buildPlayerCar(scene, &storyRoot, indexed("vehicle", s), content::kCars[0]);
         switchOffControls(car);
+        car.setActive(false);
         gm.vehicle.push_back(&car);
         gm.DirArrowStory.push_back(&arrowAbove(car, indexed("DirArrowStory", s)));
     }
@@ -159,7 +170,8 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         cast.createChild(name).setActive(false);
     }
 
-    // A burst of confetti round the car while the level-info popup is up.
+    // A burst of confetti round the car while the level-info popup is up; the level puts it
+    // where the car stands when it shows it.
     auto& confetti = scene.createObject("SuccessPArticles");
     const glm::vec4 confettiColors[] = {
         colors::kAccent, colors::kGo, colors::kStop, {0.3f, 0.6f, 1.0f, 1}};

@@ -56,8 +56,10 @@ void buildMainScene(engine::Scene& scene) {
 
     // The controller's own source is the music source, so that switching it off silences the music.
     scene.createObject("AudioManager").addComponent<game::AudioManager>().BGM = &music;
+    // The pause and info buttons stop all game sound at their press; their click must still
+    // be heard then, once.
     auto& clicks = scene.createObject("AudioSrc");
-    clicks.addComponent<engine::AudioSource>();
+    clicks.addComponent<engine::AudioSource>().oneShotsIgnorePause = true;
     gm.AudioSrc = &clicks;
 
     level_scene::buildWorld(scene, gm);

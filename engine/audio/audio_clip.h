@@ -27,7 +27,10 @@ class Mixer {
     virtual void play(Channel channel, const AudioClip& clip, float volume, bool loop) = 0;
     virtual void stop(Channel channel) = 0;
     virtual void setVolume(Channel channel, float volume) = 0;
-    virtual void playOneShot(const AudioClip& clip, float volume) = 0;
+    /// `ignoresPause`: the sound plays on through setPaused(true), as a phone's interface
+    /// sounds do.
+    virtual void playOneShot(const AudioClip& clip, float volume, bool ignoresPause) = 0;
+    /// Pauses or resumes everything but the one-shots that ignore the pause.
     virtual void setPaused(bool paused) = 0;
 };
 

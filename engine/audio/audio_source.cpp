@@ -61,8 +61,9 @@ void AudioSource::playOneShot(const AudioClipRef& sound, float volumeScale) {
     AudioSystem* audio = system();
     if (!audio) return;
     const float scale = std::max(0.0f, volumeScale);
-    audio->mixer().playOneShot(*sound, std::min(1.0f, m_volume * scale));
-    audio->recordOneShot({sound->name, scale, gameObject().name()});
+    audio->mixer().playOneShot(*sound, std::min(1.0f, m_volume * scale), oneShotsIgnorePause);
+    audio->startOneShot({sound->name, scale, gameObject().name()}, sound->lengthSeconds,
+                        oneShotsIgnorePause);
 }
 
 void AudioSource::advance(float seconds) {

@@ -15,6 +15,10 @@ class AudioSource : public Component {
     bool loop = false;
     /// Starts the clip when the source becomes enabled on an active object.
     bool playOnAwake = false;
+    /// Its one-shots play on through the global pause, as a phone's interface sounds do: the
+    /// click of a button that pauses the game is heard once, at the press, not cut by the pause
+    /// and heard again when the game resumes.
+    bool oneShotsIgnorePause = false;
 
     float volume() const { return m_volume; }
     /// Clamped to 0..1; the mixer hears of it only when it changes.

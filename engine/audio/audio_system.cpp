@@ -17,9 +17,28 @@ void AudioSystem::setPaused(bool paused) {
     if (m_paused == paused) return;
     m_paused = paused;
     m_mixer->setPaused(paused);
+    for (Sounding& sound : m_sounding) {
+        if (sound.ignoresPause) continue;
+        if (!paused && sound.held) {
+            // What the pause cut is heard now, where it stopped.
+            OneShot again = sound.shot;
+            again.resumed = true;
+            keepForTools(std::move(again));
+        }
+        sound.held = paused;
+    }
+}
+
+void AudioSystem::startOneShot(OneShot shot, float seconds, bool ignoresPause) {
+    keepForTools(shot);
+    if (seconds > 0.0f) m_sounding.push_back({std::move(shot), seconds, ignoresPause});
 }
 
 void AudioSystem::advance(float unscaledSeconds) {
+    for (Sounding& sound : m_sounding) {
+        if (!sound.held) sound.remaining -= unscaledSeconds;
+    }
+    std::erase_if(m_sounding, [](const Sounding& sound) { return sound.remaining <= 0.0f; });
     if (m_paused) return;
     // Copy: a source that ends may cause others to be added or removed.
     const auto sources = m_sources;
@@ -37,7 +56,7 @@ std::vector<AudioSystem::OneShot> AudioSystem::takeOneShots() {
     return shots;
 }
 
-void AudioSystem::recordOneShot(OneShot shot) {
+void AudioSystem::keepForTools(OneShot shot) {
     if (m_oneShots.size() == kMaxPendingOneShots) {
         m_oneShots.pop_front();
         if (m_droppedOneShots++ == 0) {

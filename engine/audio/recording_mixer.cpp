@@ -20,8 +20,8 @@ void RecordingMixer::setVolume(Channel channel, float volume) {
     record({"volume", channel, {}, volume, false});
 }
 
-void RecordingMixer::playOneShot(const AudioClip& clip, float volume) {
-    record({"oneshot", 0, clip.name, volume, false});
+void RecordingMixer::playOneShot(const AudioClip& clip, float volume, bool ignoresPause) {
+    record({"oneshot", 0, clip.name, volume, false, ignoresPause});
 }
 
 void RecordingMixer::setPaused(bool paused) {

@@ -19,6 +19,7 @@ class RecordingMixer : public Mixer {
         std::string clip;
         float volume = 0.0f;
         bool loop = false;
+        bool ignoresPause = false;  ///< for "oneshot"
     };
 
     static constexpr size_t kDefaultCapacity = 4096;
@@ -28,7 +29,7 @@ class RecordingMixer : public Mixer {
     void play(Channel channel, const AudioClip& clip, float volume, bool loop) override;
     void stop(Channel channel) override;
     void setVolume(Channel channel, float volume) override;
-    void playOneShot(const AudioClip& clip, float volume) override;
+    void playOneShot(const AudioClip& clip, float volume, bool ignoresPause) override;
     void setPaused(bool paused) override;
 
     /// The newest calls, oldest first; at most capacity() of them.

@@ -193,13 +193,17 @@ void MediationManager::ShowInterstitial() {
 }
 
 void MediationManager::ShowRewardedVideo() {
-    // A second ask while a video already covers the screen (one press bound to two skip
-    // handlers) can show nothing; it must not load spare ads either.
+    // One press of the skip offer runs two handlers that each ask. A second ask while a video
+    // already covers the screen can show nothing; one in the same instant as an ask that found
+    // nothing loaded would only load the same ads again. Neither asks the networks for more.
     if (Sdk* ads = sdk(); ads && ads->showing()) return;
     if (rewardedAd && rewardedAd->isLoaded()) {
         rewardedAd->show();
         return;
     }
+    const std::int64_t frame = world().time().frameCount();
+    if (m_rewardedLoadFrame == frame) return;
+    m_rewardedLoadFrame = frame;
     if (FallbackAdsManager::Instance) FallbackAdsManager::Instance->LoadRewardedAd();
     RequestRewarded();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/component.h"
 #include "kits/ads/mobile_ads_sdk.h"
@@ -97,6 +100,8 @@ class MediationManager : public engine::Component {
     }
 
     bool m_duplicate = false;
+    /// The frame in which ShowRewardedVideo last found nothing loaded and asked for loads.
+    std::optional<std::int64_t> m_rewardedLoadFrame;
     // Rewarded ads replaced by a newer request: they still call back, so they live on.
     std::vector<Request> m_replacedRewarded;
 };

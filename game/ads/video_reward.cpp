@@ -24,32 +24,27 @@ void logSkip(engine::World& world, const char* mode, int number) {
 
 void grantLevelSkip(engine::World& world, SavedState& saved) {
     const LevelRecord& record = LevelRecord::of(world);
-    switch (saved.getInt(keys::kStoryMode)) {
-        case 0: {
-            // Past the last level every level is open already; more would mean nothing.
-            const int quest = saved.getInt(keys::kSavedQuest);
-            saved.setInt(keys::kSavedQuest, std::min(quest + 1, kHighestSavedQuest));
-            saved.deleteKey(keys::kSkipLevelAsked);
-            saved.deleteKey(keys::kSkipLevelVideo);
-            world.loadScene("crazylevelscene");
-            // Before any level has run, the level about to be played is the one skipped.
-            logSkip(world, "Level_Mode", record.levelID.value_or(saved.getInt(keys::kLevel) + 1));
-            break;
-        }
-        case 1: {
-            // The story goes round, as it does after its last level.
-            const int skipped = record.storylevel.value_or(saved.getInt(keys::kStoryLevel));
-            const int next = saved.getInt(keys::kStoryLevel) + 1;
-            saved.setInt(keys::kStoryLevel, next > kLastStoryLevel ? 0 : next);
-            saved.deleteKey(keys::kSkipLevelAsked);
-            saved.deleteKey(keys::kSkipLevelVideo);
-            world.loadScene("inapppurchase");
-            logSkip(world, "Story_Mode", skipped);
-            break;
-        }
-        default:
-            break;
+    if (!keys::isStoryMode(saved.getInt(keys::kStoryMode))) {
+        // Past the last level every level is open already; more would mean nothing.
+        const int quest = saved.getInt(keys::kSavedQuest);
+        saved.setInt(keys::kSavedQuest, std::min(saturatingAdd(quest, 1), kHighestSavedQuest));
+        saved.deleteKey(keys::kSkipLevelAsked);
+        saved.deleteKey(keys::kSkipLevelVideo);
+        world.loadScene("crazylevelscene");
+        // When no level-mode level is the last run (none yet, or a story run since), the level
+        // about to be played is the one skipped.
+        logSkip(world, "Level_Mode",
+                record.levelID().value_or(saturatingAdd(saved.getInt(keys::kLevel), 1)));
+        return;
     }
+    // The story goes round, as it does after its last level.
+    const int skipped = record.storylevel().value_or(saved.getInt(keys::kStoryLevel));
+    const int next = saturatingAdd(saved.getInt(keys::kStoryLevel), 1);
+    saved.setInt(keys::kStoryLevel, next > kLastStoryLevel ? 0 : next);
+    saved.deleteKey(keys::kSkipLevelAsked);
+    saved.deleteKey(keys::kSkipLevelVideo);
+    world.loadScene("inapppurchase");
+    logSkip(world, "Story_Mode", skipped);
 }
 
 }  // namespace
@@ -57,11 +52,11 @@ void grantLevelSkip(engine::World& world, SavedState& saved) {
 void grantVideoReward(engine::World& world) {
     SavedState saved = SavedState::of(world);
     if (NewWatchVideo::freeconbool) {
-        saved.raise(keys::kTotalScore, 10);
+        saved.addInt(keys::kTotalScore, 10);
         NewWatchVideo::freeconbool = false;
     }
     if (saved.getInt(keys::kPlayerVideo) == 1) {
-        saved.raise(keys::kTotalScore, 100);
+        saved.addInt(keys::kTotalScore, 100);
         saved.deleteKey(keys::kPlayerVideo);
     }
     if (saved.getInt(keys::kSkipLevelVideo) == 1) grantLevelSkip(world, saved);

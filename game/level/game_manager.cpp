@@ -66,6 +66,10 @@ engine::GameObject* GameManager::selectedCar() const {
     return entry(Player, gameplay::count);
 }
 
+engine::GameObject* GameManager::drivenCar() const {
+    return keys::isStoryMode(Mode) ? entry(vehicle, storylevel) : selectedCar();
+}
+
 void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
     if (!car || !pose) return;
     car->transform().setPosition(pose->transform().position());
@@ -92,10 +96,13 @@ void GameManager::enterState(RunState next) {
 
 void GameManager::setDriving(bool on) {
     // The driving controls on screen and the cars' seats go together: with the controls
-    // hidden, neither the keys nor the gamepad nor a bot drives.
+    // hidden, neither the keys nor the gamepad nor a bot drives. Only the run's own car has a
+    // seat that answers; the other mode's cars stay parked even if something shows them.
     enable(ControlCanvas, on);
+    const engine::GameObject* driven = drivenCar();
     for (const auto* list : {&Player, &vehicle}) {
-        for (const auto& car : *list) ui::enableComponent<kits::CarControls>(car, on);
+        for (const auto& car : *list)
+            ui::enableComponent<kits::CarControls>(car, on && car.get() == driven);
     }
 }
 
@@ -113,33 +120,42 @@ void GameManager::setChaseCamera(bool enabled) {
 
 // ---- scene load ---------------------------------------------------------------------------
 
+void GameManager::followDrivenCar() {
+    engine::GameObject* car = drivenCar();
+    if (cameraNew) {
+        if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>()) orbit->setTarget(car);
+    }
+    for (const auto& rig : {MainCam, SecCamera}) {
+        if (engine::GameObject* live = rig.get()) {
+            if (auto* chase = live->getComponent<kits::CarChaseCamera>()) chase->target = car;
+        }
+    }
+    if (miniM) miniM->follow = car;
+}
+
 void GameManager::start() {
     SavedState saved = SavedState::of(world());
-    if (cameraNew) {
-        if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>())
-            orbit->setTarget(selectedCar());
-    }
+    // The mode first: every camera and the minimap follow the car of this run's mode.
+    Mode = saved.getInt(keys::kStoryMode);
+    storylevel = saved.getInt(keys::kStoryLevel);
+    miniM = world().findObjectOfType<kits::Minimap>();
+    followDrivenCar();
     setTimeScale(1.0f);
     if (!audioSource) audioSource = gameObject().getComponent<engine::AudioSource>();
     const bool noMusic = saved.hasKey(keys::kNoMusic);
     if (noMusic && audioSource) audioSource->setEnabled(false);
 
-    miniM = world().findObjectOfType<kits::Minimap>();
-    Mode = saved.getInt(keys::kStoryMode);
     theAM = world().findObjectOfType<AudioManager>();
-    storylevel = saved.getInt(keys::kStoryLevel);
     if (settingsPanel) settingpanel = settingsPanel->getComponent<engine::Animator>();
     TotalScore = saved.getInt(keys::kTotalScore);
     ScorePoints = TotalScore;
-    // The minimap follows the car being driven.
-    if (miniM) miniM->follow = Mode != 0 ? entry(vehicle, storylevel) : selectedCar();
-    LevelRecord::of(world()).storylevel = storylevel;
 
-    if (Mode == 0) {
-        setUpLevelMode();
-    } else {
+    if (keys::isStoryMode(Mode)) {
         setUpStoryMode();
+    } else {
+        setUpLevelMode();
     }
+    LevelRecord::of(world()).record(Mode, LevelID, storylevel);
 }
 
 void GameManager::setUpLevelMode() {
@@ -155,8 +171,7 @@ void GameManager::setUpLevelMode() {
     ui::enableControl(LvlInfoOk_button, false);
 
     Lvl = saved.getInt(keys::kLevel);
-    LevelID = Lvl + 1;
-    LevelRecord::of(world()).levelID = LevelID;
+    LevelID = saturatingAdd(Lvl, 1);
     setDriving(false);
     MainCamera = engine::mainCamera(world());
     show(SecCamera, true);
@@ -176,7 +191,7 @@ void GameManager::setUpLevelMode() {
             controloff();
             show(selectedCar(), true);
             placeCar(selectedCar(), entry(PlayerPos, level));
-            tutorial->tutorialOk();
+            tutorial->nextPage();  // its first page, without the click of a press
         } else {
             PlayerOn();
         }
@@ -242,7 +257,7 @@ void GameManager::setUpStoryMode() {
 // ---- the level-info popup -----------------------------------------------------------------
 
 void GameManager::PlayerOn() {
-    if (Mode != 0) {
+    if (keys::isStoryMode(Mode)) {
         if (storylevel >= 0 && storylevel < kStoryLevels) {
             setText(LevelInfo, StoryLeveltext[static_cast<size_t>(storylevel)]);
             setText(infoText, StoryLeveltext[static_cast<size_t>(storylevel)]);
@@ -255,12 +270,13 @@ void GameManager::PlayerOn() {
         setText(LevelInfo, Leveltext[static_cast<size_t>(level)]);
         setText(infoText, Leveltext[static_cast<size_t>(level)]);
     }
-    startSequence(Okbutton());
+    // The car stands at its start before the popup's confetti is put round it.
     show(selectedCar(), true);
     placeCar(selectedCar(), entry(PlayerPos, level));
     showLevelObjects();
     show(entry(Stars, level), true);
     ShowScore();
+    startSequence(Okbutton());
 }
 
 void GameManager::showLevelObjects() {
@@ -273,6 +289,13 @@ void GameManager::showLevelObjects() {
 engine::TimedSequence GameManager::Okbutton() {
     enterState(RunState::Briefing);
     show(SecCamera, false);
+    // The car has just been placed: the chase camera starts behind it rather than sweeping
+    // over from where it was, and the confetti bursts round it, where that camera looks.
+    if (MainCam) {
+        if (auto* chase = MainCam->getComponent<kits::CarChaseCamera>()) chase->snap();
+    }
+    if (SuccessPArticles && drivenCar())
+        SuccessPArticles->transform().setPosition(drivenCar()->transform().position());
     show(SuccessPArticles, true);
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);
@@ -334,7 +357,7 @@ void GameManager::update() {
     setText(Timeremain, answer);
     if (timeleft <= 0.0f) {
         failer = true;
-        if (Mode != 0 && wonWhenTimeRunsOut(storylevel)) {
+        if (keys::isStoryMode(Mode) && wonWhenTimeRunsOut(storylevel)) {
             success();
         } else {
             showfailure();
@@ -395,7 +418,7 @@ void GameManager::ShowScore() {
 }
 
 void GameManager::UpdateScore(int scr) {
-    TotalScore += scr;
+    TotalScore = saturatingAdd(TotalScore, scr);
     ScorePoints = TotalScore;
 }
 

@@ -196,6 +196,10 @@ class GameManager : public engine::Component {
     void setUpStoryMode();
     void placeCar(engine::GameObject* car, engine::GameObject* pose);
     engine::GameObject* selectedCar() const;
+    /// The car of this run: `vehicle`[storylevel] in story mode, the garage's car otherwise.
+    engine::GameObject* drivenCar() const;
+    /// Points the chase, preview and orbit cameras and the minimap at the car of this run.
+    void followDrivenCar();
     /// Moves the run to `next` and applies what that state fixes (time scale, sound, the
     /// driving controls, minimap, pause button, side controls and the medium banner).
     void enterState(RunState next);
@@ -205,7 +209,7 @@ class GameManager : public engine::Component {
     void pauseAudio(bool paused);
     void setChaseCamera(bool enabled);
     void showLevelObjects();
-    void freezeSelectedCar();
+    void freezeDrivenCar();
     void recordProgress();
     /// "Level_Mode_" / "Story_Mode_" + kind + "_Level_" + number; nothing for other modes.
     void logLevelEvent(const std::string& kind);

@@ -32,7 +32,7 @@ using ui::show;
 void GameManager::logLevelEvent(const std::string& kind) {
     auto* analytics = world().system<kits::Analytics>();
     if (!analytics) return;
-    if (Mode != 0) {
+    if (keys::isStoryMode(Mode)) {
         if (storylevel >= 0 && storylevel <= kStoryLevels) {
             analytics->logEvent("Story_Mode_" + kind + "_Level_" + std::to_string(storylevel + 1));
         }
@@ -46,8 +46,8 @@ void GameManager::recordProgress() {
         progress->updateLevel(std::string(keys::kLevel), Lvl);
 }
 
-void GameManager::freezeSelectedCar() {
-    if (engine::GameObject* car = selectedCar()) {
+void GameManager::freezeDrivenCar() {
+    if (engine::GameObject* car = drivenCar()) {
         if (auto* body = car->getComponent<engine::Rigidbody>())
             body->setConstraints(engine::constraints::kFreezeAll);
     }
@@ -59,7 +59,7 @@ void GameManager::levelcomplete() {
     decreasetime = false;
     levelup = true;
     success();
-    TotalScore += kWinCoins;
+    TotalScore = saturatingAdd(TotalScore, kWinCoins);
     ScorePoints = TotalScore;
     SavedState::of(world()).setInt(keys::kTotalScore, TotalScore);
 }
@@ -100,7 +100,7 @@ void GameManager::showUnlocked(std::string_view carKey) {
 
 void GameManager::showSuccess() {
     setChaseCamera(false);
-    if (Mode != 0) {
+    if (keys::isStoryMode(Mode)) {
         ui::showAll(vehicle, false);
         show(Success_PopUp, true);
         if (ads()) ads()->ShowNativeBanner();
@@ -140,7 +140,7 @@ void GameManager::showfailure() {
     if (audioSource && Failsound) audioSource->playOneShot(Failsound, 0.7f);
     show(canvasother, false);
     Failedwindow();
-    freezeSelectedCar();
+    freezeDrivenCar();
     logLevelEvent("Fail");
 }
 
@@ -150,7 +150,7 @@ void GameManager::Failedwindow() {
         show(Failed_PopUp, true);
     } else {
         show(SkipLevel_PopUp, true);
-        freezeSelectedCar();
+        freezeDrivenCar();
     }
     enterState(RunState::Failed);
 }
@@ -161,8 +161,8 @@ void GameManager::next() {
     Play_ButtonClickSound();
     levelup = false;
     SavedState saved = SavedState::of(world());
-    if (Mode != 0) {
-        const int nextStory = saved.getInt(keys::kStoryLevel) + 1;
+    if (keys::isStoryMode(Mode)) {
+        const int nextStory = saturatingAdd(saved.getInt(keys::kStoryLevel), 1);
         saved.setInt(keys::kStoryLevel, nextStory > kLastStoryLevel ? 0 : nextStory);
         if (ads()) ads()->HideNativeBanner();
         world().loadScene("MainScene");
@@ -218,7 +218,9 @@ void GameManager::offCanvasother() {
 void GameManager::buycarNo() {
     Play_ButtonClickSound();
     ui::showAll(vehicle, false);
-    if (ads()) ads()->ShowNativeBanner();
+    // "Not now" gives way to the success popup, which stops time behind it like every other.
+    show(Carpanel, false);
+    showSuccessPopup();
 }
 
 void GameManager::unlockedok() {

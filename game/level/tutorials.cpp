@@ -13,6 +13,11 @@ void Tutorials::awake() {
 }
 
 void Tutorials::tutorialOk() {
+    if (gm) gm->Play_ButtonClickSound();
+    nextPage();
+}
+
+void Tutorials::nextPage() {
     const int pages = tutorialPanel ? static_cast<int>(tutorialPanel->childCount()) : 0;
     if (progress > pages - 1) {
         endTutorial();
@@ -25,6 +30,7 @@ void Tutorials::tutorialOk() {
 }
 
 void Tutorials::skipTutorial() {
+    if (gm) gm->Play_ButtonClickSound();
     endTutorial();
 }
 
@@ -33,7 +39,7 @@ void Tutorials::endTutorial() {
     SavedState saved = SavedState::of(world());
     const int storyMode = saved.getInt(keys::kStoryMode);  // read before the run starts
     if (gm) gm->PlayerOn();
-    if (storyMode != 0) saved.setInt(keys::kTutorialInStory, 1);
+    if (keys::isStoryMode(storyMode)) saved.setInt(keys::kTutorialInStory, 1);
     saved.setInt(keys::kOnBoardLevel, 1);
     world().time().setTimeScale(1.0f);
 }

@@ -16,10 +16,13 @@ class Tutorials : public engine::Component {
     int progress = 0;
     engine::Ref<GameManager> gm;
 
-    /// Shows the next page, or ends the help after the last one.
+    /// A page's OK button: the click, then the next page (or the end after the last one).
     void tutorialOk();
-    /// Ends the help at once.
+    /// The skip button: the click, then the help ends at once.
     void skipTutorial();
+    /// Shows the next page, or ends the help after the last one, without a click: the level's
+    /// opening call, which no button makes.
+    void nextPage();
 
   protected:
     void awake() override;

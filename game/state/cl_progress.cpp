@@ -9,7 +9,7 @@ namespace game {
 
 bool CLProgress::record(const std::string& key, int currentLevel) {
     SavedState saved = SavedState::of(world());
-    saved.setInt(key, currentLevel + 1);
+    saved.setInt(key, saturatingAdd(currentLevel, 1));
     const std::int32_t reached = saved.getInt(key);
     if (saved.getInt(keys::kSavedQuest) >= reached) return false;
     saved.setInt(keys::kSavedQuest, reached);
@@ -18,7 +18,8 @@ bool CLProgress::record(const std::string& key, int currentLevel) {
 
 void CLProgress::updateLevel(const std::string& key, int currentLevel) {
     if (record(key, currentLevel)) {
-        engine::log().info("progress", "Proceed to level : " + std::to_string(currentLevel + 1));
+        engine::log().info("progress",
+                           "Proceed to level : " + std::to_string(saturatingAdd(currentLevel, 1)));
     }
 }
 

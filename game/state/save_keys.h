@@ -44,4 +44,11 @@ inline constexpr std::string_view kPlayerVideo = "player";        ///< 1: garage
 inline constexpr std::string_view kSkipLevelVideo = "skplvl";     ///< 1: skip the current level
 inline constexpr std::string_view kSkipLevelAsked = "skiplevel";  ///< 1: the level's skip button
 
+/// How every part of the game reads saved "StoryMode": 0 is level mode, anything else is story
+/// mode. The garage writes only 0 or 1; a stray value must mean the same mode to the level's
+/// set-up, its events, the tutorial, the level record and the skip reward.
+constexpr bool isStoryMode(int storyMode) {
+    return storyMode != 0;
+}
+
 }  // namespace game::keys

@@ -8,6 +8,11 @@
 
 namespace game {
 
+/// `value` + `delta`, held to the 32-bit range instead of overflowing it. Saved numbers are
+/// 32-bit, and a hand-edited or long-played save can sit at either end of the range: every raise
+/// or lowering of a saved number (or of a copy of one) goes through here.
+std::int32_t saturatingAdd(std::int32_t value, std::int64_t delta);
+
 /// The game's view of its saved state: the five operations on the engine's store, plus the
 /// one way the game raises a number.
 class SavedState {
@@ -23,9 +28,9 @@ class SavedState {
     void deleteKey(std::string_view key) { m_store.deleteKey(key); }
     void deleteAll() { m_store.deleteAll(); }
 
-    /// Reads the key (0 when absent), adds `amount` and writes it back; saturates rather than
-    /// wrapping past the 32-bit range.
-    std::int32_t raise(std::string_view key, std::int32_t amount);
+    /// Reads the key (0 when absent), adds `delta` (saturatingAdd) and writes the sum back;
+    /// returns it.
+    std::int32_t addInt(std::string_view key, std::int64_t delta);
     /// "car" + index: whether the vehicle with that garage index is owned (index 0 always is).
     bool ownsCar(int index) const;
     static std::string carKey(int index) { return "car" + std::to_string(index); }

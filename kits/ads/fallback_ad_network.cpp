@@ -31,7 +31,13 @@ void FallbackAdNetwork::initialize(std::string gameId, bool /*testMode*/,
     });
 }
 
+int FallbackAdNetwork::loadsAsked(const std::string& placement) const {
+    const auto found = m_loadsAsked.find(placement);
+    return found == m_loadsAsked.end() ? 0 : found->second;
+}
+
 void FallbackAdNetwork::load(const std::string& placement, std::weak_ptr<LoadListener> listener) {
+    ++m_loadsAsked[placement];
     const double due = m_thread.now() + m_settings.latency.load();
     AdSettings& settings = m_settings;
     m_thread.schedule(due, [this, placement, &settings, listener = std::move(listener)]() {

@@ -48,6 +48,8 @@ class FallbackAdNetwork : public engine::WorldSystem {
     void initialize(std::string gameId, bool testMode, std::weak_ptr<InitListener> listener);
     /// Loads a placement; the listener hears loaded or failed after the network's latency.
     void load(const std::string& placement, std::weak_ptr<LoadListener> listener);
+    /// Loads asked for `placement` so far, filled or not: the requests the network counts.
+    int loadsAsked(const std::string& placement) const;
     /// Shows a loaded placement full screen (failed when it is not loaded).
     void show(const std::string& placement, std::weak_ptr<ShowListener> listener);
     void setBannerPosition(BannerPosition position) { m_bannerPosition = position; }
@@ -76,6 +78,7 @@ class FallbackAdNetwork : public engine::WorldSystem {
     std::string m_gameId;
     bool m_initialized = false;
     std::map<std::string, bool> m_loaded;  // by placement: whether a show may start
+    std::map<std::string, int> m_loadsAsked;
     std::optional<std::string> m_showing;
     std::weak_ptr<ShowListener> m_showListener;
     std::optional<std::string> m_banner;

@@ -1,11 +1,15 @@
 #include "kits/ads/mobile_ads_sdk.h"
 
+#include <array>
+#include <string_view>
+
 namespace kits::ads {
 
 namespace {
 constexpr int kBanner = 0;
 constexpr int kInterstitial = 1;
 constexpr int kRewarded = 2;
+constexpr std::array<std::string_view, 3> kKindNames{"banner", "interstitial", "rewarded"};
 }  // namespace
 
 struct MobileAdsSdk::AdState {
@@ -136,6 +140,7 @@ void MobileAdsSdk::Ad::load(const AdRequest& /*request*/) {
     if (s.destroyed || s.loading) return;
     s.loading = true;
     MobileAdsSdk& sdk = *s.sdk;
+    ++sdk.m_loadsAsked[static_cast<size_t>(s.kind)];
     AdSettings& settings = sdk.m_settings;
     const double due = sdk.m_thread.now() + settings.latency.load();
     sdk.scheduleEvent(m_state, due, [state = m_state, &settings]() {
@@ -155,6 +160,13 @@ void MobileAdsSdk::scheduleEvent(const std::shared_ptr<AdState>& state, double d
                                  AdNetworkThread::Job job) {
     ++state->pending;
     m_thread.schedule(due, std::move(job));
+}
+
+int MobileAdsSdk::loadsAsked(const std::string& kind) const {
+    for (const int k : {kBanner, kInterstitial, kRewarded}) {
+        if (kind == kKindNames[static_cast<size_t>(k)]) return m_loadsAsked[static_cast<size_t>(k)];
+    }
+    return 0;
 }
 
 std::optional<ShowingAd> MobileAdsSdk::showing() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -83,6 +84,9 @@ class MobileAdsSdk : public engine::WorldSystem {
     std::unique_ptr<Ad> createRewarded(std::string unit);
 
     std::optional<ShowingAd> showing() const;
+    /// Loads asked of the SDK so far for ads of `kind` ("banner", "interstitial" or
+    /// "rewarded"), filled or not: the requests the network counts.
+    int loadsAsked(const std::string& kind) const;
     /// The viewer watches the rewarded ad on screen to its end: earned, then closed.
     bool earn();
     /// The viewer closes the ad on screen.
@@ -107,6 +111,7 @@ class MobileAdsSdk : public engine::WorldSystem {
     AdNetworkThread m_thread;
     std::vector<std::weak_ptr<AdState>> m_banners;
     std::shared_ptr<AdState> m_showing;
+    std::array<int, 3> m_loadsAsked{};  // by kind of ad
 };
 
 }  // namespace kits::ads

@@ -13,7 +13,12 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kSourceChannels = 32;  // reserved, one per audio source (by its number)
+// Then the one-shots that play through the pause (interface clicks), then all other one-shots.
+constexpr int kUnpausedChannels = 8;
+constexpr int kFirstEffectChannel = kSourceChannels + kUnpausedChannels;
 constexpr int kAllChannels = 64;
+constexpr int kUnpausedGroup = 1;
+constexpr int kEffectGroup = 2;
 
 int mixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -31,6 +36,8 @@ SdlMixer::SdlMixer() {
     m_open = true;
     Mix_AllocateChannels(kAllChannels);
     Mix_ReserveChannels(kSourceChannels);
+    Mix_GroupChannels(kSourceChannels, kFirstEffectChannel - 1, kUnpausedGroup);
+    Mix_GroupChannels(kFirstEffectChannel, kAllChannels - 1, kEffectGroup);
 }
 
 SdlMixer::~SdlMixer() {
@@ -78,20 +85,26 @@ void SdlMixer::setVolume(Channel channel, float volume) {
     if (m_open) Mix_Volume(sdlChannel(channel), mixVolume(volume));
 }
 
-void SdlMixer::playOneShot(const engine::AudioClip& clip, float volume) {
+void SdlMixer::playOneShot(const engine::AudioClip& clip, float volume, bool ignoresPause) {
     if (!m_open) return;
     Mix_Chunk* chunk = chunkFor(clip);
     if (!chunk) return;
-    const int sdl = Mix_PlayChannel(-1, chunk, 0);  // a free unreserved channel
-    if (sdl >= 0) Mix_Volume(sdl, mixVolume(volume));
+    const int group = ignoresPause ? kUnpausedGroup : kEffectGroup;
+    int sdl = Mix_GroupAvailable(group);
+    if (sdl < 0 && ignoresPause) sdl = Mix_GroupOldest(group);  // a click never goes unheard
+    if (sdl < 0) return;
+    Mix_Volume(sdl, mixVolume(volume));
+    Mix_PlayChannel(sdl, chunk, 0);
 }
 
 void SdlMixer::setPaused(bool paused) {
     if (!m_open) return;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
+    if (!paused) {
         Mix_Resume(-1);
+        return;
+    }
+    for (int channel = 0; channel < kAllChannels; ++channel) {
+        if (channel < kSourceChannels || channel >= kFirstEffectChannel) Mix_Pause(channel);
     }
 }
 

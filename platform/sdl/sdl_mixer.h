@@ -12,7 +12,8 @@ struct Mix_Chunk;
 namespace platform {
 
 /// The engine's sounds through SDL_mixer: one reserved channel per audio source, free channels
-/// for one-shots, clips synthesized on first use. Without a sound device it logs one line and
+/// for one-shots (a few kept apart for those that ignore the pause), clips synthesized on first
+/// use. Without a sound device it logs one line and
 /// stays silent; the game runs the same.
 class SdlMixer : public engine::Mixer {
   public:
@@ -26,7 +27,7 @@ class SdlMixer : public engine::Mixer {
     void play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) override;
     void stop(Channel channel) override;
     void setVolume(Channel channel, float volume) override;
-    void playOneShot(const engine::AudioClip& clip, float volume) override;
+    void playOneShot(const engine::AudioClip& clip, float volume, bool ignoresPause) override;
     void setPaused(bool paused) override;
 
   private:

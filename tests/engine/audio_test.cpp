@@ -77,6 +77,40 @@ TEST_F(AudioTest, GlobalPauseHoldsPlaybackAndSoundIgnoresTimeScale) {
     EXPECT_EQ(mixer().calls().back().what, "resume");
 }
 
+// What the global pause does to a one-off: caught midway, it is heard again on resume, unless
+// its source lets one-shots ignore the pause (interface clicks).
+TEST_F(AudioTest, TheGlobalPauseHoldsOneShotsInFlightExceptThoseThatIgnoreIt) {
+    struct Case {
+        const char* name;
+        bool ignoresPause;
+        int framesBeforePause;
+        bool playedDuringPause;
+        std::vector<bool> heard;  // the record's entries, `resumed` of each
+    };
+    for (const Case& c : {Case{"caught by the pause", false, 0, false, {false, true}},
+                          Case{"ignores the pause", true, 0, false, {false}},
+                          Case{"ended before the pause", false, 12, false, {false}},
+                          Case{"started during the pause", false, 0, true, {false}}}) {
+        click->oneShotsIgnorePause = c.ignoresPause;
+        engine.audio().takeOneShots();
+        const auto touch = engine::makeClip("touch", 0.15f);
+        if (!c.playedDuringPause) click->playOneShot(touch, 0.8f);
+        frames(c.framesBeforePause);
+        engine.audio().setPaused(true);
+        if (c.playedDuringPause) click->playOneShot(touch, 0.8f);
+        frames(30);
+        engine.audio().setPaused(false);
+        frames(30);
+        std::vector<bool> heard;
+        for (const auto& shot : engine.audio().takeOneShots()) heard.push_back(shot.resumed);
+        EXPECT_EQ(heard, c.heard) << c.name;
+        EXPECT_EQ(mixer().calls().back().what, "resume");
+    }
+    click->oneShotsIgnorePause = true;
+    click->playOneShot(engine::makeClip("touch", 0.15f), 0.8f);
+    EXPECT_TRUE(mixer().calls().back().ignoresPause) << "the mixer is told to keep it playing";
+}
+
 TEST_F(AudioTest, LeavingTheSceneStopsItsSources) {
     world().registerScene("Next", [](engine::Scene&) {});
     world().loadScene("Next");

@@ -200,6 +200,24 @@ TEST_F(AdMediationTest, ContextSurvivesAVideoThatNeverPaysAndIsPaidByTheNextOne)
     EXPECT_EQ(saved().getInt("TotalScore"), 110);
 }
 
+// Asks in the same instant (one press bound to two handlers) with nothing loaded make one load
+// of each network; an ask in a later frame loads again.
+TEST_F(AdMediationTest, RewardedAsksOfOneInstantLoadOnce) {
+    settings().sdkFill = false;
+    settings().fallbackFill = false;
+    frames(2);
+    for (int frame = 1; frame <= 2; ++frame) {
+        const int sdkBefore = sdk().loadsAsked("rewarded");
+        const int fallbackBefore = fallback().loadsAsked("rewardedVideo");
+        manager().ShowRewardedVideo();
+        manager().ShowRewardedVideo();
+        EXPECT_EQ(sdk().loadsAsked("rewarded") - sdkBefore, 1) << frame;
+        EXPECT_EQ(fallback().loadsAsked("rewardedVideo") - fallbackBefore, 1) << frame;
+        frames();
+    }
+    EXPECT_EQ(showing(), "");
+}
+
 TEST_F(AdMediationTest, LevelSkipInLevelModeOpensOneMoreLevelAndIsPaidOnce) {
     frames(2);
     saved().setInt("SavedQuest", 3);
@@ -241,16 +259,24 @@ TEST_F(AdMediationTest, LevelSkipInLevelModeOpensOneMoreLevelAndIsPaidOnce) {
 
 TEST_F(AdMediationTest, SkipRewardsStayWithinTheGamesLevelsAndNameTheLastLevelRun) {
     frames(2);
-    game::LevelRecord::of(world()).levelID = 10;
-    game::LevelRecord::of(world()).storylevel = 4;
     struct Case {
+        int lastRunMode, lastLevelID, lastStoryLevel;  // the run the level scene recorded
         int storyMode, savedQuest, storylevel, wantQuest, wantStory;
         const char* event;
     };
-    for (const Case c :
-         {Case{0, 9, 0, 9, 0, "Level_Mode Skip_Level_No=10"},
-          Case{1, 0, 4, 0, 0, "Story_Mode Skip_Level_No=4"},
-          Case{1, 0, 2, 0, 3, "Story_Mode Skip_Level_No=4"}, Case{2, 5, 1, 5, 1, nullptr}}) {
+    for (const Case c : {
+             Case{0, 10, 0, 0, 9, 0, 9, 0, "Level_Mode Skip_Level_No=10"},
+             Case{1, 0, 4, 1, 0, 4, 0, 0, "Story_Mode Skip_Level_No=4"},
+             Case{1, 0, 4, 1, 0, 2, 0, 3, "Story_Mode Skip_Level_No=4"},
+             // A stray mode value is story mode here as everywhere else.
+             Case{2, 0, 3, 2, 5, 1, 5, 2, "Story_Mode Skip_Level_No=3"},
+             // After a story run a level-mode skip names the level about to be played ("Level"
+             // 0 + 1), not a level of an earlier run.
+             Case{1, 0, 3, 0, 5, 3, 6, 3, "Level_Mode Skip_Level_No=1"},
+             // After a level run a story skip names the story level about to be played.
+             Case{0, 7, 0, 1, 6, 2, 6, 3, "Story_Mode Skip_Level_No=2"},
+         }) {
+        game::LevelRecord::of(world()).record(c.lastRunMode, c.lastLevelID, c.lastStoryLevel);
         saved().setInt("StoryMode", c.storyMode);
         saved().setInt("SavedQuest", c.savedQuest);
         saved().setInt("storylevel", c.storylevel);
@@ -259,13 +285,9 @@ TEST_F(AdMediationTest, SkipRewardsStayWithinTheGamesLevelsAndNameTheLastLevelRu
         watchRewardedVideo();
         EXPECT_EQ(saved().getInt("SavedQuest"), c.wantQuest) << c.storyMode;
         EXPECT_EQ(saved().getInt("storylevel"), c.wantStory) << c.storyMode;
-        const auto events = world().system<kits::Analytics>()->takeEvents();
-        if (c.event) {
-            EXPECT_EQ(events, std::vector<std::string>{c.event});
-        } else {
-            EXPECT_TRUE(events.empty());
-            EXPECT_TRUE(saved().hasKey("skplvl")) << "an unknown mode grants nothing";
-        }
+        EXPECT_EQ(world().system<kits::Analytics>()->takeEvents(),
+                  std::vector<std::string>{c.event});
+        EXPECT_FALSE(saved().hasKey("skplvl"));
         frames();
     }
 }

@@ -64,10 +64,10 @@ TEST_F(SavedStateTest, FreshInstallReadsAsAbsentAndRaisingStartsFromZero) {
         EXPECT_FALSE(saved().hasKey(key)) << key;
         EXPECT_EQ(saved().getInt(key), 0) << key;
     }
-    EXPECT_EQ(saved().raise(keys::kTotalScore, 400), 400);
-    EXPECT_EQ(saved().raise(keys::kTotalScore, -150), 250);
+    EXPECT_EQ(saved().addInt(keys::kTotalScore, 400), 400);
+    EXPECT_EQ(saved().addInt(keys::kTotalScore, -150), 250);
     saved().setInt(keys::kTotalScore, std::numeric_limits<std::int32_t>::max() - 5);
-    EXPECT_EQ(saved().raise(keys::kTotalScore, 400), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(saved().addInt(keys::kTotalScore, 400), std::numeric_limits<std::int32_t>::max());
 
     // A presence flag: a stored 0 still means it is set.
     saved().setInt(keys::kNoMusic, 0);
@@ -78,6 +78,31 @@ TEST_F(SavedStateTest, FreshInstallReadsAsAbsentAndRaisingStartsFromZero) {
     EXPECT_TRUE(saved().ownsCar(3));
     saved().deleteAll();
     EXPECT_FALSE(saved().hasKey("car3"));
+}
+
+// Saved numbers are raised and lowered within the 32-bit range: at either end they stop there
+// instead of wrapping round.
+TEST_F(SavedStateTest, RaisingAndLoweringSaturateAtBothEndsOfTheRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        std::int32_t value;
+        std::int64_t delta;
+        std::int32_t sum;
+    };
+    for (const Case c :
+         {Case{0, 400, 400}, Case{250, -150, 100}, Case{kMax - 400, 400, kMax},
+          Case{kMax - 399, 400, kMax}, Case{kMax, 1, kMax}, Case{kMax, -1, kMax - 1},
+          Case{kMin + 10, -10, kMin}, Case{kMin + 9, -10, kMin}, Case{kMin, -1, kMin},
+          Case{kMin, kHuge, kMax}, Case{kMax, -kHuge - 1, kMin}, Case{-5, 0, -5}}) {
+        EXPECT_EQ(game::saturatingAdd(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
+        saved().setInt(keys::kTotalScore, c.value);
+        EXPECT_EQ(saved().addInt(keys::kTotalScore, c.delta), c.sum);
+        EXPECT_EQ(saved().getInt(keys::kTotalScore), c.sum) << "what is saved is the sum";
+    }
+    saved().deleteKey(keys::kTotalScore);
+    EXPECT_EQ(saved().addInt(keys::kTotalScore, -7), -7) << "an absent key starts from 0";
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "game/level/tutorials.h"
+#include "kits/ads/ad_settings.h"
+#include "kits/ads/fallback_ad_network.h"
 #include "tests/scenes/level_scene_fixture.h"
 
 namespace {
@@ -73,6 +79,44 @@ TEST_F(LevelOutcomeTest, EachLevelsWinShowsItsOwnScreenAndPaysFourHundred) {
     }
 }
 
+// "Not now" on a car offer leads to the success popup, shown as the win shows it elsewhere:
+// time stopped and the side controls put away.
+TEST_F(LevelOutcomeTest, DecliningTheCarOfferOpensTheSuccessPopupWithTimeStopped) {
+    for (const int level : {1, 5, 7}) {
+        GameManager& gm = enterLevel({{"Level", level}, {"OnBoardMs", 1}});
+        startRun(gm);
+        gm.levelcomplete();
+        frames(181);
+        ASSERT_TRUE(active("Carpanel")) << level;
+        auto& audio = *world().system<engine::AudioSystem>();
+        audio.takeOneShots();
+        object("BuyCarNo_button").getComponent<engine::Button>()->click();
+        EXPECT_FALSE(active("Carpanel")) << level;
+        EXPECT_TRUE(active("Success_PopUp")) << level;
+        EXPECT_FALSE(active("canvasother")) << level;
+        EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f) << level;
+        EXPECT_EQ(audio.takeOneShots().size(), 1u) << "one click";
+        EXPECT_EQ(sdk().banners().size(), 2u) << "the medium rectangle over the popup";
+        frames(30);
+        EXPECT_TRUE(active("Success_PopUp")) << level;
+    }
+}
+
+TEST_F(LevelOutcomeTest, AWinOnAFullPurseKeepsTheBalanceAtItsTop) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    for (const int balance : {kMax - 400, kMax - 399, kMax}) {
+        saved().setInt("TotalScore", balance);
+        GameManager& gm = enterLevel({{"Level", 4}, {"OnBoardMs", 1}});
+        startRun(gm);
+        gm.levelcomplete();
+        EXPECT_EQ(saved().getInt("TotalScore"), kMax) << balance;
+        EXPECT_EQ(gm.TotalScore, kMax);
+        EXPECT_EQ(gm.ScorePoints, kMax);
+        gm.UpdateScore(50);
+        EXPECT_EQ(gm.TotalScore, kMax);
+    }
+}
+
 TEST_F(LevelOutcomeTest, ProgressIsRecordedOnlyWhenLeavingTheWinScreens) {
     struct Case {
         int level;
@@ -127,6 +171,30 @@ TEST_F(LevelOutcomeTest, TheTutorialSkippedInStoryModeSavesBothKeys) {
     EXPECT_FLOAT_EQ(world().time().timeScale(), 1.0f);
 }
 
+// The help's buttons click like every other button; its opening, which no button makes, does not.
+TEST_F(LevelOutcomeTest, TheTutorialsButtonsClickOnceAndItsOpeningIsSilent) {
+    GameManager& gm = enterLevel({{"Level", 0}});
+    auto& audio = *world().system<engine::AudioSystem>();
+    EXPECT_TRUE(audio.takeOneShots().empty()) << "the first page opens without a click";
+    engine::GameObject& panel = *gm.tutorial->tutorialPanel;
+    struct Press {
+        size_t page;
+        const char* button;
+        bool panelAfter;
+    };
+    for (const Press press :
+         {Press{0, "Ok", true}, Press{1, "Ok", true}, Press{2, "Skip", false}}) {
+        ASSERT_TRUE(panel.child(press.page)->activeInHierarchy());
+        panel.child(press.page)->findChild(press.button)->getComponent<engine::Button>()->click();
+        const auto shots = audio.takeOneShots();
+        ASSERT_EQ(shots.size(), 1u) << press.button << " on page " << press.page;
+        EXPECT_EQ(shots[0].clip, "touch");
+        EXPECT_FLOAT_EQ(shots[0].volume, 0.8f);
+        EXPECT_EQ(panel.activeSelf(), press.panelAfter);
+    }
+    EXPECT_TRUE(active("LvlInfo_PopUp")) << "skipping hands the run over";
+}
+
 TEST(TutorialTest, WithNoPagesTheFirstCallEndsIt) {
     testing_support::EngineFixture fixture;
     game::Tutorials* tutorials = nullptr;
@@ -164,6 +232,36 @@ TEST_F(LevelOutcomeTest, OnePressOfTheSkipOfferAsksForOneVideoThatSkips) {
     EXPECT_EQ(saved().getInt("SavedQuest"), 4);
     EXPECT_FALSE(saved().hasKey("skplvl"));
     EXPECT_FALSE(saved().hasKey("skiplevel"));
+}
+
+// The Watch button runs both skip handlers; with no video to show, the one press asks each
+// network for one rewarded load, and a later press asks again.
+TEST_F(LevelOutcomeTest, OneWatchPressWithNoVideoAsksEachNetworkForOneLoad) {
+    clearFailures(enterLevel({{"Level", 3}, {"OnBoardMs", 1}}));
+    for (int failure = 0; failure < 2; ++failure) {
+        GameManager& gm = enterLevel({});
+        startRun(gm);
+        runOutOfTime(gm);
+    }
+    ASSERT_TRUE(active("SkipLevel_PopUp"));
+    auto& settings = *world().system<kits::ads::AdSettings>();
+    settings.sdkFill = false;
+    settings.fallbackFill = false;
+    game::MediationManager::Instance->RequestRewarded();  // the ready video goes unfilled
+    frames(2);
+    auto& fallback = *world().system<kits::ads::FallbackAdNetwork>();
+    auto& watch = *object("Watch_button").getComponent<engine::Button>();
+    for (int press = 1; press <= 2; ++press) {
+        const int sdkBefore = sdk().loadsAsked("rewarded");
+        const int fallbackBefore = fallback.loadsAsked("rewardedVideo");
+        watch.click();
+        frames(2);
+        EXPECT_EQ(sdk().loadsAsked("rewarded") - sdkBefore, 1) << "press " << press;
+        EXPECT_EQ(fallback.loadsAsked("rewardedVideo") - fallbackBefore, 1) << "press " << press;
+        EXPECT_FALSE(sdk().showing().has_value());
+        EXPECT_EQ(saved().getInt("skplvl"), 1) << "the skip stays asked for";
+        EXPECT_EQ(saved().getInt("skiplevel"), 1);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <cstdint>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.h"
@@ -12,7 +15,9 @@
 #include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
+#include "kits/vehicle/car.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 #include "scenes/main_scene.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -146,6 +151,25 @@ TEST_F(LevelSceneTest, PauseAndInfoStopTheClockAndSettingsToggleThePanel) {
     EXPECT_FALSE(panel->getBool("close"));
 }
 
+// Pause and info stop all game sound at their press: their own click is still heard then, once,
+// and not again when the game resumes.
+TEST_F(LevelSceneTest, EveryPressClicksOnceAtThePressEvenWhenItPausesTheGame) {
+    GameManager& gm = enterLevel({{"Level", 2}, {"OnBoardMs", 1}});
+    startRun(gm);
+    auto& audio = *world().system<engine::AudioSystem>();
+    for (const char* button :
+         {"Pause_button", "Resume_button", "infoBtn", "Hideinfo_button", "SettingsButton"}) {
+        audio.takeOneShots();
+        object(button).getComponent<engine::Button>()->click();
+        frames(30);
+        std::vector<std::string> heard;
+        for (const auto& shot : audio.takeOneShots()) {
+            heard.push_back(shot.clip + (shot.resumed ? " again" : "") + " on " + shot.source);
+        }
+        EXPECT_EQ(heard, std::vector<std::string>{"touch on AudioSrc"}) << button;
+    }
+}
+
 // Each phase of a run fixes the shared settings at once, whichever handler led there.
 TEST_F(LevelSceneTest, EachPhaseOfTheRunSetsTimeSoundControlsAndMinimap) {
     using game::RunState;
@@ -177,14 +201,113 @@ TEST_F(LevelSceneTest, EachPhaseOfTheRunSetsTimeSoundControlsAndMinimap) {
     }
 }
 
+// A run shows only its own mode's cars and markers, and the camera and the player's hands go
+// to its own car: the garage's in level mode, the story's in story mode.
+TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> keys;
+        int garageCar;
+        std::string driven;
+        std::vector<std::string> otherMode;
+    };
+    std::vector<std::string> storyObjects;
+    std::vector<std::string> levelObjects;
+    for (int s = 0; s < GameManager::kStoryLevels; ++s) {
+        for (const char* field : {"vehicle", "StoryLevel", "startposition", "Endposition"})
+            storyObjects.push_back(std::string(field) + "[" + std::to_string(s) + "]");
+    }
+    for (int car = 0; car < GameManager::kCars; ++car)
+        levelObjects.push_back("Player[" + std::to_string(car) + "]");
+    for (int level = 0; level < GameManager::kLevels; ++level) {
+        levelObjects.push_back("Levels[" + std::to_string(level) + "]");
+        levelObjects.push_back("Stars[" + std::to_string(level) + "]");
+    }
+    levelObjects.push_back("AddFuelBtn");
+    for (int s = 0; s < 4; ++s) levelObjects.push_back("vehicle[" + std::to_string(s) + "]");
+
+    for (const Case& c :
+         {Case{"level mode", {{"Level", 3}, {"OnBoardMs", 1}}, 2, "Player[2]", storyObjects},
+          Case{"story mode",
+               {{"StoryMode", 1}, {"storylevel", 4}, {"OnBoardMs", 1}},
+               2,
+               "vehicle[4]",
+               levelObjects},
+          Case{"stray mode value",
+               {{"StoryMode", 2}, {"storylevel", 4}},
+               0,
+               "vehicle[4]",
+               levelObjects}}) {
+        saved().deleteAll();
+        for (const auto& [key, value] : c.keys) saved().setInt(key, value);
+        game::gameplay::count = c.garageCar;
+        GameManager& run = enterLevel({});
+        for (const std::string& name : c.otherMode)
+            EXPECT_FALSE(active(name)) << c.name << ": " << name;
+        EXPECT_TRUE(active(c.driven)) << c.name;
+        auto* chase = object("MainCam").getComponent<kits::CarChaseCamera>();
+        EXPECT_EQ(chase->target.get(), &object(c.driven)) << c.name;
+
+        startRun(run);
+        world().system<engine::Input>()->heldDrive.throttle = 1.0f;
+        frames(90);
+        world().system<engine::Input>()->heldDrive.throttle = 0.0f;
+        EXPECT_GT(object(c.driven).getComponent<kits::Car>()->speed(), 2.0f) << c.name;
+        world().forEachObject(
+            [&](engine::GameObject& o) {
+                if (auto* seat = o.getComponent<kits::CarControls>()) {
+                    EXPECT_EQ(seat->enabled(), o.name() == c.driven) << c.name << ": " << o.name();
+                }
+            },
+            true);
+        EXPECT_LT(glm::distance(object("MainCam").transform().position(),
+                                object(c.driven).transform().position()),
+                  16.0f)
+            << c.name << ": the chase camera is behind the car";
+    }
+}
+
+// The level-info popup's confetti bursts round the player's car, in front of the camera that
+// shows the car, in either mode.
+TEST_F(LevelSceneTest, TheConfettiBurstsRoundTheCarInView) {
+    struct Case {
+        int storyMode, level, storylevel;
+        const char* car;
+    };
+    for (const Case c :
+         {Case{0, 3, 0, "Player[0]"}, Case{0, 8, 0, "Player[0]"}, Case{1, 0, 4, "vehicle[4]"}}) {
+        enterLevel({{"StoryMode", c.storyMode},
+                    {"Level", c.level},
+                    {"storylevel", c.storylevel},
+                    {"OnBoardMs", 1}});
+        ASSERT_TRUE(active("SuccessPArticles")) << c.car;
+        const glm::vec3 car = object(c.car).transform().position();
+        EXPECT_LT(glm::distance(object("SuccessPArticles").transform().position(), car), 0.01f)
+            << c.car;
+        engine::Camera* camera = engine::mainCamera(world());
+        ASSERT_NE(camera, nullptr);
+        const engine::Transform& view = camera->transform();
+        for (const auto& bit : object("SuccessPArticles").children()) {
+            const glm::vec3 toBit = bit->transform().position() - view.position();
+            EXPECT_GT(glm::dot(glm::normalize(toBit), view.forward()), 0.5f)
+                << c.car << ": within the camera's view";
+            EXPECT_LT(glm::length(toBit), 15.0f) << c.car;
+        }
+    }
+}
+
 TEST_F(LevelSceneTest, ALevelOutsideTheTableSetsUpNothingButTheBanner) {
-    GameManager& gm = enterLevel({{"Level", 12}, {"OnBoardMs", 1}});
-    frames(90);
-    EXPECT_FALSE(active("LvlInfo_PopUp"));
-    EXPECT_FALSE(active("Player[0]"));
-    EXPECT_FALSE(gm.decreasetime);
-    EXPECT_FALSE(gm.failer);
-    EXPECT_EQ(sdk().banners().size(), 1u);
+    for (const int stored : {12, -3, std::numeric_limits<std::int32_t>::max()}) {
+        GameManager& gm = enterLevel({{"Level", stored}, {"OnBoardMs", 1}});
+        frames(90);
+        EXPECT_FALSE(active("LvlInfo_PopUp")) << stored;
+        EXPECT_FALSE(active("Player[0]"));
+        EXPECT_FALSE(gm.decreasetime);
+        EXPECT_FALSE(gm.failer);
+        EXPECT_EQ(sdk().banners().size(), 1u);
+    }
+    EXPECT_EQ(GameManager::inst->LevelID, std::numeric_limits<std::int32_t>::max())
+        << "the level number stops at the top of the range";
 }
 
 TEST_F(LevelSceneTest, ASkipEarnedAfterTheLevelIsGoneNamesThatLevel) {
@@ -201,6 +324,24 @@ TEST_F(LevelSceneTest, ASkipEarnedAfterTheLevelIsGoneNamesThatLevel) {
     frames();
     EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode Skip_Level_No=6"});
     EXPECT_EQ(saved().getInt("SavedQuest"), 1);
+}
+
+// The skip names the level of the last run only when that run was of the skip's own mode: after
+// a story run, a level-mode skip on the level selection names the level about to be played.
+TEST_F(LevelSceneTest, ASkipAfterAStoryRunNamesNoLevelOfAnEarlierRun) {
+    enterLevel({{"Level", 5}, {"OnBoardMs", 1}});
+    enterLevel({{"StoryMode", 1}, {"storylevel", 2}});
+    loadScene("crazylevelscene", [](engine::Scene&) {});
+    frames(2);
+    saved().setInt("StoryMode", 0);  // the garage's level mode
+    saved().setInt("Level", 3);      // the level chosen, about to be played
+    saved().setInt("skplvl", 1);
+    analytics().takeEvents();
+    game::MediationManager::Instance->ShowRewardedVideo();
+    frames();
+    ASSERT_TRUE(sdk().earn());
+    frames();
+    EXPECT_EQ(analytics().takeEvents(), std::vector<std::string>{"Level_Mode Skip_Level_No=4"});
 }
 
 }  // namespace
