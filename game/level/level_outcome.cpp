@@ -1,5 +1,6 @@
 // The end of a level run: the win and its rewards, the loss and the skip offer, and the buttons
 // that leave the outcome screens.
+#include <algorithm>
 #include <string>
 
 #include "engine/app/application.h"
@@ -42,8 +43,11 @@ void GameManager::logLevelEvent(const std::string& kind) {
 }
 
 void GameManager::recordProgress() {
+    // The last level has no next one: recording past it would save a "Level" and "SavedQuest"
+    // of 10, outside the levels, and the next launch would open a level that sets up nothing.
+    // Its progress is the last level itself, replayable, with every level unlocked.
     if (auto* progress = gameObject().getComponent<CLProgress>())
-        progress->updateLevel(std::string(keys::kLevel), Lvl);
+        progress->updateLevel(std::string(keys::kLevel), std::min(Lvl, kLastLevel - 1));
 }
 
 void GameManager::freezeDrivenCar() {

@@ -127,7 +127,10 @@ TEST_F(LevelOutcomeTest, ProgressIsRecordedOnlyWhenLeavingTheWinScreens) {
     for (const Case& c : {Case{4, &GameManager::next, "crazylevelscene", 5, 5},
                           Case{4, &GameManager::Home, "MainMenu", 5, 5},
                           Case{1, &GameManager::offCanvasother, "inapppurchase", 2, 7},
-                          Case{9, &GameManager::next, "MainMenu", 9, 7}}) {
+                          Case{9, &GameManager::next, "MainMenu", 9, 7},
+                          // Past the last level there is none: it stays the level to play.
+                          Case{9, &GameManager::Home, "MainMenu", 9, 9},
+                          Case{9, &GameManager::offCanvasother, "inapppurchase", 9, 9}}) {
         GameManager& gm = enterLevel(
             {{"Level", c.level}, {"SavedQuest", c.level == 4 ? 4 : 7}, {"OnBoardMs", 1}});
         startRun(gm);
