@@ -26,7 +26,7 @@ constexpr float kKmh = 1.0f / 3.6f;
 // One car at rest at the origin, facing +Z, on ground that reaches farther than any test drives.
 class Track {
   public:
-    Track() : m_engine(std::make_unique<engine::Engine>()) {
+    explicit Track(bool settle = true) : m_engine(std::make_unique<engine::Engine>()) {
         engine::World& world = m_engine->world();
         world.registerScene("Flat", [](engine::Scene& scene) {
             // Tiles, since a wheel ray loses precision on one very large box.
@@ -45,7 +45,7 @@ class Track {
         });
         world.loadScene("Flat");
         world.endFrame();
-        run(2.0);  // settle on its springs
+        if (settle) run(2.0);  // settle on its springs
         m_car = kits::findPlayerCar(world);
     }
 
@@ -79,6 +79,26 @@ class Track {
     kits::Car* m_car = nullptr;
     long m_frames = 0;
 };
+
+void resting() {
+    Track t(false);  // set down 0.5 m above the ground, as the levels place their cars
+    float lowest = 1e9f;
+    for (int i = 0; i < 60 * 4; ++i) {
+        t.frame();
+        lowest = std::min(lowest, t.position().y);
+    }
+    const glm::vec3 at = t.position();
+    float jitter = 0, fastest = 0;
+    for (int i = 0; i < 60 * 10; ++i) {
+        t.frame();
+        jitter = std::max(jitter, std::abs(t.position().y - at.y));
+        fastest = std::max(fastest, std::abs(t.car().speed()));
+    }
+    std::printf(
+        "at rest:                   origin %.3f m above the ground, lowest %.3f m on "
+        "landing, over 10 s: %.1f mm up and down, %.1f mm drift, speed under %.3f m/s\n",
+        at.y, lowest, jitter * 1000, glm::length(t.position() - at) * 1000, fastest);
+}
 
 void accelerating() {
     Track t;
@@ -192,6 +212,7 @@ void fullLockTurn(const char* what, float throttle) {
 int main() {
     engine::log().setEcho(false);
     std::printf("car: %s\n", content::kCars[0].name);
+    resting();
     accelerating();
     coasting();
     braking("brake:", 0, 1, false);

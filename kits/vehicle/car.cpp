@@ -87,8 +87,8 @@ void Car::build() {
     // (rebound firmer than compression, as on a road car) rather than letting the car bounce.
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = 24.0f;
-    tuning.m_suspensionCompression = 2.6f;
-    tuning.m_suspensionDamping = 3.8f;
+    tuning.m_suspensionCompression = 4.4f;
+    tuning.m_suspensionDamping = 4.8f;
     tuning.m_frictionSlip = grip;
     tuning.m_maxSuspensionTravelCm = 25.0f;
     tuning.m_maxSuspensionForce = 20000.0f;
@@ -120,7 +120,12 @@ void Car::onDisable() {
 }
 
 float Car::speed() const {
-    return m_vehicle ? m_vehicle->getCurrentSpeedKmHour() / 3.6f : 0.0f;
+    // Along the car's own forward axis: Bullet's figure counts every direction, so a car that
+    // drops onto its springs or slides sideways would read as driving.
+    if (!m_vehicle) return 0.0f;
+    const btRigidBody* chassis = m_vehicle->getRigidBody();
+    const btVector3 forward = chassis->getWorldTransform().getBasis().getColumn(2);
+    return chassis->getLinearVelocity().dot(forward);
 }
 
 int Car::wheelsOnGround() const {
