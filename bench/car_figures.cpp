@@ -183,6 +183,23 @@ void turningCircle() {
         car.steeringDegrees());
 }
 
+// Half lock at 50 km/h for a second and a half, with and without the handbrake: the locked
+// rear slides out, so the car swings round further.
+void handbrakeTurn() {
+    float swung[2] = {};
+    for (const bool handbrake : {false, true}) {
+        Track t;
+        if (!t.reach(50 * kKmh)) return (void)std::puts("handbrake turn: never reached 50 km/h");
+        t.pedals(0, 0.5f, 0);
+        t.input().setHeld(engine::Key::Space, handbrake);
+        t.run(1.5);
+        const glm::vec3 nose = t.car().transform().forward();
+        swung[handbrake ? 1 : 0] = glm::degrees(std::atan2(nose.x, nose.z));
+    }
+    std::printf("half lock at 50 km/h, 1.5 s: turns %.0f deg, %.0f deg with the handbrake\n",
+                swung[0], swung[1]);
+}
+
 void fullLockTurn(const char* what, float throttle) {
     Track t;
     if (!t.reach(50 * kKmh)) return (void)std::puts("turn: never reached 50 km/h");
@@ -219,6 +236,7 @@ int main() {
     braking("Down:", -1, 0, false);
     braking("handbrake:", 0, 0, true);
     turningCircle();
+    handbrakeTurn();
     fullLockTurn("lift off:", 0);
     fullLockTurn("foot down:", 1);
     return 0;

@@ -231,6 +231,12 @@ void Car::rightWhenOverturned(float dt) {
     if (m_overturnedSeconds >= rightingDelay) rightItself();
 }
 
+bool Car::rightItselfIfStill() {
+    if (!m_vehicle || m_vehicle->getRigidBody()->getLinearVelocity().length() > 2.0f) return false;
+    rightItself();
+    return true;
+}
+
 void Car::rightItself() {
     m_overturnedSeconds = 0.0f;
     auto* rigidbody = gameObject().getComponent<engine::Rigidbody>();

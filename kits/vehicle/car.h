@@ -72,6 +72,9 @@ class Car : public engine::Component {
     /// above the ground under it (the player's reset key; also what a car on its roof does by
     /// itself after a while).
     void rightItself();
+    /// The driver's reset key: rights the car only while it moves slower than a walk, so that
+    /// it is no brake; true when it did.
+    bool rightItselfIfStill();
 
     Car();
     ~Car() override;

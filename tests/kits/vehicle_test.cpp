@@ -148,6 +148,18 @@ TEST_F(CarTest, OnItsRoofItRightsItselfAfterAWhileOrAtOnceOnTheResetKey) {
     }
 }
 
+// Righting a car stops it where it is: on a moving car the key would be a brake of no length.
+TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
+    car->gameObject().addComponent<kits::CarControls>();
+    engine.input().heldDrive.throttle = 1.0f;
+    frames(4 * 60);
+    const float before = car->speed();
+    ASSERT_GT(before, 8.0f);
+    engine.input().tap(engine::Key::Reset);
+    frames(1);
+    EXPECT_GT(car->speed(), before - 0.5f);
+}
+
 TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {
     body->setConstraints(engine::constraints::kFreezeAll);
     const glm::vec3 held = position();
