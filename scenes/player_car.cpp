@@ -54,6 +54,7 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     car.addComponent<kits::CarControls>();
     auto& drive = car.addComponent<kits::Car>();
     drive.engineForce = model.engineForce;
+    drive.enginePower = model.enginePower;
     drive.topSpeed = model.topSpeed;
     drive.axleOffset = std::min(1.3f, length * 0.5f - 0.8f) + (length - 4.2f) * 0.35f;
     car.addComponent<engine::AudioSource>();

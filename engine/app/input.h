@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// Keys the game reads. Escape is the system back key (Android's back button).
-enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Confirm, Count };
+/// Keys the game reads. Escape is the system back key (Android's back button); Reset sets an
+/// overturned car back on its wheels.
+enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Confirm, Reset, Count };
 
 /// What the player is holding, as the platform (or the automation driver) reports it before
 /// each frame; "down" means pressed this frame.

@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/core/fixed_step.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
@@ -82,12 +83,14 @@ void Car::build() {
 
     btDiscreteDynamicsWorld& dynamics = physics->dynamicsWorld();
     m_raycaster = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis);
+    // Springs of about 1.5 Hz under the body's mass; the dampers settle a bump in one swing
+    // (rebound firmer than compression, as on a road car) rather than letting the car bounce.
     btRaycastVehicle::btVehicleTuning tuning;
-    tuning.m_suspensionStiffness = 30.0f;
-    tuning.m_suspensionCompression = 2.4f;
-    tuning.m_suspensionDamping = 3.2f;
-    tuning.m_frictionSlip = 2.2f;
-    tuning.m_maxSuspensionTravelCm = 30.0f;
+    tuning.m_suspensionStiffness = 24.0f;
+    tuning.m_suspensionCompression = 4.4f;
+    tuning.m_suspensionDamping = 4.8f;
+    tuning.m_frictionSlip = grip;
+    tuning.m_maxSuspensionTravelCm = 25.0f;
     tuning.m_maxSuspensionForce = 20000.0f;
     m_vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m_raycaster.get());
     m_vehicle->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
@@ -101,8 +104,7 @@ void Car::build() {
         const btVector3 connection{side - com.x, wheelHeight - com.y, along - com.z};
         btWheelInfo& wheel =
             m_vehicle->addWheel(connection, down, axle, suspensionRest, wheelRadius, tuning, i < 2);
-        // A low roll influence keeps the car on its wheels over curbs and in light hits.
-        wheel.m_rollInfluence = 0.08f;
+        wheel.m_rollInfluence = rollInfluence;
     }
     chassis->setActivationState(DISABLE_DEACTIVATION);
     dynamics.addAction(m_vehicle.get());
@@ -118,7 +120,12 @@ void Car::onDisable() {
 }
 
 float Car::speed() const {
-    return m_vehicle ? m_vehicle->getCurrentSpeedKmHour() / 3.6f : 0.0f;
+    // Along the car's own forward axis: Bullet's figure counts every direction, so a car that
+    // drops onto its springs or slides sideways would read as driving.
+    if (!m_vehicle) return 0.0f;
+    const btRigidBody* chassis = m_vehicle->getRigidBody();
+    const btVector3 forward = chassis->getWorldTransform().getBasis().getColumn(2);
+    return chassis->getLinearVelocity().dot(forward);
 }
 
 int Car::wheelsOnGround() const {
@@ -130,6 +137,10 @@ int Car::wheelsOnGround() const {
     return touching;
 }
 
+bool Car::isUpright() const {
+    return transform().up().y > 0.5f;
+}
+
 void Car::update() {
     if (!m_vehicle) {
         build();  // the body appears once its Rigidbody is enabled
@@ -137,14 +148,16 @@ void Car::update() {
     }
     const float dt = world().time().deltaTime();
     applyControls(dt);
-    keepUpright(dt);
+    rightWhenOverturned(dt);
 }
 
 void Car::applyControls(float dt) {
     const float throttle = std::clamp(input.throttle, -1.0f, 1.0f);
     const float steer = std::clamp(input.steer, -1.0f, 1.0f);
-    const float brake = std::clamp(input.brake, 0.0f, 1.0f);
+    const float pedal = std::clamp(input.brake, 0.0f, 1.0f);
     const float v = speed();
+    btRigidBody* chassis = m_vehicle->getRigidBody();
+    const float mass = chassis->getInvMass() > 0.0f ? 1.0f / chassis->getInvMass() : 0.0f;
 
     // Steering narrows with speed and turns at a limited rate, as a hand on a wheel does.
     const float narrowing = 1.0f - 0.66f * std::clamp(std::abs(v) / topSpeed, 0.0f, 1.0f);
@@ -155,44 +168,95 @@ void Car::applyControls(float dt) {
     m_vehicle->setSteeringValue(glm::radians(m_steer), kFrontLeft);
     m_vehicle->setSteeringValue(glm::radians(m_steer), kFrontRight);
 
-    float force = 0.0f;
-    float braking = brake * brakeForce;
+    // What the engine pushes with (signed, along the car) and how hard the brakes are held.
+    float push = 0.0f;
+    float braking = pedal;
+    bool engaged = false;
     if (throttle > 0.01f) {
         if (v < -0.5f) {
-            braking = std::max(braking, brakeForce);  // rolling backwards: brake first
-        } else if (v < topSpeed) {
-            force = throttle * engineForce;
+            braking = 1.0f;  // rolling backwards: brake first
+        } else {
+            const float pull = std::min(engineForce, enginePower / std::max(v, 0.1f));
+            push = throttle * pull * std::clamp((topSpeed - v) / 2.0f, 0.0f, 1.0f);
+            engaged = true;
         }
     } else if (throttle < -0.01f) {
         if (v > 0.5f) {
-            braking = std::max(braking, -throttle * brakeForce);
-        } else if (v > -reverseTopSpeed) {
-            force = throttle * engineForce * 0.6f;
+            braking = std::max(braking, -throttle);  // the reverse key brakes a moving car
+        } else {
+            const float fade = std::clamp((reverseTopSpeed + v) / 1.5f, 0.0f, 1.0f);
+            push = throttle * engineForce * 0.6f * fade;
+            engaged = true;
         }
     } else if (std::abs(v) < 0.6f) {
-        braking = std::max(braking, brakeForce * 0.5f);  // parked: no creep on slopes or bumps
-    } else {
-        braking = std::max(braking, brakeForce * 0.03f);  // engine braking
+        braking = std::max(braking, 0.5f);  // parked: no creep on slopes or bumps
     }
-    for (int wheel : {kRearLeft, kRearRight}) m_vehicle->applyEngineForce(force, wheel);
-    for (int wheel : {kFrontLeft, kFrontRight}) m_vehicle->applyEngineForce(0.0f, wheel);
+
+    // Everything that slows a rolling car, always against its motion.
+    float resistance = rollingResistance * mass * 9.81f + 0.6f * dragArea * v * v;
+    if (!engaged) resistance += engineBraking * std::clamp(std::abs(v) / 3.0f, 0.0f, 1.0f);
+    // Bullet brakes a wheel with at most the brake's impulse each step, never beyond a stop,
+    // so resistances go in as braking and cannot push the car backwards. Where the engine
+    // pushes less than the resistances, the driven wheels brake by the difference.
+    float driven = 0.0f;
+    if (push != 0.0f) {
+        const float net = std::abs(push) - resistance;
+        if (net > 0.0f) {
+            driven = std::copysign(net, push);
+            resistance = 0.0f;
+        } else {
+            resistance = -net;
+        }
+    }
+    const float step = engine::kFixedStepSeconds;
+    const float lockedRear = 0.5f * mass * 9.81f * step;  // more than the tyres can hold
     for (int wheel = 0; wheel < 4; ++wheel) {
         const bool rear = wheel >= kRearLeft;
-        m_vehicle->setBrake(input.handbrake && rear ? brakeForce * 2.0f : braking, wheel);
-        m_vehicle->getWheelInfo(wheel).m_frictionSlip = input.handbrake && rear ? 1.2f : 2.2f;
+        const float share = rear ? 0.2f : 0.3f;
+        float impulse = (braking * brakeForce * share + resistance * 0.25f) * step;
+        if (rear && input.handbrake) impulse = std::max(impulse, lockedRear);
+        m_vehicle->applyEngineForce(rear ? driven * 0.5f : 0.0f, wheel);
+        m_vehicle->setBrake(impulse, wheel);
+        // A locked rear slides: it holds the car sideways only half as well.
+        m_vehicle->getWheelInfo(wheel).m_frictionSlip =
+            rear && input.handbrake ? grip * 0.5f : grip;
     }
 }
 
-void Car::keepUpright(float dt) {
-    // A car on its side or roof, nearly stopped, is set back on its wheels.
+void Car::rightWhenOverturned(float dt) {
+    const btRigidBody* chassis = m_vehicle->getRigidBody();
+    const bool still = chassis->getLinearVelocity().length() < 1.0f &&
+                       chassis->getAngularVelocity().length() < 1.0f;
+    m_overturnedSeconds = !isUpright() && still ? m_overturnedSeconds + dt : 0.0f;
+    if (m_overturnedSeconds >= rightingDelay) rightItself();
+}
+
+bool Car::rightItselfIfStill() {
+    if (!m_vehicle || m_vehicle->getRigidBody()->getLinearVelocity().length() > 2.0f) return false;
+    rightItself();
+    return true;
+}
+
+void Car::rightItself() {
+    m_overturnedSeconds = 0.0f;
     auto* rigidbody = gameObject().getComponent<engine::Rigidbody>();
-    btRigidBody* chassis = rigidbody ? rigidbody->nativeBody() : nullptr;
-    if (!chassis || dt <= 0.0f) return;
-    const glm::vec3 up = transform().up();
-    if (up.y > 0.3f || std::abs(speed()) > 2.0f) return;
-    const glm::vec3 axis = glm::cross(up, glm::vec3{0, 1, 0});
-    const float strength = 6.0f * chassis->getMass();
-    chassis->applyTorqueImpulse(btVector3{axis.x, axis.y, axis.z} * strength * dt);
+    if (!rigidbody || !m_raycaster) return;
+    const glm::vec3 at = transform().position();
+    // Keep the heading: the nose's direction on the ground, or the roof's when the nose points
+    // straight up or down.
+    const glm::vec3 forward = transform().forward();
+    const glm::vec3 facing = std::abs(forward.y) < 0.9f ? forward : transform().up();
+    const float heading = std::atan2(facing.x, facing.z);
+    // The ground under the car, seen past the car itself; the wheels hang just clear of it.
+    float ground = at.y - 1.0f;
+    btVehicleRaycaster::btVehicleRaycasterResult hit;
+    const btVector3 from{at.x, at.y + 1.5f, at.z};
+    const btVector3 to{at.x, at.y - 4.0f, at.z};
+    if (m_raycaster->castRay(from, to, hit)) ground = hit.m_hitPointInWorld.y();
+    const float hang = suspensionRest + wheelRadius - wheelHeight;
+    rigidbody->teleport({at.x, ground + hang + 0.05f, at.z},
+                        glm::angleAxis(heading, glm::vec3{0, 1, 0}));
+    m_steer = 0.0f;
 }
 
 }  // namespace kits

@@ -26,19 +26,35 @@ struct CarInput {
 };
 
 /// A drivable car on Bullet's raycast vehicle. Needs a Rigidbody (and its colliders) on the
-/// same object. Forces in newtons, speeds in metres per second, lengths in metres.
+/// same object. Forces in newtons, power in watts, speeds in metres per second, lengths in
+/// metres, angles in degrees, times in seconds.
+///
+/// It drives like a small city car: the rear wheels pull with `engineForce` from a standstill,
+/// less once `enginePower` runs out, and nothing past `topSpeed`; off the throttle, engine
+/// braking, rolling resistance and air drag slow it; the brakes stop it from 50 km/h in about
+/// 14 m; the handbrake locks the rear wheels. A car lying on its side or roof rights itself
+/// after `rightingDelay` nearly still, or at once through `rightItself`.
 class Car : public engine::Component {
   public:
-    float engineForce = 9000.0f;
-    float brakeForce = 160.0f;
-    float topSpeed = 28.0f;  ///< about 100 km/h
+    float engineForce = 3600.0f;   ///< pull of the driven wheels from a standstill
+    float enginePower = 45000.0f;  ///< at the wheels: the pull falls off above about 45 km/h
+    float topSpeed = 30.0f;        ///< about 108 km/h
     float reverseTopSpeed = 7.0f;
-    float maxSteerDegrees = 32.0f;  ///< at a standstill; narrows to a third at top speed
+    float brakeForce = 8000.0f;        ///< all four wheels at full pedal, 60 % of it in front
+    float engineBraking = 800.0f;      ///< off the throttle, in gear
+    float rollingResistance = 0.015f;  ///< share of the car's weight
+    float dragArea = 0.7f;             ///< drag coefficient times frontal area, square metres
+    float maxSteerDegrees = 38.0f;     ///< at a standstill; narrows to a third at top speed
+    float grip = 1.2f;                 ///< tyre friction sideways (dry asphalt is about 1)
+    /// How much of the tyres' sideways pull leans the body (1: all of it, as on a real car).
+    /// Well below 1 it acts as stiff anti-roll bars, so a full-lock turn cannot lift a wheel.
+    float rollInfluence = 0.2f;
     float wheelRadius = 0.38f;
     float suspensionRest = 0.3f;
     float trackHalfWidth = 0.82f;
-    float axleOffset = 1.3f;    ///< front and rear axles, ahead of and behind the centre
-    float wheelHeight = 0.35f;  ///< where the suspension is fixed, above the object origin
+    float axleOffset = 1.3f;     ///< front and rear axles, ahead of and behind the centre
+    float wheelHeight = 0.58f;   ///< where the suspension is fixed, above the object origin
+    float rightingDelay = 3.0f;  ///< nearly still on its side or roof for this long
 
     CarInput input;
     ControlSource source = ControlSource::Keyboard;
@@ -49,6 +65,16 @@ class Car : public engine::Component {
     int wheelsOnGround() const;
     /// Steering angle of the front wheels now, in degrees.
     float steeringDegrees() const { return m_steer; }
+    /// Tilted less than 60 degrees from upright.
+    bool isUpright() const;
+
+    /// Sets the car back on its wheels where it is, facing the way it faced, stopped, just
+    /// above the ground under it (the player's reset key; also what a car on its roof does by
+    /// itself after a while).
+    void rightItself();
+    /// The driver's reset key: rights the car only while it moves slower than a walk, so that
+    /// it is no brake; true when it did.
+    bool rightItselfIfStill();
 
     Car();
     ~Car() override;
@@ -61,11 +87,12 @@ class Car : public engine::Component {
   private:
     void build();
     void applyControls(float dt);
-    void keepUpright(float dt);
+    void rightWhenOverturned(float dt);
 
     std::unique_ptr<btVehicleRaycaster> m_raycaster;
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     float m_steer = 0.0f;
+    float m_overturnedSeconds = 0.0f;
 };
 
 /// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the

@@ -20,6 +20,7 @@ Car* CarControls::car() {
 void CarControls::update() {
     Car* car = this->car();
     if (!car) return;
+    if (m_input && m_input->down(engine::Key::Reset)) car->rightItselfIfStill();
     if (m_pilot) {
         car->input = *m_pilot;
         car->source = ControlSource::Automation;

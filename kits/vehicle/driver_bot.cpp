@@ -122,20 +122,25 @@ void DriverBot::update() {
     const glm::vec3 aim = m_route[m_next];
     const float turn = bearing(forward, aim - position);
 
+    // The fastest speed from which the car still slows to `speed` within `distance`, braking
+    // no harder than a driver would in town.
+    const auto slowingFor = [&](float speed, float distance) {
+        return std::sqrt(speed * speed + 2.0f * townBraking * std::max(0.0f, distance));
+    };
     // Slow down for the corner after the next point, and for anything close ahead.
     float wantedSpeed = cruiseSpeed;
     if (m_next + 1 < m_route.size()) {
         const float corner =
             std::abs(bearing(m_route[m_next] - position, m_route[m_next + 1] - m_route[m_next]));
         const float toCorner = glm::length(flat(m_route[m_next] - position));
-        if (corner > 30.0f && toCorner < 30.0f) wantedSpeed = cornerSpeed;
+        if (corner > 30.0f)
+            wantedSpeed = std::min(wantedSpeed, slowingFor(cornerSpeed, toCorner - 4.0f));
     }
     if (std::abs(turn) > 45.0f) wantedSpeed = std::min(wantedSpeed, cornerSpeed);
     const float clearance = clearanceAhead(*car);
-    if (clearance < 18.0f)
-        wantedSpeed = std::min(wantedSpeed, std::max(0.0f, (clearance - 5.0f) * 0.8f));
+    wantedSpeed = std::min(wantedSpeed, slowingFor(0.0f, clearance - 5.0f));
     const float remaining = glm::length(flat(*m_target - position));
-    wantedSpeed = std::min(wantedSpeed, 2.0f + remaining * 0.5f);
+    wantedSpeed = std::min(wantedSpeed, slowingFor(2.0f, remaining - arriveDistance));
 
     const float speed = car->speed();
     CarInput input;
@@ -152,7 +157,7 @@ void DriverBot::update() {
     if (speed < wantedSpeed - 0.5f) {
         input.throttle = std::clamp((wantedSpeed - speed) / 4.0f, 0.3f, 1.0f);
     } else if (speed > wantedSpeed + 1.0f) {
-        input.brake = std::clamp((speed - wantedSpeed) / 6.0f, 0.2f, 1.0f);
+        input.brake = std::clamp((speed - wantedSpeed) / 3.0f, 0.2f, 1.0f);
     }
     hold(*car, input);
 

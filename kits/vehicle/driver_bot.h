@@ -19,6 +19,9 @@ class DriverBot : public engine::Component {
   public:
     float cruiseSpeed = 14.0f;
     float cornerSpeed = 6.0f;
+    /// How hard it plans to brake for corners, traffic and the target, m/s² (the car's brakes
+    /// manage about 7).
+    float townBraking = 3.5f;
     /// Distance from the target at which it counts as arrived.
     float arriveDistance = 6.0f;
 

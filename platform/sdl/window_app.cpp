@@ -182,6 +182,9 @@ void WindowApp::handle(const SDL_Event& event) {
                 case SDL_SCANCODE_RETURN:
                     input.setHeld(engine::Key::Confirm, down);
                     break;
+                case SDL_SCANCODE_R:
+                    input.setHeld(engine::Key::Reset, down);
+                    break;
                 case SDL_SCANCODE_F11:
                     if (down && !event.key.repeat) toggleFullscreen();
                     break;
@@ -225,6 +228,8 @@ void WindowApp::handle(const SDL_Event& event) {
                 input.setHeld(engine::Key::Camera, down);
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_X)
                 input.setHeld(engine::Key::Space, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                input.setHeld(engine::Key::Reset, down);
             break;
         }
         default:

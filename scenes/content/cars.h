@@ -15,7 +15,8 @@ struct CarModel {
     float cabinLength;
     float cabinHeight;
     bool roofSign;      ///< the lit taxi sign on the roof
-    float engineForce;  ///< newtons
+    float engineForce;  ///< pull of the driven wheels from a standstill, newtons
+    float enginePower;  ///< at the wheels, watts: how long the pull lasts as speed rises
     float topSpeed;     ///< metres per second
 };
 
@@ -29,8 +30,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      2.2f,
      0.55f,
      true,
-     9000,
-     28},
+     3600,
+     45000,
+     30},
     {"Metro Saloon",
      {0.15f, 0.45f, 0.85f, 1},
      {0.92f, 0.92f, 0.95f, 1},
@@ -39,8 +41,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      2.4f,
      0.52f,
      true,
-     9500,
-     29},
+     3700,
+     48000,
+     31},
     {"Night Runner",
      {0.12f, 0.12f, 0.14f, 1},
      {0.95f, 0.75f, 0.10f, 1},
@@ -49,8 +52,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      2.0f,
      0.48f,
      true,
-     10500,
-     31},
+     4000,
+     55000,
+     33},
     {"Green Hopper",
      {0.20f, 0.70f, 0.35f, 1},
      {0.95f, 0.95f, 0.90f, 1},
@@ -59,8 +63,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      2.0f,
      0.62f,
      false,
-     8800,
-     27},
+     3500,
+     42000,
+     29},
     {"Cherry Coupe",
      {0.85f, 0.15f, 0.18f, 1},
      {0.98f, 0.98f, 0.98f, 1},
@@ -69,8 +74,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      1.7f,
      0.45f,
      false,
-     11000,
-     33},
+     4200,
+     60000,
+     34},
     {"Van Lines",
      {0.95f, 0.95f, 0.92f, 1},
      {0.90f, 0.35f, 0.10f, 1},
@@ -79,8 +85,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      3.2f,
      0.70f,
      true,
-     9800,
-     26},
+     3900,
+     46000,
+     28},
     {"Royal Limo",
      {0.35f, 0.18f, 0.55f, 1},
      {0.85f, 0.75f, 0.45f, 1},
@@ -89,8 +96,9 @@ inline constexpr std::array<CarModel, 7> kCars{{
      3.0f,
      0.50f,
      false,
-     11500,
-     32},
+     4100,
+     58000,
+     33},
 }};
 
 }  // namespace content

@@ -80,7 +80,7 @@ TEST_F(CarControlsTest, SwitchedOffTheSeatDrivesNothingAndLetsGoOfWhatWasHeld) {
     EXPECT_LT(glm::length(position() - parked), 0.05f) << "the key is down all along";
 
     seat->setEnabled(true);
-    frames(60);
+    frames(120);
     EXPECT_GT(position().z - parked.z, 3.0f);
     seat->setEnabled(false);
     EXPECT_FLOAT_EQ(car->input.throttle, 0.0f) << "what was held is let go at once";

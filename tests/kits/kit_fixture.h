@@ -37,6 +37,21 @@ class CarFixture : public EngineFixture {
         car.input = {throttle, steer, 0.0f, false};
         frames(static_cast<int>(seconds * 60.0f));
     }
+    /// Full throttle straight ahead until the car reaches `speed` (m/s); false if it never does
+    /// within a minute.
+    bool reach(kits::Car& car, float speed) {
+        car.input = {1.0f, 0.0f, 0.0f, false};
+        for (int i = 0; i < 60 * 60 && car.speed() < speed; ++i) frames(1);
+        return car.speed() >= speed;
+    }
+    /// Sets the car down at rest at `at`, turned by `rotation`, with nothing held, and lets it
+    /// settle for a second.
+    void placeCar(kits::Car& car, glm::vec3 at, glm::quat rotation = glm::quat{1, 0, 0, 0}) {
+        car.input = {};
+        car.gameObject().getComponent<engine::Rigidbody>()->teleport(at, rotation);
+        frames(60);
+    }
+    static constexpr float kFiftyKmh = 50.0f / 3.6f;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "kits/vehicle/car_chase_camera.h"
+#include "kits/vehicle/car_controls.h"
 #include "tests/kits/kit_fixture.h"
 
 namespace {
@@ -31,10 +32,12 @@ TEST_F(CarTest, RestsOnFourWheelsWithoutCreepOrJitter) {
 }
 
 TEST_F(CarTest, ThrottleDrivesForwardUpToTopSpeedAndReverseBacksUp) {
+    placeCar(*car, {0, 0.1f, -450});  // room for the half a minute to top speed
     drive(*car, 1.0f, 0.0f, 3.0f);
-    EXPECT_GT(position().z, 20.0f);
+    EXPECT_GT(position().z, -442.0f);
+    EXPECT_LT(car->speed(), kFiftyKmh) << "a cab takes some seconds to reach city speed";
     EXPECT_NEAR(position().x, 0.0f, 0.5f);
-    drive(*car, 1.0f, 0.0f, 12.0f);
+    drive(*car, 1.0f, 0.0f, 30.0f);
     EXPECT_LE(car->speed(), car->topSpeed + 1.0f);
     EXPECT_GT(car->speed(), car->topSpeed - 3.0f);
 
@@ -44,7 +47,7 @@ TEST_F(CarTest, ThrottleDrivesForwardUpToTopSpeedAndReverseBacksUp) {
 }
 
 TEST_F(CarTest, PositiveSteerTurnsRightAndSteeringNarrowsWithSpeed) {
-    drive(*car, 0.5f, 1.0f, 3.0f);
+    drive(*car, 0.5f, 1.0f, 4.0f);
     EXPECT_GT(position().x, 3.0f);
     EXPECT_GT(car->transform().forward().x, 0.3f);
     const float slowAngle = car->steeringDegrees();
@@ -52,6 +55,109 @@ TEST_F(CarTest, PositiveSteerTurnsRightAndSteeringNarrowsWithSpeed) {
     drive(*car, 1.0f, 1.0f, 0.5f);
     EXPECT_LT(car->steeringDegrees(), slowAngle * 0.8f);
     EXPECT_GT(car->transform().up().y, 0.9f);  // a fast full turn keeps it on its wheels
+}
+
+TEST_F(CarTest, OffThePedalsItRollsOnAWhileThenSlowsToAWalk) {
+    ASSERT_TRUE(reach(*car, kFiftyKmh));
+    car->input = {};
+    frames(3 * 60);
+    EXPECT_GT(car->speed(), 0.65f * kFiftyKmh) << "coasting, not braking";
+    frames(27 * 60);
+    EXPECT_LT(car->speed(), 5.0f / 3.6f) << "engine braking, rolling and air resistance";
+    EXPECT_GT(car->speed(), -0.05f) << "and never backwards";
+}
+
+TEST_F(CarTest, StopsFromFiftyInTheDistanceOfARealTyre) {
+    struct Case {
+        const char* what;
+        kits::CarInput hold;
+        float shortest, longest;  // metres
+    };
+    const Case cases[] = {
+        {"brake pedal", {0, 0, 1, false}, 10, 20},
+        {"reverse held", {-1, 0, 0, false}, 10, 20},
+        {"handbrake, the rear locked", {0, 0, 0, true}, 14, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        placeCar(*car, {0, 0.1f, -300});
+        ASSERT_TRUE(reach(*car, kFiftyKmh));
+        const glm::vec3 from = position();
+        car->input = c.hold;
+        for (int i = 0; i < 20 * 60 && car->speed() > 0.1f; ++i) frames(1);
+        const float distance = glm::length(position() - from);
+        EXPECT_GT(distance, c.shortest);
+        EXPECT_LT(distance, c.longest);
+        EXPECT_NEAR(position().x, from.x, 1.0f) << "it stops in a straight line";
+    }
+}
+
+// Entered at city speed, full lock makes the tyres slide rather than lift a wheel, with the
+// foot off the throttle or down.
+TEST_F(CarTest, AFullLockTurnAtFiftyKeepsAllFourWheelsDown) {
+    for (const float throttle : {0.0f, 1.0f}) {
+        SCOPED_TRACE(throttle);
+        placeCar(*car, {0, 0.1f, -300});
+        ASSERT_TRUE(reach(*car, kFiftyKmh));
+        car->input = {throttle, 1.0f, 0.0f, false};
+        float lowestUp = 1.0f;
+        float turned = 0.0f;  // degrees
+        int fewestWheels = 4;
+        for (int i = 0; i < 6 * 60; ++i) {
+            const glm::vec3 before = car->transform().forward();
+            frames(1);
+            lowestUp = std::min(lowestUp, car->transform().up().y);
+            fewestWheels = std::min(fewestWheels, car->wheelsOnGround());
+            turned += glm::degrees(std::asin(glm::cross(before, car->transform().forward()).y));
+        }
+        EXPECT_GT(turned, 120.0f) << "a real turn, to the right";
+        EXPECT_GT(lowestUp, 0.97f) << "leans no more than about 14 degrees";
+        EXPECT_EQ(fewestWheels, 4);
+    }
+}
+
+TEST_F(CarTest, OnItsRoofItRightsItselfAfterAWhileOrAtOnceOnTheResetKey) {
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "Reset key" : "by itself");
+        if (key) car->gameObject().addComponent<kits::CarControls>();
+        const glm::quat overturned = glm::angleAxis(glm::pi<float>(), glm::vec3{0, 0, 1}) *
+                                     glm::angleAxis(glm::radians(30.0f), glm::vec3{0, 1, 0});
+        placeCar(*car, {5, 1.5f, 5}, overturned);
+        ASSERT_LT(car->transform().up().y, -0.9f) << "it lies on its roof";
+        const glm::vec3 lying = position();
+        const glm::vec3 nose = car->transform().forward();
+        if (key) {
+            engine.input().tap(engine::Key::Reset);
+            frames(1);
+        } else {
+            frames(static_cast<int>((car->rightingDelay - 1.5f) * 60.0f));
+            EXPECT_LT(car->transform().up().y, -0.9f) << "not at once: it might still roll back";
+            frames(2 * 60);
+        }
+        EXPECT_GT(car->transform().up().y, 0.99f);
+        frames(60);
+        EXPECT_GT(car->transform().up().y, 0.99f);
+        EXPECT_EQ(car->wheelsOnGround(), 4);
+        EXPECT_LT(std::abs(car->speed()), 0.1f);
+        EXPECT_LT(glm::length(glm::vec2{position().x - lying.x, position().z - lying.z}), 0.5f);
+        const glm::vec3 ahead = car->transform().forward();
+        EXPECT_GT(glm::dot(glm::normalize(glm::vec2{ahead.x, ahead.z}),
+                           glm::normalize(glm::vec2{nose.x, nose.z})),
+                  0.99f)
+            << "it keeps the way it faced";
+    }
+}
+
+// Righting a car stops it where it is: on a moving car the key would be a brake of no length.
+TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
+    car->gameObject().addComponent<kits::CarControls>();
+    engine.input().heldDrive.throttle = 1.0f;
+    frames(4 * 60);
+    const float before = car->speed();
+    ASSERT_GT(before, 8.0f);
+    engine.input().tap(engine::Key::Reset);
+    frames(1);
+    EXPECT_GT(car->speed(), before - 0.5f);
 }
 
 TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {
