@@ -29,10 +29,10 @@ struct SaveStoreFaults {
 /// The persistent store of named 32-bit integers: everything the game remembers.
 ///
 /// Reads come from memory. Every write goes to `save.db` (SQLite, WAL journal, synchronous
-/// FULL) before the call returns, so once it returns it survives the process being killed and
-/// a power cut alike; an interrupted write leaves the file as it was before that write. When
-/// the disk refuses a write (full, failing), the change is kept in memory and written with the
-/// next write that succeeds, or when the store closes.
+/// FULL) before the call returns, so once it returns it survives the process being killed and,
+/// on a disk that honours flushes, a power cut; an interrupted write leaves the file as it was
+/// before that write. When the disk refuses a write (full, failing), the change is kept in
+/// memory and written with the next write that succeeds, or when the store closes.
 ///
 /// Each row carries a checksum of its key and value, so damage that SQLite's own checks miss is
 /// found too. A damaged file is moved aside as `save.db.damaged-<time>`: the rows that pass
