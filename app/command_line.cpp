@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace curbside {
 
@@ -13,7 +14,8 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     std::string dataDir;
     cli.add_option("--data-dir", dataDir,
                    "Folder of the save file and the analytics log (default: "
-                   "$XDG_DATA_HOME/curbside or ~/.local/share/curbside)");
+                   "$XDG_DATA_HOME/curbside or ~/.local/share/curbside; a temporary "
+                   "folder when HOME does not exist)");
     cli.add_option("--seed", options.seed, "Seed of every random draw of the game")
         ->check(CLI::NonNegativeNumber);
     std::string clock;
@@ -41,7 +43,15 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     } catch (const CLI::ParseError& error) {
         return cli.exit(error);
     }
-    if (!dataDir.empty()) options.dataDir = dataDir;
+    if (cli.count("--data-dir") > 0) {
+        // An empty name would quietly mean the per-user folder, the one a tester asking for a
+        // folder of their own meant to keep apart.
+        if (dataDir.empty()) {
+            std::fprintf(stderr, "--data-dir: expected a folder, got an empty name\n");
+            return 2;
+        }
+        options.dataDir = dataDir;
+    }
     if (!script.empty()) options.script = script;
     if (!scene.empty()) options.scene = scene;
     if (!screenshot.empty()) options.screenshot = screenshot;

@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/driver/command_reader.h"
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
+#include "engine/storage/data_folder.h"
 #include "platform/sdl/sdl_mixer.h"
 #include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/window_app.h"
@@ -15,6 +17,15 @@
 
 namespace curbside {
 namespace {
+
+// The per-user folder unless the command line names one; none at all when the environment
+// names no usable folder and no temporary one can be made (the game then keeps to memory).
+std::optional<std::filesystem::path> dataDirOf(const CommandLine& options) {
+    if (options.dataDir) return options.dataDir;
+    auto chosen = engine::chooseDataDir();
+    if (chosen.empty()) return std::nullopt;
+    return chosen;
+}
 
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
@@ -38,7 +49,7 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     // Headless time is frame time: the device clock starts where asked (or now) and then only
     // moves with the frames, so that the same script gives the same replies.
     engineOptions.clockStart = options.clock ? *options.clock : engine::DeviceClock{}.now();
-    const auto dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    const auto dataDir = dataDirOf(options);
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engine::Engine engine(std::move(engineOptions));
@@ -68,7 +79,7 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
 int runWindowed(const CommandLine& options, const SceneRegistration& registerScenes) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
-    const auto dataDir = options.dataDir ? *options.dataDir : engine::defaultDataDir();
+    const auto dataDir = dataDirOf(options);
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
@@ -78,7 +89,7 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     if (registerScenes) registerScenes(engine.world());
 
     platform::WindowOptions windowOptions;
-    windowOptions.dataDir = dataDir;
+    if (dataDir) windowOptions.dataDir = *dataDir;
     windowOptions.fixedTimeStep = options.screenshot.has_value();
     platform::WindowApp window(engine, windowOptions);
     if (!window.isOpen()) {

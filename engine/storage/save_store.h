@@ -4,30 +4,52 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/scene/world.h"
+#include "engine/storage/data_folder.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
+/// Disk failures that tests switch on to see what a player would: the store then takes the
+/// same path as when the disk really fails.
+struct SaveStoreFaults {
+    /// `save.db` cannot be opened for writing, as in a folder that cannot be written or on a
+    /// disk that is full at start.
+    bool cannotOpenForWriting = false;
+    /// Every write is refused, as on a full disk, until this is switched off again.
+    bool writesRefused = false;
+};
+
 /// The persistent store of named 32-bit integers: everything the game remembers.
 ///
 /// Reads come from memory. Every write goes to `save.db` (SQLite, WAL journal, synchronous
-/// NORMAL) before the call returns, so it survives the process being killed at any moment; a
-/// power loss may lose the last moments but never corrupts the file. A damaged file is moved
-/// aside and the game starts fresh; a folder that cannot be written leaves the store in memory.
-/// Keys are case-sensitive. Game thread only.
+/// FULL) before the call returns, so once it returns it survives the process being killed and,
+/// on a disk that honours flushes, a power cut; an interrupted write leaves the file as it was
+/// before that write. When the disk refuses a write (full, failing), the change is kept in
+/// memory and written with the next write that succeeds, or when the store closes.
+///
+/// Each row carries a checksum of its key and value, so damage that SQLite's own checks miss is
+/// found too. A damaged file is moved aside as `save.db.damaged-<time>`: the rows that pass
+/// their check are kept in a fresh file, the others are dropped and named in the log; a value
+/// is never changed silently. A save that cannot be written (read-only folder, full disk at
+/// start) is loaded read-only and changes stay in memory. A `save.db` that is a symbolic link
+/// is not followed: the store runs on memory. Keys are case-sensitive. Game thread only.
 class SaveStore : public WorldSystem {
   public:
     /// A store that lives in memory only.
     SaveStore();
-    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed.
-    /// Never fails: problems are logged and leave a memory-only or fresh store.
-    static std::unique_ptr<SaveStore> open(const std::filesystem::path& dataDir);
+    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed and
+    /// tightening an existing folder of this user to owner-only. Never fails: problems are
+    /// logged and leave a read-only, memory-only or fresh store.
+    static std::unique_ptr<SaveStore> open(const std::filesystem::path& dataDir,
+                                           const SaveStoreFaults& faults = {});
+    /// Writes what is still unsaved, if the disk takes it.
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -41,30 +63,47 @@ class SaveStore : public WorldSystem {
     void deleteAll();
 
     const std::map<std::string, std::int32_t, std::less<>>& all() const { return m_values; }
-    /// Whether writes reach the disk (false when running on memory after a problem).
+    /// Whether writes reach the disk (false when running on memory or on a read-only save).
     bool isPersistent() const { return m_db != nullptr; }
-    /// The save file, empty for a memory-only store.
+    /// Whether the values came from a save that cannot be written; changes stay in memory.
+    bool isReadOnly() const { return m_readOnly; }
+    /// How many changes (set or deleted keys) the disk has not taken yet.
+    std::size_t unsavedChanges() const { return m_unsaved.size() + (m_unsavedClear ? 1 : 0); }
+    /// The save file, empty for a memory-only or read-only store.
     const std::filesystem::path& file() const { return m_file; }
 
+    /// Switches simulated disk failures on or off (see SaveStoreFaults).
+    void simulateFaults(const SaveStoreFaults& faults);
+
   private:
-    bool openFile(const std::filesystem::path& file);
-    bool loadAll();
+    enum class Outcome { Opened, Damaged, CannotWrite, SymbolicLink };
+    struct LoadedRows;
+
+    Outcome openReadWrite(const std::filesystem::path& file, LoadedRows& rows);
+    bool loadReadOnly(const std::filesystem::path& file, LoadedRows& rows);
+    Outcome migrateToChecksums(LoadedRows& rows);
+    static int readSave(sqlite3* db, LoadedRows& rows, const std::string& logFile);
+    static int readSchema(sqlite3* db, LoadedRows& rows);
+    bool prepareStatements();
     void closeFile();
-    bool execute(sqlite3_stmt* statement);
-    void writeFailed(const char* what);
+    bool step(sqlite3_stmt* statement);
+    bool writeRow(const std::string& key, std::optional<std::int32_t> value);
+    void saveUnsaved();
 
     std::map<std::string, std::int32_t, std::less<>> m_values;
+    /// Changes the disk has not taken yet: a value, or nothing for a deleted key.
+    std::map<std::string, std::optional<std::int32_t>, std::less<>> m_unsaved;
+    bool m_unsavedClear = false;
     std::filesystem::path m_file;
+    SaveStoreFaults m_faults;
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeWarned = false;
+    bool m_readOnly = false;
 };
-
-/// The per-user data folder: $XDG_DATA_HOME/curbside, else ~/.local/share/curbside.
-std::filesystem::path defaultDataDir();
-/// Creates `dir` and any missing parents with owner-only permissions; false on failure.
-bool ensurePrivateDirectory(const std::filesystem::path& dir);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +18,12 @@ namespace kits {
 /// or "Car_Selection CarNumber=3".
 class Analytics : public engine::WorldSystem {
   public:
-    /// Appends to `dataDir`/analytics.jsonl; with no folder the events are only kept in memory.
+    /// Appends to `dataDir`/analytics.jsonl, creating it readable by its owner only; with no
+    /// folder (or a file there that is a symbolic link) the events are only kept in memory.
     Analytics(engine::World& world, std::optional<std::filesystem::path> dataDir);
+    ~Analytics() override;
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
 
     void logEvent(std::string_view name);
     void logEvent(std::string_view name, std::string_view parameter, int value);
@@ -34,7 +37,7 @@ class Analytics : public engine::WorldSystem {
 
     engine::World& m_world;
     std::filesystem::path m_file;
-    std::ofstream m_out;
+    int m_fd = -1;
     bool m_warned = false;
     std::vector<std::string> m_unread;
 };

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,10 +33,27 @@ class SaveStoreTest : public testing::Test {
         fs::remove_all(root);
     }
     bool loggedSince(std::uint64_t mark, const std::string& text) {
+        return timesLoggedSince(mark, text) > 0;
+    }
+    int timesLoggedSince(std::uint64_t mark, const std::string& text) {
+        int times = 0;
         for (const auto& line : engine::log().linesAfter(mark)) {
-            if (line.message.find(text) != std::string::npos) return true;
+            times += line.message.find(text) != std::string::npos ? 1 : 0;
         }
-        return false;
+        return times;
+    }
+    int filesStartingWith(const fs::path& folder, const std::string& prefix) {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            count += entry.path().filename().string().starts_with(prefix) ? 1 : 0;
+        }
+        return count;
+    }
+    void savePlayer() {
+        auto store = engine::SaveStore::open(dir);
+        ASSERT_TRUE(store->isPersistent());
+        store->setInt("Coins", 777);
+        store->setInt("Level", 4);
     }
     fs::path root;
     fs::path dir;
@@ -146,6 +167,289 @@ TEST_F(SaveStoreTest, AcknowledgedWritesSurviveTheProcessBeingKilled) {
     for (int i = 0; i < kWrites; ++i) {
         EXPECT_EQ(store->getInt("key" + std::to_string(i), -1), i * 7) << i;
     }
+}
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::map<std::string, std::int32_t> valuesOf(const engine::SaveStore& store) {
+    return {store.all().begin(), store.all().end()};
+}
+
+mode_t modeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+TEST_F(SaveStoreTest, ReadableSaveThatCannotBeWrittenLoadsReadOnlyAndKeepsChangesInMemory) {
+    savePlayer();
+    const auto mark = engine::log().lastSequence();
+    {
+        engine::SaveStoreFaults faults;
+        faults.cannotOpenForWriting = true;
+        auto store = engine::SaveStore::open(dir, faults);
+        EXPECT_EQ(store->getInt("Coins"), 777);
+        EXPECT_EQ(store->getInt("Level"), 4);
+        EXPECT_TRUE(store->isReadOnly());
+        EXPECT_FALSE(store->isPersistent());
+        store->setInt("Coins", 800);
+        store->setInt("Level", 5);
+        EXPECT_EQ(store->getInt("Coins"), 800);
+        EXPECT_EQ(timesLoggedSince(mark, "read-only"), 1);
+    }
+    auto store = engine::SaveStore::open(dir);
+    EXPECT_EQ(store->getInt("Coins"), 777);
+    EXPECT_FALSE(store->isReadOnly());
+}
+
+TEST_F(SaveStoreTest, ReadableSaveInAFolderThatCannotBeWrittenLoadsReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    savePlayer();
+    ::chmod(dir.c_str(), S_IRUSR | S_IXUSR);
+    auto store = engine::SaveStore::open(dir);
+    EXPECT_TRUE(store->isReadOnly());
+    EXPECT_EQ(store->getInt("Coins"), 777);
+    EXPECT_EQ(store->getInt("Level"), 4);
+}
+
+struct RefusedWritesCase {
+    const char* name;
+    /// What the game does while the disk refuses writes.
+    std::function<void(engine::SaveStore&)> whileRefused;
+    /// Whether a write after the disk recovers saves them (else closing the store does).
+    bool writeAfterRecovery;
+    std::map<std::string, std::int32_t> expected;
+};
+
+TEST_F(SaveStoreTest, ChangesTheDiskRefusedAreSavedOnceItTakesWritesAgain) {
+    const RefusedWritesCase cases[] = {
+        {"sets and deletes, then a later write",
+         [](engine::SaveStore& store) {
+             store.setInt("Coins", 777);
+             store.setInt("Level", 4);
+             store.deleteKey("Old");
+         },
+         true,
+         {{"Coins", 777}, {"Level", 4}, {"Later", 1}}},
+        {"sets, then closing",
+         [](engine::SaveStore& store) { store.setInt("Coins", 777); },
+         false,
+         {{"Coins", 777}, {"Old", 1}}},
+        {"delete all, then a set",
+         [](engine::SaveStore& store) {
+             store.deleteAll();
+             store.setInt("Level", 4);
+         },
+         true,
+         {{"Level", 4}, {"Later", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        const auto mark = engine::log().lastSequence();
+        {
+            auto store = engine::SaveStore::open(dir);
+            store->setInt("Old", 1);
+            engine::SaveStoreFaults faults;
+            faults.writesRefused = true;
+            store->simulateFaults(faults);
+            testCase.whileRefused(*store);
+            EXPECT_GT(store->unsavedChanges(), 0u);
+            EXPECT_EQ(timesLoggedSince(mark, "could not save"), 1);
+            // Another reader of the file sees none of it yet.
+            EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)),
+                      (std::map<std::string, std::int32_t>{{"Old", 1}}));
+
+            store->simulateFaults({});
+            if (testCase.writeAfterRecovery) {
+                store->setInt("Later", 1);
+                EXPECT_EQ(store->unsavedChanges(), 0u);
+                EXPECT_TRUE(loggedSince(mark, "takes writes again"));
+            }
+        }
+        const auto reopened = engine::SaveStore::open(dir);
+        EXPECT_EQ(valuesOf(*reopened), testCase.expected);
+    }
+}
+
+TEST_F(SaveStoreTest, SaveThatIsASymbolicLinkIsNotFollowed) {
+    // Another program's database outside the data folder, readable by others.
+    const fs::path other = root / "other";
+    {
+        auto store = engine::SaveStore::open(other);
+        store->setInt("NotTheGames", 1);
+    }
+    const fs::path victim = other / "save.db";
+    ::chmod(victim.c_str(), 0644);
+    const std::string before = readBytes(victim);
+
+    for (const char* linked : {"save.db", "save.db-wal"}) {
+        SCOPED_TRACE(linked);
+        fs::remove_all(dir);
+        if (std::string(linked) != "save.db") savePlayer();
+        fs::create_directories(dir);
+        fs::create_symlink(victim, dir / linked);
+        const auto mark = engine::log().lastSequence();
+        auto store = engine::SaveStore::open(dir);
+        store->setInt("Coins", 5);
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_TRUE(loggedSince(mark, "symbolic link"));
+        EXPECT_EQ(store->getInt("Coins"), 5);
+        store.reset();
+        EXPECT_EQ(modeOf(victim), 0644u);
+        EXPECT_EQ(readBytes(victim), before);
+        EXPECT_TRUE(fs::is_symlink(dir / linked));
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const fs::path& file)> damage;
+    std::map<std::string, std::int32_t> kept;
+};
+
+void replaceEverywhere(const fs::path& file, const std::string& from, const std::string& to) {
+    std::string bytes = readBytes(file);
+    int replaced = 0;
+    for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + 1)) {
+        bytes.replace(at, from.size(), to);
+        ++replaced;
+    }
+    ASSERT_GT(replaced, 0) << "no " << from << " in the save";
+    writeBytes(file, bytes);
+}
+
+TEST_F(SaveStoreTest, DamageIsFoundMovedAsideAndNeverChangesAValue) {
+    // 777 is stored as the two bytes 03 09 right after the key, 4 as one byte.
+    const DamageCase cases[] = {
+        {"truncated to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }, {}},
+        {"truncated to one byte", [](const fs::path& file) { fs::resize_file(file, 1); }, {}},
+        {"header overwritten",
+         [](const fs::path& file) {
+             std::string bytes = readBytes(file);
+             bytes.replace(0, 6, "SAVE!!");
+             writeBytes(file, bytes);
+         },
+         {}},
+        {"a value changed",
+         [](const fs::path& file) {
+             replaceEverywhere(file, std::string("Coins\x03\x09", 7),
+                               std::string("Coins\x03\x0a", 7));
+         },
+         {{"Level", 4}}},
+        {"a key renamed",
+         [](const fs::path& file) {
+             replaceEverywhere(file, std::string("Level\x04", 6), std::string("Lever\x04", 6));
+         },
+         {{"Coins", 777}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        savePlayer();
+        testCase.damage(dir / "save.db");
+        const auto mark = engine::log().lastSequence();
+        {
+            auto store = engine::SaveStore::open(dir);
+            EXPECT_TRUE(store->isPersistent());
+            EXPECT_EQ(valuesOf(*store), testCase.kept);
+            EXPECT_EQ(timesLoggedSince(mark, "damaged"), 1);
+            EXPECT_EQ(filesStartingWith(dir, "save.db.damaged-"), 1);
+        }
+        const auto reopened = engine::SaveStore::open(dir);
+        EXPECT_EQ(valuesOf(*reopened), testCase.kept);
+    }
+}
+
+TEST_F(SaveStoreTest, SaveOfTheFirstFormatLoadsAndGainsChecksums) {
+    // The file as the first version of the game wrote it.
+    fs::create_directories(dir);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE keys(name TEXT PRIMARY KEY NOT "
+                           "NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                           "INSERT INTO keys VALUES('Coins', 777), ('Level', 4);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const auto mark = engine::log().lastSequence();
+    {
+        auto store = engine::SaveStore::open(dir);
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(store->getInt("Coins"), 777);
+        EXPECT_EQ(store->getInt("Level"), 4);
+        EXPECT_TRUE(loggedSince(mark, "checksums"));
+        EXPECT_FALSE(loggedSince(mark, "damaged"));
+    }
+    // Now in the new format, a changed value is damage and no longer accepted.
+    replaceEverywhere(dir / "save.db", std::string("Coins\x03\x09", 7),
+                      std::string("Coins\x03\x0a", 7));
+    auto store = engine::SaveStore::open(dir);
+    EXPECT_FALSE(store->hasKey("Coins"));
+    EXPECT_EQ(store->getInt("Level"), 4);
+}
+
+TEST_F(SaveStoreTest, FilesAreOwnerOnlyFromTheStartAndTheFolderIsTightened) {
+    fs::create_directories(dir);
+    ::chmod(root.c_str(), 0755);
+    ::chmod(dir.c_str(), 0755);
+    const mode_t oldMask = ::umask(0);
+    {
+        auto store = engine::SaveStore::open(dir);
+        store->setInt("Coins", 1);
+        EXPECT_EQ(modeOf(dir), 0700u);
+        EXPECT_EQ(modeOf(root), 0755u) << "a parent is not the game's to change";
+        for (const char* name : {"save.db", "save.db-wal", "save.db-shm"}) {
+            if (fs::exists(dir / name)) {
+                EXPECT_EQ(modeOf(dir / name), 0600u) << name;
+            }
+        }
+        auto nested = engine::SaveStore::open(dir / "a" / "b");
+        EXPECT_EQ(modeOf(dir / "a"), 0700u);
+        EXPECT_EQ(modeOf(dir / "a" / "b" / "save.db"), 0600u);
+    }
+    ::umask(oldMask);
+    ::chmod((dir / "save.db").c_str(), 0644);
+    auto store = engine::SaveStore::open(dir);
+    EXPECT_EQ(modeOf(dir / "save.db"), 0600u);
+    EXPECT_EQ(store->getInt("Coins"), 1);
+}
+
+TEST(DataDirTest, MissingHomeIsNotCreatedButATemporaryFolderIsUsed) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    const std::string savedHome = oldHome ? oldHome : "";
+    char pattern[] = "/tmp/curbside-home-XXXXXX";
+    const fs::path base = mkdtemp(pattern);
+    ::unsetenv("XDG_DATA_HOME");
+
+    ::setenv("HOME", (base / "missing").c_str(), 1);
+    const auto mark = engine::log().lastSequence();
+    const fs::path chosen = engine::chooseDataDir();
+    EXPECT_FALSE(fs::exists(base / "missing"));
+    EXPECT_TRUE(fs::is_directory(chosen));
+    EXPECT_EQ(modeOf(chosen), 0700u);
+    bool warned = false;
+    for (const auto& line : engine::log().linesAfter(mark)) {
+        warned = warned || line.message.find(chosen.string()) != std::string::npos;
+    }
+    EXPECT_TRUE(warned);
+    if (!chosen.empty()) fs::remove_all(chosen);
+
+    ::setenv("HOME", base.c_str(), 1);
+    EXPECT_EQ(engine::chooseDataDir(), base / ".local" / "share" / "curbside");
+
+    fs::remove_all(base);
+    ::setenv("HOME", savedHome.c_str(), 1);
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
 }
 
 TEST(DataDirTest, FollowsXdgDataHomeThenHome) {
