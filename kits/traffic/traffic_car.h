@@ -12,8 +12,10 @@ class RoadNetwork;
 
 /// A car of the city's traffic: drives the lanes of the RoadNetwork from crossing to crossing,
 /// choosing a new street at random at each, keeps its distance and stops behind whatever is in
-/// front of it. Needs a kinematic Rigidbody and a collider on its object (it pushes the player's
-/// car aside and is never pushed). Tagged "TrafficCar" by the spawner.
+/// front of it: other traffic and any car on the vehicles layer across its whole width, and the
+/// player's car (the vehicles layer) where its lane is about to take it, round a corner too.
+/// Needs a kinematic Rigidbody and a collider on its object (it pushes the player's car aside
+/// and is never pushed). Tagged "TrafficCar" by the spawner.
 class TrafficCar : public engine::Component {
   public:
     float cruiseSpeed = 9.0f;
@@ -21,6 +23,7 @@ class TrafficCar : public engine::Component {
     /// Gap kept to the car in front, bumper to bumper.
     float keepDistance = 4.0f;
     float length = 4.2f;
+    float width = 1.9f;
 
     /// Places the car on the street from `from` to `to`, a fraction `t` along it.
     void place(int from, int to, float t);
@@ -33,6 +36,9 @@ class TrafficCar : public engine::Component {
     RoadNetwork* roads() const;
     void chooseNextStreet();
     float gapAhead() const;
+    /// The middle of its lane `ahead` metres on along its way, into the next street when this
+    /// one ends sooner.
+    glm::vec3 wayAhead(float ahead) const;
 
     mutable engine::Ref<RoadNetwork> m_roads;
     mutable std::uint64_t m_roadsScene = UINT64_MAX;
@@ -49,13 +55,15 @@ class TrafficCar : public engine::Component {
 std::string trafficCarName(int index);
 
 /// Puts up to `count` traffic cars on random streets of the scene's RoadNetwork, from a seed,
-/// named by trafficCarName. A draw that lands on a dead end places no car.
+/// named by trafficCarName: hatchbacks, saloons and vans in turn, painted from the palette. A
+/// draw that lands on a dead end places no car.
 class TrafficSpawner : public engine::Component {
   public:
     int count = 30;
     std::uint64_t seed = 7;
+    /// Paints the cars are drawn from; no yellow, the colour of the player's taxi.
     glm::vec4 palette[6] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.9f, 0.9f, 0.9f, 1},
-                            {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.6f, 0.3f, 1}, {0.9f, 0.6f, 0.1f, 1}};
+                            {0.2f, 0.2f, 0.2f, 1}, {0.1f, 0.6f, 0.3f, 1}, {0.7f, 0.72f, 0.75f, 1}};
 
   protected:
     void start() override;
