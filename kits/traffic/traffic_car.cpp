@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/random.h"
 #include "engine/physics/collider.h"
@@ -37,6 +38,8 @@ void TrafficCar::place(int from, int to, float t) {
     m_to = to;
     m_t = std::clamp(t, 0.0f, 1.0f);
     m_after = -1;
+    std::fill(std::begin(m_glances), std::end(m_glances), 1000.0f);  // seen from elsewhere
+    m_glanceDue = (from + to) % 2 == 0;
     if (RoadNetwork* network = roads()) {
         transform().setPosition(network->lanePoint(from, to, m_t) + glm::vec3{0, 0.05f, 0});
         transform().lookAt(network->lanePoint(from, to, 1.0f) + glm::vec3{0, 0.05f, 0});
@@ -68,7 +71,7 @@ glm::vec3 TrafficCar::wayAhead(float ahead) const {
                               next > 0.1f ? std::min(1.0f, (ahead - left) / next) : 0.0f);
 }
 
-float TrafficCar::gapAhead() const {
+float TrafficCar::gapAhead() {
     auto* physics = world().system<engine::PhysicsWorld>();
     if (!physics) return 1000.0f;
     const glm::vec3 forward = transform().forward();
@@ -77,27 +80,39 @@ float TrafficCar::gapAhead() const {
         transform().position() + glm::vec3{0, kRayHeight, 0} + forward * (length * 0.5f + 0.1f);
     const engine::layers::Mask roadUsers =
         engine::layers::mask(road_layers::kTraffic) | engine::layers::mask(road_layers::kVehicles);
-    // Straight ahead from both front corners as well as the middle: a car half in the lane,
-    // or standing across it at an angle, is in the way as much as one square in it.
-    float gap = 1000.0f;
     const float reach = keepDistance + 12.0f;
-    for (float side : {-1.0f, 0.0f, 1.0f}) {
-        const glm::vec3 origin = nose + right * (side * (width * 0.5f - 0.15f));
-        if (const auto hit = physics->raycast(origin, forward, reach, roadUsers)) {
-            gap = std::min(gap, hit->distance);
-        }
-    }
-    // And towards where the lane takes it, which round a corner is not straight ahead. Only the
+    float gap = 1000.0f;
+    if (const auto hit = physics->raycast(nose, forward, reach, roadUsers)) gap = hit->distance;
+
+    // The other looks take turns, one a frame: straight ahead from each front corner (a car half
+    // in the lane, or across it at an angle, is in the way as much as one square in it), and
+    // towards where the lane takes it, which round a corner is not straight ahead. Only the
     // player's car counts there: two traffic cars that each waited for the other across a
     // crossing would wait for ever.
-    const glm::vec3 towards = wayAhead(reach) + glm::vec3{0, kRayHeight, 0} - nose;
-    const float along = glm::length(towards);
-    if (along > 0.5f && glm::dot(towards, forward) < along * 0.995f) {
-        if (const auto hit = physics->raycast(nose, towards, along,
-                                              engine::layers::mask(road_layers::kVehicles))) {
-            gap = std::min(gap, hit->distance);
+    // Every other frame, half the cars one frame and half the next, as rays through the city
+    // are the costliest part of a traffic car's frame.
+    m_glanceDue = !m_glanceDue;
+    if (!m_glanceDue) return std::min({gap, m_glances[0], m_glances[1], m_glances[2]});
+    const int look = m_nextGlance;
+    m_nextGlance = (m_nextGlance + 1) % kGlances;
+    m_glances[look] = 1000.0f;
+    if (look < 2) {
+        const float side = look == 0 ? -1.0f : 1.0f;
+        const glm::vec3 origin = nose + right * (side * (width * 0.5f - 0.15f));
+        if (const auto hit = physics->raycast(origin, forward, reach, roadUsers)) {
+            m_glances[look] = hit->distance;
+        }
+    } else {
+        const glm::vec3 towards = wayAhead(reach) + glm::vec3{0, kRayHeight, 0} - nose;
+        const float along = glm::length(towards);
+        if (along > 0.5f && glm::dot(towards, forward) < along * 0.995f) {
+            if (const auto hit = physics->raycast(nose, towards, along,
+                                                  engine::layers::mask(road_layers::kVehicles))) {
+                m_glances[look] = hit->distance;
+            }
         }
     }
+    for (float glance : m_glances) gap = std::min(gap, glance);
     return gap;
 }
 
@@ -119,6 +134,8 @@ void TrafficCar::update() {
         gap <= keepDistance ? 0.0f : std::clamp(wanted, m_speed - 2.0f * change, m_speed + change);
 
     m_t += streetLength > 0.1f ? m_speed * dt / streetLength : 1.0f;
+    // What the older glances saw is that much nearer now.
+    for (float& glance : m_glances) glance -= m_speed * dt;
     if (m_t >= 1.0f) {
         const float overshoot = (m_t - 1.0f) * streetLength;
         m_from = m_to;

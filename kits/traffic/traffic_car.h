@@ -35,7 +35,7 @@ class TrafficCar : public engine::Component {
   private:
     RoadNetwork* roads() const;
     void chooseNextStreet();
-    float gapAhead() const;
+    float gapAhead();
     /// The middle of its lane `ahead` metres on along its way, into the next street when this
     /// one ends sooner.
     glm::vec3 wayAhead(float ahead) const;
@@ -47,6 +47,11 @@ class TrafficCar : public engine::Component {
     int m_after = -1;  // the street after this one: from m_to to m_after
     float m_t = 0.0f;
     float m_speed = 0.0f;
+    // Distances the looks that take turns saw, less the way driven since.
+    static constexpr int kGlances = 3;
+    float m_glances[kGlances] = {1000.0f, 1000.0f, 1000.0f};
+    int m_nextGlance = 0;
+    bool m_glanceDue = false;
 };
 
 /// The name of the `index`-th traffic car a spawner puts in a scene, "Traffic[3]". Indexes count
