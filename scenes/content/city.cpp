@@ -1,6 +1,7 @@
 #include "scenes/content/city.h"
 
 #include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "engine/core/random.h"
@@ -38,6 +39,212 @@ engine::GameObject& box(engine::GameObject& parent, const std::string& name, glm
     return object;
 }
 
+// Something only to look at, never reached by a car: no collider.
+engine::GameObject& scenery(engine::GameObject& parent, const std::string& name, glm::vec3 centre,
+                            glm::vec3 size, glm::vec4 color, const char* material = "",
+                            engine::MeshShape shape = engine::MeshShape::Box) {
+    auto& object = parent.createChild(name);
+    object.transform().setLocalPosition(centre);
+    object.transform().setLocalScale(size);
+    auto& mesh = object.addComponent<engine::MeshRenderer>();
+    mesh.shape = shape;
+    mesh.color = color;
+    mesh.material = material;
+    mesh.staticGeometry = true;
+    return object;
+}
+
+constexpr glm::vec4 kStone{0.64f, 0.62f, 0.58f, 1};
+constexpr glm::vec4 kRail{0.18f, 0.2f, 0.24f, 1};
+constexpr glm::vec4 kWaterColor{0.16f, 0.38f, 0.55f, 1};
+constexpr glm::vec4 kWallColor{0.6f, 0.5f, 0.42f, 1};
+constexpr glm::vec4 kCoping{0.74f, 0.72f, 0.67f, 1};
+constexpr glm::vec4 kBank{0.3f, 0.47f, 0.26f, 1};
+constexpr glm::vec4 kHill{0.27f, 0.43f, 0.25f, 1};
+
+// The quay and the wall are far higher than the chassis of any car (its box ends 1.2 m up), so
+// no car climbs them, and thick enough that one fixed step at top speed cannot carry a car
+// through.
+constexpr float kQuayThickness = 1.2f;
+constexpr float kQuayFoot = -1.4f;  // the quay's face goes down into the water
+constexpr float kQuayTop = 1.1f;
+constexpr float kRailTop = 1.75f;
+constexpr float kWaterLevel = -0.9f;
+constexpr float kWaterReach = 600.0f;
+constexpr float kWallThickness = 2.0f;
+constexpr float kWallTop = 3.2f;
+constexpr float kCopingTop = 3.5f;
+constexpr float kBankRise = 12.0f;
+constexpr float kBankRun = 30.0f;
+constexpr float kUplandReach = 320.0f;
+
+// One side of the city seen from inside: `along` runs beside the edge, `outward` leaves the
+// city, and distances out are measured from the edge's inner face.
+struct SideFrame {
+    glm::vec3 origin;  // on the inner face, where the side starts
+    glm::vec3 along;
+    glm::vec3 outward;
+    float length;
+
+    glm::vec3 at(float u, float out, float y) const {
+        return origin + along * u + outward * out + glm::vec3{0, y, 0};
+    }
+    glm::vec3 size(float alongSize, float height, float outSize) const {
+        return along.x != 0.0f ? glm::vec3{alongSize, height, outSize}
+                               : glm::vec3{outSize, height, alongSize};
+    }
+    // A box spanning [u0, u1] along, [out0, out1] out and [y0, y1] up.
+    std::pair<glm::vec3, glm::vec3> span(float u0, float u1, float out0, float out1, float y0,
+                                         float y1) const {
+        return {at((u0 + u1) * 0.5f, (out0 + out1) * 0.5f, (y0 + y1) * 0.5f),
+                size(u1 - u0, y1 - y0, out1 - out0)};
+    }
+};
+
+SideFrame sideFrame(const CityLayout& layout, CitySide side) {
+    const glm::vec2 lo = layout.extentMin();
+    const glm::vec2 hi = layout.extentMax();
+    switch (side) {
+        case CitySide::West:
+            return {{lo.x, 0, lo.y}, {0, 0, 1}, {-1, 0, 0}, hi.y - lo.y};
+        case CitySide::East:
+            return {{hi.x, 0, lo.y}, {0, 0, 1}, {1, 0, 0}, hi.y - lo.y};
+        case CitySide::South:
+            return {{lo.x, 0, lo.y}, {1, 0, 0}, {0, 0, -1}, hi.x - lo.x};
+        case CitySide::North:
+            return {{lo.x, 0, hi.y}, {1, 0, 0}, {0, 0, 1}, hi.x - lo.x};
+    }
+    return {};
+}
+
+const char* sideName(CitySide side) {
+    switch (side) {
+        case CitySide::West:
+            return "West";
+        case CitySide::East:
+            return "East";
+        case CitySide::South:
+            return "South";
+        case CitySide::North:
+            return "North";
+    }
+    return "";
+}
+
+float edgeThickness(EdgeKind kind) {
+    return kind == EdgeKind::Water ? kQuayThickness : kWallThickness;
+}
+
+// A solid barrier with its looks as children, so that its collider can be taller than any one
+// of them.
+engine::GameObject& barrier(engine::GameObject& parent, const std::string& name,
+                            std::pair<glm::vec3, glm::vec3> box) {
+    auto& object = parent.createChild(name);
+    object.setLayer(layers::kBuildings);
+    object.transform().setLocalPosition(box.first);
+    auto& collider = object.addComponent<engine::BoxCollider>();
+    collider.size = box.second;
+    collider.staticGeometry = true;
+    return object;
+}
+
+void buildQuay(engine::GameObject& edge, engine::GameObject& water, const SideFrame& frame,
+               CitySide side, float waterOffset) {
+    const std::string name = sideName(side);
+    // The quay runs past both ends of the side, closing the corners.
+    const float u0 = -kWallThickness;
+    const float u1 = frame.length + kWallThickness;
+    auto& quay =
+        barrier(edge, "Quay" + name, frame.span(u0, u1, 0.0f, kQuayThickness, kQuayFoot, kRailTop));
+    const glm::vec3 origin = quay.transform().localPosition();
+    const auto local = [&](std::pair<glm::vec3, glm::vec3> box) {
+        return std::pair{box.first - origin, box.second};
+    };
+    const auto wall = local(frame.span(u0, u1, 0.0f, kQuayThickness, kQuayFoot, kQuayTop));
+    scenery(quay, "Stone", wall.first, wall.second, kStone, "sidewalk");
+    const auto rail = local(frame.span(u0, u1, 0.45f, 0.6f, kRailTop - 0.12f, kRailTop));
+    scenery(quay, "Rail", rail.first, rail.second, kRail);
+    for (float u = 2.0f; u < frame.length; u += 4.0f) {
+        const auto post = local(frame.span(u - 0.06f, u + 0.06f, 0.46f, 0.59f, kQuayTop, kRailTop));
+        scenery(quay, "Post", post.first, post.second, kRail);
+    }
+    // The water stretches to the horizon; each side's sheet sits a little apart in height so
+    // that where two meet at a corner neither flickers through the other.
+    const auto sheet =
+        frame.span(-kWaterReach, frame.length + kWaterReach, kQuayThickness,
+                   kQuayThickness + kWaterReach, kWaterLevel - 2.0f, kWaterLevel + waterOffset);
+    scenery(water, name, sheet.first, sheet.second, kWaterColor);
+}
+
+void buildWall(engine::GameObject& edge, const SideFrame& frame, CitySide side,
+               std::uint64_t seed) {
+    const std::string name = sideName(side);
+    const float u0 = -kWallThickness;
+    const float u1 = frame.length + kWallThickness;
+    auto& wall =
+        barrier(edge, "Wall" + name, frame.span(u0, u1, 0.0f, kWallThickness, 0.0f, kCopingTop));
+    const glm::vec3 origin = wall.transform().localPosition();
+    const auto local = [&](std::pair<glm::vec3, glm::vec3> box) {
+        return std::pair{box.first - origin, box.second};
+    };
+    const auto stones = local(frame.span(u0, u1, 0.0f, kWallThickness, 0.0f, kWallTop));
+    scenery(wall, "Stone", stones.first, stones.second, kWallColor, "sidewalk");
+    const auto coping =
+        local(frame.span(u0, u1, -0.15f, kWallThickness + 0.15f, kWallTop, kCopingTop));
+    scenery(wall, "Coping", coping.first, coping.second, kCoping);
+
+    // Behind the wall a grass bank climbs to an upland with hills: the country, not more city.
+    auto& country = edge.createChild("Country" + name);
+    const float slope = std::sqrt(kBankRun * kBankRun + kBankRise * kBankRise);
+    const glm::vec3 up = glm::normalize(frame.outward * kBankRun + glm::vec3{0, kBankRise, 0});
+    const glm::quat tilt = glm::quatLookAtLH(up, {0, 1, 0});
+    // The box's top face, not its middle, lies on the slope from the wall to the upland.
+    const glm::vec3 bankMid = frame.at(frame.length * 0.5f, kWallThickness + kBankRun * 0.5f,
+                                       kWallTop + kBankRise * 0.5f) -
+                              tilt * glm::vec3{0, 0.5f, 0};
+    auto& bank = scenery(country, "Bank", bankMid, {u1 - u0, 1.0f, slope}, kBank, "grass");
+    bank.transform().setLocalRotation(tilt);
+    const float plateau = kWallTop + kBankRise;
+    const auto upland = frame.span(u0, u1, kWallThickness + kBankRun - 0.5f,
+                                   kWallThickness + kUplandReach, 0.0f, plateau);
+    scenery(country, "Upland", upland.first, upland.second, kBank, "grass");
+    engine::Random random(seed);
+    for (int k = 0; k < 9; ++k) {
+        const float u = random.range(0.0f, frame.length);
+        const float out = random.range(90.0f, 260.0f);
+        const float radius = random.range(35.0f, 80.0f);
+        const float height = random.range(14.0f, 40.0f);
+        scenery(country, "Hill", frame.at(u, out, plateau),
+                frame.size(radius * 2.0f, height * 2.0f, radius * 1.6f), kHill, "grass",
+                engine::MeshShape::Sphere);
+    }
+}
+
+// The way a player sees that the city ends: past the outer streets a kerbed pavement, then the
+// quays over the harbour water or the wall below the hills. Nothing of it can be driven through.
+void buildEdge(engine::GameObject& city, const CityLayout& layout) {
+    const CityConfig& config = layout.config;
+    auto& edge = city.createChild("Edge");
+    auto& water = city.createChild("Water");
+    float waterOffset = 0.0f;
+    for (CitySide side : {CitySide::West, CitySide::East, CitySide::South, CitySide::North}) {
+        const SideFrame frame = sideFrame(layout, side);
+        // The strips beside x run between the ones beside z, which take the corners.
+        const bool takesCorners = frame.along.z != 0.0f;
+        const float u0 = takesCorners ? 0.0f : config.edgeStrip;
+        const float u1 = frame.length - u0;
+        const auto strip = frame.span(u0, u1, -config.edgeStrip, 0.0f, 0.0f, config.kerbHeight);
+        box(edge, std::string("Promenade") + sideName(side), strip.first, strip.second,
+            {0.7f, 0.7f, 0.68f, 1}, "sidewalk", layers::kGround, true);
+        if (layout.edge(side) == EdgeKind::Water) {
+            buildQuay(edge, water, frame, side, waterOffset);
+            waterOffset += 0.004f;
+        } else {
+            buildWall(edge, frame, side, config.seed + static_cast<std::uint64_t>(side));
+        }
+    }
+}
+
 }  // namespace
 
 glm::vec3 CityLayout::intersection(int i, int j) const {
@@ -45,12 +252,13 @@ glm::vec3 CityLayout::intersection(int i, int j) const {
 }
 
 glm::vec2 CityLayout::extentMin() const {
-    return glm::vec2{-config.streetWidth};
+    return glm::vec2{-(config.streetWidth * 0.5f + config.edgeStrip)};
 }
 
 glm::vec2 CityLayout::extentMax() const {
-    return {static_cast<float>(config.blocksX) * pitch() + config.streetWidth,
-            static_cast<float>(config.blocksZ) * pitch() + config.streetWidth};
+    const float beyond = config.streetWidth * 0.5f + config.edgeStrip;
+    return {static_cast<float>(config.blocksX) * pitch() + beyond,
+            static_cast<float>(config.blocksZ) * pitch() + beyond};
 }
 
 CityLayout generateCity(const CityConfig& config) {
@@ -102,8 +310,13 @@ CityLayout generateCity(const CityConfig& config) {
 engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     const CityConfig& config = layout.config;
     auto& city = scene.createObject("City");
-    const glm::vec2 lo = layout.extentMin() - glm::vec2{40.0f};
-    const glm::vec2 hi = layout.extentMax() + glm::vec2{40.0f};
+    // The ground reaches under the edge all round; past it is water or the country's upland.
+    const glm::vec2 lo =
+        layout.extentMin() - glm::vec2{edgeThickness(layout.edge(CitySide::West)),
+                                       edgeThickness(layout.edge(CitySide::South))};
+    const glm::vec2 hi =
+        layout.extentMax() + glm::vec2{edgeThickness(layout.edge(CitySide::East)),
+                                       edgeThickness(layout.edge(CitySide::North))};
     const glm::vec2 size = hi - lo;
     const glm::vec2 mid = (lo + hi) * 0.5f;
 
@@ -144,6 +357,8 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
                 "sidewalk", layers::kGround, true);
         }
     }
+
+    buildEdge(city, layout);
 
     auto& buildings = city.createChild("Buildings");
     for (const Building& b : layout.buildings) {

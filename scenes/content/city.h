@@ -8,6 +8,13 @@
 
 namespace content {
 
+/// The four sides of the city, by the way out of it: West is towards −x, South towards −z.
+enum class CitySide { West, East, South, North };
+
+/// What stops a car at a side of the city: a quay with a railing above water, or a high
+/// retaining wall with a grass bank and hills behind it.
+enum class EdgeKind { Water, Wall };
+
 /// The shape of the generated city.
 struct CityConfig {
     std::uint64_t seed = 2026;
@@ -17,6 +24,11 @@ struct CityConfig {
     float streetWidth = 14.0f;  ///< kerb to kerb, two lanes
     float sidewalk = 3.0f;
     float kerbHeight = 0.15f;
+    /// Pavement between the outer streets' kerbs and the edge, room for pick-ups and for
+    /// zones along the water.
+    float edgeStrip = 7.0f;
+    /// By CitySide: harbour water on two sides, the wall on the other two.
+    EdgeKind edges[4] = {EdgeKind::Water, EdgeKind::Wall, EdgeKind::Water, EdgeKind::Wall};
 };
 
 struct Building {
@@ -38,16 +50,20 @@ struct CityLayout {
     float pitch() const { return config.blockSize + config.streetWidth; }
     /// The crossing of streets i (along z) and j (along x).
     glm::vec3 intersection(int i, int j) const;
+    /// The inner faces of the edge, all round: everything a car can reach lies between them.
     glm::vec2 extentMin() const;
     glm::vec2 extentMax() const;
+    EdgeKind edge(CitySide side) const { return config.edges[static_cast<int>(side)]; }
 };
 
 /// The same seed always gives the same city.
 CityLayout generateCity(const CityConfig& config);
 
 /// Builds the city's objects into a scene: ground, streets, kerbs and pavements, buildings
-/// (static colliders on the "buildings" layer), the road network, the walkable ground, the
-/// refuelling spots (triggers tagged "ShowAddFuelBtn") and the sun. Returns the root "City".
+/// (static colliders on the "buildings" layer), the edge (quays with railings over the water,
+/// whose surfaces are the children of "City/Water", and walls with hills behind; all solid on
+/// the "buildings" layer), the road network, the walkable ground, the refuelling spots
+/// (triggers tagged "ShowAddFuelBtn") and the sun. Returns the root "City".
 engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout);
 
 }  // namespace content

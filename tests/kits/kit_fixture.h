@@ -21,6 +21,9 @@ class CarFixture : public EngineFixture {
     }
     kits::Car& buildCar(engine::Scene& scene, glm::vec3 at) {
         auto& object = scene.createObject("Player");
+        // Built inactive, so that a car added to a running scene wakes with its chassis as set
+        // here rather than the collider's default size.
+        object.setActive(false);
         object.setTag("Player");
         object.setLayer(kits::road_layers::kVehicles);
         object.transform().setPosition(at);
@@ -31,7 +34,9 @@ class CarFixture : public EngineFixture {
         body.mass = 1200.0f;
         body.centerOfMass = {0, 0.45f, 0.1f};
         body.neverSleep = true;
-        return object.addComponent<kits::Car>();
+        auto& car = object.addComponent<kits::Car>();
+        object.setActive(true);
+        return car;
     }
     void drive(kits::Car& car, float throttle, float steer, float seconds) {
         car.input = {throttle, steer, 0.0f, false};

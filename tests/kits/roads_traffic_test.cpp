@@ -1,9 +1,13 @@
+#include <set>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/render_components.h"
 #include "kits/roads/road_layers.h"
 #include "kits/roads/road_network.h"
 #include "kits/traffic/traffic_car.h"
+#include "kits/traffic/traffic_car_body.h"
 #include "tests/kits/kit_fixture.h"
 
 namespace {
@@ -123,6 +127,96 @@ TEST_F(TrafficTest, HittingThePlayersCarPushesItAndReportsOnBothSides) {
     EXPECT_GT(car.transform().up().y, 0.5f);
 }
 
+// Where the player's car stands, stopped, in the lane of the street ahead: how far out of
+// the lane's middle, and turned by how much.
+struct StoppedCar {
+    const char* name;
+    float across;  // metres to the right of the lane's middle
+    float yaw;     // degrees from facing along the lane
+};
+void PrintTo(const StoppedCar& car, std::ostream* out) {
+    *out << car.name;
+}
+
+class TrafficStopsForThePlayerTest : public TrafficTest,
+                                     public testing::WithParamInterface<StoppedCar> {};
+
+struct TouchLog : engine::Component {
+    int* touches = nullptr;
+    void onCollisionEnter(engine::GameObject& other) override {
+        if (other.name() == "TrafficCar") ++*touches;
+    }
+};
+
+TEST_P(TrafficStopsForThePlayerTest, ATrafficCarStopsBeforeTouchingIt) {
+    const StoppedCar stopped = GetParam();
+    const glm::vec3 at = roads->lanePoint(0, 1, 0.5f) + glm::vec3{stopped.across, 0.5f, 0};
+    auto& car = buildCar(*world().activeScene(), at);
+    car.transform().setEulerAngles({0, stopped.yaw, 0});
+    car.input = {0.0f, 0.0f, 1.0f, true};  // parked, brakes on
+    int touches = 0;
+    car.gameObject().addComponent<TouchLog>().touches = &touches;
+    frames(30);
+    auto& traffic = addTraffic(0.05f);
+    frames(60 * 20);
+    EXPECT_EQ(touches, 0) << stopped.name;
+    EXPECT_LT(traffic.speed(), 0.1f) << stopped.name;
+    // Stopped short of it, not wedged against it.
+    const float nose = traffic.transform().position().z + traffic.length * 0.5f;
+    EXPECT_GT(car.transform().position().z - nose, 1.0f) << stopped.name;
+    EXPECT_LT(car.transform().position().z - nose, 12.0f) << stopped.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InItsLane, TrafficStopsForThePlayerTest,
+    testing::Values(StoppedCar{"Centred", 0.0f, 0.0f}, StoppedCar{"HalfOutToTheLeft", -1.2f, 0.0f},
+                    StoppedCar{"HalfOutToTheRight", 1.2f, 0.0f}, StoppedCar{"Across", 0.0f, 90.0f},
+                    StoppedCar{"Askew", 0.8f, 35.0f}),
+    [](const testing::TestParamInfo<StoppedCar>& car) { return std::string(car.param.name); });
+
+// The street turns at the far crossing, and the player's car waits just round the corner,
+// where the traffic car is about to drive.
+struct Corner {
+    const char* name;
+    glm::vec3 onward;  // the crossing the street leads to after the turn
+    float waitsAt;     // how far into that street the player's car stands
+};
+void PrintTo(const Corner& corner, std::ostream* out) {
+    *out << corner.name;
+}
+
+class TrafficAtACornerTest : public TrafficTest, public testing::WithParamInterface<Corner> {};
+
+TEST_P(TrafficAtACornerTest, StopsForThePlayersCarRoundTheCorner) {
+    const Corner turn = GetParam();
+    const int corner = 1;
+    const int onward = roads->addNode(turn.onward);
+    roads->connect(corner, onward);
+    auto& car = buildCar(*world().activeScene(),
+                         roads->lanePoint(corner, onward, turn.waitsAt) + glm::vec3{0, 0.5f, 0});
+    car.transform().lookAt(roads->lanePoint(corner, onward, 1.0f) + glm::vec3{0, 0.5f, 0});
+    car.input = {0.0f, 0.0f, 1.0f, true};
+    int touches = 0;
+    car.gameObject().addComponent<TouchLog>().touches = &touches;
+    frames(30);
+    auto& traffic = addTraffic(0.8f);
+    frames(60 * 20);
+    EXPECT_EQ(touches, 0) << turn.name;
+    EXPECT_LT(traffic.speed(), 0.1f) << turn.name;
+    // It came up to the corner, or round it, and waits there.
+    EXPECT_GT(traffic.transform().position().z, 180.0f) << turn.name;
+    EXPECT_LT(glm::length(traffic.transform().position() - car.transform().position()), 14.0f)
+        << turn.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AtACrossing, TrafficAtACornerTest,
+                         testing::Values(Corner{"RightTurn", {120, 0, 200}, 0.07f},
+                                         Corner{"LeftTurn", {-120, 0, 200}, 0.04f},
+                                         Corner{"LeftTurnInTheCrossing", {-120, 0, 200}, 0.0f}),
+                         [](const testing::TestParamInfo<Corner>& corner) {
+                             return std::string(corner.param.name);
+                         });
+
 class TrafficNamesTest : public testing::Test, public testing_support::CarFixture {};
 
 TEST_F(TrafficNamesTest, CarsAreNumberedWithoutGapsAndKeepTheirNames) {
@@ -155,6 +249,41 @@ TEST_F(TrafficNamesTest, CarsAreNumberedWithoutGapsAndKeepTheirNames) {
         EXPECT_EQ(traffic->child(i), named[i].first);
         EXPECT_EQ(traffic->child(i)->name(), named[i].second);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrafficNamesTest, CarsComeInThreeShapesWithWheelsAndLightsAndNeverInTaxiYellow) {
+    loadScene("Street", [&](engine::Scene& scene) {
+        buildGround(scene);
+        auto& roads = scene.createObject("City").addComponent<kits::RoadNetwork>();
+        roads.addNode({0, 0, 0});
+        roads.addNode({0, 0, 400});
+        roads.connect(0, 1);
+        scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 9;
+    });
+    frames(2);
+    const auto cars = world().findAllWithTag("TrafficCar");
+    ASSERT_EQ(cars.size(), 9u);
+    std::set<float> lengths;
+    for (const engine::GameObject* car : cars) {
+        for (const char* part : {"Body", "Cabin", "WheelFL", "WheelFR", "WheelRL", "WheelRR",
+                                 "Headlights", "Taillights"}) {
+            const engine::GameObject* found = car->findChild(part);
+            ASSERT_NE(found, nullptr) << car->name() << " has no " << part;
+            EXPECT_NE(found->getComponent<engine::MeshRenderer>(), nullptr);
+        }
+        const glm::vec4 paint = car->findChild("Body")->getComponent<engine::MeshRenderer>()->color;
+        // Yellow: strong red and green, little blue.
+        EXPECT_FALSE(paint.r > 0.6f && paint.g > 0.45f && paint.b < 0.35f) << car->name();
+        const auto* traffic = car->getComponent<kits::TrafficCar>();
+        lengths.insert(traffic->length);
+        // Its collider is its own size, so that others keep their distance from its bumpers.
+        EXPECT_FLOAT_EQ(car->getComponent<engine::BoxCollider>()->size.z, traffic->length);
+    }
+    EXPECT_EQ(lengths.size(), static_cast<size_t>(kits::kTrafficBodyStyles));
 }
 
 }  // namespace
