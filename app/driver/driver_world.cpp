@@ -71,8 +71,11 @@ void Driver::addWorldCommands() {
                               {"forward", vec3Json(view.forward())}});
     });
     add("turn", 2, 2, "turn OBJ DEGREES", [this](const Args& args) {
+        // Past a few turns either way the angle only loses precision as a float.
         const auto degrees = parseNumber(args[1]);
-        if (!degrees) return Reply::failure("turn takes degrees, got " + args[1]);
+        if (!degrees || std::abs(*degrees) > 36000.0) {
+            return Reply::failure("turn takes degrees, at most 36000 either way, got " + args[1]);
+        }
         return onObject(args[0], [&](GameObject& object) {
             // Seen from above (+Y) with +Z ahead, +X is on the right: a positive turn about +Y
             // swings the nose from +Z towards +X, clockwise.

@@ -1,5 +1,6 @@
 #include "kits/vehicle/vehicle_automation.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/app/input.h"
@@ -63,10 +64,18 @@ CommandReply teleport(CommandContext& context, const Args& args) {
 }
 
 CommandReply move(CommandContext& context, const Args& args) {
-    const auto x = engine::parseNumber(args[1]);
-    const auto y = engine::parseNumber(args[2]);
-    const auto z = engine::parseNumber(args[3]);
-    if (!x || !y || !z) return CommandReply::failure("move takes three numbers");
+    // Positions are floats: keep them where the world is (and far from a float's range).
+    constexpr double kReach = 100000.0;
+    const auto coordinate = [](const std::string& text) {
+        const auto value = engine::parseNumber(text);
+        return value && std::abs(*value) <= kReach ? value : std::nullopt;
+    };
+    const auto x = coordinate(args[1]);
+    const auto y = coordinate(args[2]);
+    const auto z = coordinate(args[3]);
+    if (!x || !y || !z) {
+        return CommandReply::failure("move takes three numbers from -100000 to 100000");
+    }
     return context.onObject(args[0], [&](engine::GameObject& object) {
         place(object, {*x, *y, *z}, object.transform().rotation());
         return CommandReply::success();
