@@ -13,8 +13,10 @@ if(CURBSIDE_SANITIZE AND CURBSIDE_THREAD_SANITIZER)
   message(FATAL_ERROR "the address and thread sanitizers cannot be combined: pick one preset")
 endif()
 if(CURBSIDE_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of GCC's "undefined": a double too large for a float is.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined,float-cast-overflow)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 if(CURBSIDE_THREAD_SANITIZER)
   # -O1, as the thread sanitizer's documentation advises: unoptimised, it runs far slower.

@@ -67,8 +67,8 @@ Reply Driver::dispatch(const Args& words) {
     return command->handler(*this, args);
 }
 
-engine::GameObject* Driver::find(std::string_view spec) {
-    return lookupObject(m_engine.world(), spec);
+engine::GameObject* Driver::find(std::string_view locator) {
+    return lookupObject(m_engine.world(), locator);
 }
 
 void Driver::runFrame() {

@@ -42,7 +42,7 @@ class Driver : private engine::CommandContext {
 
     // What registered commands reach of the driver.
     engine::World& world() override { return m_engine.world(); }
-    engine::GameObject* find(std::string_view spec) override;
+    engine::GameObject* find(std::string_view locator) override;
     void runFrame() override;
 
     // Running (driver.cpp)
@@ -57,7 +57,6 @@ class Driver : private engine::CommandContext {
 
     // Looking and doing (driver_objects.cpp)
     void addObjectCommands();
-    Reply onObject(const std::string& spec, const std::function<Reply(engine::GameObject&)>& query);
     Reply enabledOf(engine::GameObject& object, const std::string& kind);
     Reply press(const Args& args);
 

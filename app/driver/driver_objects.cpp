@@ -1,4 +1,6 @@
 // Commands that look at and act on scene objects.
+#include <algorithm>
+
 #include "app/driver/component_kinds.h"
 #include "app/driver/driver.h"
 #include "app/driver/object_lookup.h"
@@ -21,13 +23,6 @@ Reply withComponent(engine::GameObject& object, const char* kind,
 }
 
 }  // namespace
-
-Reply Driver::onObject(const std::string& spec,
-                       const std::function<Reply(engine::GameObject&)>& query) {
-    engine::GameObject* object = lookupObject(m_engine.world(), spec);
-    if (!object) return Reply::failure("no object " + spec);
-    return query(*object);
-}
 
 Reply Driver::enabledOf(engine::GameObject& object, const std::string& kind) {
     if (engine::Component* component = componentOfKind(object, kind)) {
@@ -152,9 +147,11 @@ void Driver::addObjectCommands() {
     add("setfill", 2, 2, "setfill OBJ V", [this](const Args& args) {
         const auto value = parseNumber(args[1]);
         if (!value) return Reply::failure("setfill takes a number, got " + args[1]);
+        // Clamped here already: the fill is a float, and a double past its range cannot be one.
+        const float fill = static_cast<float>(std::clamp(*value, 0.0, 1.0));
         return onObject(args[0], [&](GameObject& o) {
             return withComponent<engine::Image>(o, "Image", [&](engine::Image& i) {
-                i.setFillAmount(static_cast<float>(*value));
+                i.setFillAmount(fill);
                 return Reply::success();
             });
         });

@@ -12,19 +12,20 @@ namespace {
 
 using Segments = std::vector<std::string_view>;
 
-// Splits "Name[k]" into the name and k; a spec without a valid index means k = 0.
-std::pair<std::string_view, size_t> indexed(std::string_view spec) {
-    if (spec.size() >= 3 && spec.back() == ']') {
-        const size_t open = spec.rfind('[');
+// Splits "Name[k]" into the name and k; a segment without a valid index means k = 0.
+std::pair<std::string_view, size_t> indexed(std::string_view locator) {
+    if (locator.size() >= 3 && locator.back() == ']') {
+        const size_t open = locator.rfind('[');
         if (open != std::string_view::npos && open > 0) {
             size_t index = 0;
-            const char* begin = spec.data() + open + 1;
-            const char* end = spec.data() + spec.size() - 1;
+            const char* begin = locator.data() + open + 1;
+            const char* end = locator.data() + locator.size() - 1;
             const auto result = std::from_chars(begin, end, index);
-            if (result.ec == std::errc{} && result.ptr == end) return {spec.substr(0, open), index};
+            if (result.ec == std::errc{} && result.ptr == end)
+                return {locator.substr(0, open), index};
         }
     }
-    return {spec, 0};
+    return {locator, 0};
 }
 
 std::optional<size_t> childIndex(std::string_view segment) {
@@ -84,8 +85,8 @@ std::optional<engine::GameObject*> selector(const engine::World& world, std::str
 
 }  // namespace
 
-engine::GameObject* lookupObject(const engine::World& world, std::string_view spec) {
-    const Segments segments = engine::splitPath(spec);
+engine::GameObject* lookupObject(const engine::World& world, std::string_view locator) {
+    const Segments segments = engine::splitPath(locator);
     if (segments.empty()) return nullptr;
     if (const auto start = selector(world, segments.front())) {
         return *start ? descend(**start, segments, 1) : nullptr;

@@ -12,6 +12,6 @@ namespace curbside {
 /// carrying a component of that class) or "tag:NAME" / "tag:NAME[k]" (the k-th active object
 /// with that tag). Every loaded scene is searched in hierarchy order, then the objects that
 /// survive loads; the first object the whole path resolves from wins. nullptr when absent.
-engine::GameObject* lookupObject(const engine::World& world, std::string_view spec);
+engine::GameObject* lookupObject(const engine::World& world, std::string_view locator);
 
 }  // namespace curbside

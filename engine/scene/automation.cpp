@@ -14,10 +14,10 @@ std::string CommandReply::line() const {
     return "ok " + value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-CommandReply CommandContext::onObject(std::string_view spec,
+CommandReply CommandContext::onObject(std::string_view locator,
                                       const std::function<CommandReply(GameObject&)>& action) {
-    GameObject* object = find(spec);
-    if (!object) return CommandReply::failure("no object " + std::string(spec));
+    GameObject* object = find(locator);
+    if (!object) return CommandReply::failure("no object " + std::string(locator));
     return action(*object);
 }
 

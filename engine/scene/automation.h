@@ -37,12 +37,12 @@ class CommandContext {
     virtual World& world() = 0;
     /// The scene object a tester names (a name, a path, `@Class`, `tag:NAME`, as the automation
     /// protocol spells them); nullptr when there is none.
-    virtual GameObject* find(std::string_view spec) = 0;
+    virtual GameObject* find(std::string_view locator) = 0;
     /// Runs one frame of 1/60 s, before-frame hooks first, as the driver's running commands do.
     virtual void runFrame() = 0;
 
-    /// Runs `action` on the object `spec` names, or replies `error: no object SPEC`.
-    CommandReply onObject(std::string_view spec,
+    /// Runs `action` on the object `locator` names, or replies `error: no object LOCATOR`.
+    CommandReply onObject(std::string_view locator,
                           const std::function<CommandReply(GameObject&)>& action);
 };
 

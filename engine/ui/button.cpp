@@ -37,7 +37,6 @@ void Button::targetGone(std::string_view operation) {
 }
 
 void Button::click() {
-    m_pressedFrame = true;
     // Copy: a handler may rebind or destroy this button's scene entries.
     const auto bindings = m_bindings;
     for (const ButtonBinding& binding : bindings) binding.call();

@@ -70,9 +70,6 @@ class Button : public Component {
     const std::vector<ButtonBinding>& bindings() const { return m_bindings; }
     /// Runs every binding in order, as a reaching press does.
     void click();
-    /// Whether a press has been seen this frame (for the pressed look); cleared each frame.
-    bool pressedThisFrame() const { return m_pressedFrame; }
-    void clearPressed() { m_pressedFrame = false; }
 
   private:
     void add(ButtonBinding binding) { m_bindings.push_back(std::move(binding)); }
@@ -82,7 +79,6 @@ class Button : public Component {
     static void targetGone(std::string_view operation);
 
     std::vector<ButtonBinding> m_bindings;
-    bool m_pressedFrame = false;
 };
 
 }  // namespace engine

@@ -92,6 +92,8 @@ AdOverlay::AdOverlay(engine::World& world, MobileAdsSdk& sdk, FallbackAdNetwork&
     auto& close = placed(*m_fullScreen, "Close", kTopLeft, {1190, 20}, {70, 70}, kAdPaper);
     close.getComponent<engine::Image>()->sprite = "circle";
     caption(close, "X", 34).bold = true;
+    // The overlay is a system of the world, which tears its scenes (and this button) down before
+    // its systems, so the button never outlives `this`.
     close.addComponent<engine::Button>().bindCall("AdOverlay", "closeAd",
                                                   [this] { closePressed(); });
 
@@ -105,6 +107,12 @@ bool AdOverlay::rewardReady() const {
 
 void AdOverlay::refresh(double realSeconds) {
     m_now = realSeconds;
+    // The placeholders live in the persistent scene; should anything destroy them, there is
+    // nothing left to show, and nothing to reach through a gone Ref.
+    if (!m_topBanner || !m_topLabel || !m_mediumRectangle || !m_mediumLabel || !m_fullScreen ||
+        !m_fullScreenTitle || !m_fullScreenLabel || !m_countdown) {
+        return;
+    }
     std::string top, medium;
     for (const std::string& banner : m_sdk.banners()) {
         if (banner.starts_with("top:") && top.empty()) top = banner.substr(4);

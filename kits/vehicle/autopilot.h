@@ -25,7 +25,6 @@ class Autopilot {
     /// "no object tagged A or B", for a reply when there is no goal.
     std::string noGoalMessage() const;
 
-    bool on() const { return m_on; }
     /// Switching off stops the bot on the player's car, which hands the seat back.
     void setOn(engine::World& world, bool on);
     /// Aims the bot; called before every frame the driver runs.

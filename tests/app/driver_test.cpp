@@ -400,6 +400,8 @@ TEST_F(DriverTest, HostileLinesGetOneErrorReplyInValidUtf8) {
         {"frob \xC0\xAF", "error: unknown command: frob"},
         {"clock add 1e16", "error: clock add takes seconds, at most a century"},
         {"clock add -1e16", "error: clock add takes seconds, at most a century"},
+        {"setfill Popup 1e300", "ok"},
+        {"fill Popup", "ok 1.0"},
         {"move Popup 1e308 0 0", "error: move takes three numbers from -100000 to 100000"},
         {"turn Popup 1e300", "error: turn takes degrees, at most 36000 either way"},
         {"setprobe DemoPopup.countdown 1e308", "error: setprobe takes a number from -1e9 to 1e9"},
