@@ -37,8 +37,11 @@ void buildDrivingControls(engine::GameObject& controls, GameManager& gm) {
     drive.leftButton = &holdControl(controls, "SteerLeft", "◀", {-565, 245}, {120, 120}, pedal);
     drive.rightButton = &holdControl(controls, "SteerRight", "▶", {-425, 245}, {120, 120}, pedal);
     auto& wheel = ui::panel(controls, "SteeringWheel", {-490, 215}, {230, 230}, pedal);
-    ui::label(wheel, "Label", "◀ ◎ ▶", {0, 0}, {230, 230}, 40);
+    ui::label(wheel, "Label", "◀            ▶", {0, 0}, {230, 230}, 34);
+    auto& knob = ui::panel(wheel, "Knob", {0, 0}, {80, 80}, colors::kAccent);
+    knob.getComponent<engine::Image>()->raycastTarget = false;  // the wheel takes the finger
     drive.steeringWheel = &wheel;
+    drive.wheelKnob = &knob;
     drive.setScheme(kits::TouchScheme::Buttons);
 
     // The camera's viewpoints, with the controls because it only matters while driving.

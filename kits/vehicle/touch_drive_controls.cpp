@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
 namespace kits {
@@ -80,13 +81,26 @@ void TouchDriveControls::update() {
             break;
         case TouchScheme::SteeringWheel:
             drive.steer = wheelSteer();
+            showWheelAt(drive.steer);
             break;
     }
     m_input->screenDrive = drive;
 }
 
+void TouchDriveControls::showWheelAt(float steer) {
+    const engine::GameObject* wheel = steeringWheel.get();
+    engine::GameObject* knob = wheelKnob.get();
+    if (!wheel || !knob) return;
+    const auto* wheelRect = wheel->getComponent<engine::RectTransform>();
+    auto* knobRect = knob->getComponent<engine::RectTransform>();
+    if (!wheelRect || !knobRect) return;
+    const float reach = (wheelRect->sizeDelta.x - knobRect->sizeDelta.x) * 0.5f;
+    knobRect->anchoredPosition.x = steer * reach;
+}
+
 void TouchDriveControls::release() {
     m_wheelFinger.reset();
+    showWheelAt(0.0f);
     if (m_input) m_input->screenDrive = {};
 }
 

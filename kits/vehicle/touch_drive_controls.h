@@ -32,6 +32,8 @@ class TouchDriveControls : public engine::Component {
     engine::Ref<engine::GameObject> leftButton;
     engine::Ref<engine::GameObject> rightButton;
     engine::Ref<engine::GameObject> steeringWheel;
+    /// Slides across the wheel with the steering, so the player sees how far it is turned.
+    engine::Ref<engine::GameObject> wheelKnob;
     /// How far a finger on the wheel moves sideways, as a share of the wheel's half width, to
     /// reach full lock.
     float wheelTravel = 1.0f;
@@ -49,6 +51,7 @@ class TouchDriveControls : public engine::Component {
     bool touched(const engine::GameObject* control) const;
     float wheelSteer();
     void release();
+    void showWheelAt(float steer);
 
     TouchScheme m_scheme = TouchScheme::Buttons;
     std::optional<long long> m_wheelFinger;  // the finger that took hold of the wheel

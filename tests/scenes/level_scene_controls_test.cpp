@@ -2,6 +2,7 @@
 
 #include "engine/app/input.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/control_type_panel.h"
 #include "game/state/save_keys.h"
@@ -94,9 +95,12 @@ TEST_F(LevelSceneControlsTest, TheWheelKeepsTheFingerThatTookItAndIgnoresThePeda
     touch(6, "Accelerator");
     frames(2);
     EXPECT_FLOAT_EQ(car().input.steer, 1.0f);
+    const auto* knob = object("Knob").getComponent<engine::RectTransform>();
+    EXPECT_GT(knob->anchoredPosition.x, 50.0f) << "the knob shows full right lock";
     input().releaseTouch(5);
     frames(2);
     EXPECT_FLOAT_EQ(car().input.steer, 0.0f);
+    EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 0.0f);
     EXPECT_FLOAT_EQ(car().input.throttle, 1.0f);
 }
 
