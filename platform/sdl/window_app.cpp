@@ -133,6 +133,12 @@ void WindowApp::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) m_minimised = true;
+            // A window put away may never hear its fingers or the mouse come up: let go of
+            // them, so that no pedal stays held when the player comes back.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                input.releaseAllTouches();
+            }
             if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                 event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 m_minimised = false;
