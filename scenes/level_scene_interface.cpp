@@ -27,9 +27,10 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
     panel.addComponent<engine::Animator>().setBool("open", false);
     panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
     ui::label(panel, "Title", "Settings", {0, -80}, {260, 44}, 30).color = colors::kAccent;
-    ui::label(panel, "Help", "Arrows or WASD drive\nSpace: handbrake\nEsc: back", {0, 20},
-              {260, 130}, 22);
+    ui::label(panel, "Help", "Arrows or WASD drive\nSpace: handbrake\nC: camera  Esc: back", {0, 0},
+              {260, 100}, 22);
     gm.settingsPanel = &panel;
+    buildControlTypeChoice(canvasother, panel, gm);
 
     // The refuelling button, hidden until the car stops at a refuelling spot.
     auto& addFuel =
@@ -111,6 +112,7 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     // The on-screen driving controls.
     auto& controls = ui::canvas(scene, "ControlCanvas", 12);
     gm.ControlCanvas = controls.getComponent<engine::Canvas>();
+    buildDrivingControls(controls, gm);
 
     auto& minimapLayer = ui::canvas(scene, "MinimappCanvas", 11);
     gm.MinimappCanvas = minimapLayer.getComponent<engine::Canvas>();

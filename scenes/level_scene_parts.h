@@ -18,6 +18,11 @@ std::string indexed(const std::string& field, size_t index);
 void buildWorld(engine::Scene& scene, game::GameManager& gm);
 /// The heads-up display, the driving-control and minimap layers.
 void buildHud(engine::Scene& scene, game::GameManager& gm);
+/// The pedals, steering buttons, steering wheel and camera button on the driving-control layer.
+void buildDrivingControls(engine::GameObject& controls, game::GameManager& gm);
+/// The choice of driving controls: a button in the settings panel and the three choices.
+void buildControlTypeChoice(engine::GameObject& canvasother, engine::GameObject& settingpanel,
+                            game::GameManager& gm);
 /// The popups and the side controls of `canvasother`.
 void buildPopups(engine::Scene& scene, game::GameManager& gm);
 /// The story's captions, dialogue and fade panels.

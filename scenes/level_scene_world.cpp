@@ -3,6 +3,7 @@
 
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "game/level/vehicle_camera.h"
 #include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
 #include "kits/traffic/traffic_car.h"
@@ -10,6 +11,7 @@
 #include "kits/vehicle/car_controls.h"
 #include "scenes/content/city.h"
 #include "scenes/content/level_plan.h"
+#include "scenes/content/physics_layers.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/player_car.h"
 #include "scenes/ui_kit.h"
@@ -142,7 +144,8 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     // Cameras: the chase camera drives the view; the others take over when shown.
     // The chase rig carries the camera that the level takes as its main camera.
     auto& chase = scene.createObject("MainCam");
-    chase.addComponent<kits::CarChaseCamera>();
+    auto& follow = chase.addComponent<game::VehicleCamera>();
+    follow.lineOfSightMask = engine::layers::mask(content::layers::kBuildings);
     auto& view = chase.createChild("MainCamera");
     view.setTag("MainCamera");
     view.addComponent<engine::Camera>();

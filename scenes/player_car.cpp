@@ -7,6 +7,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
+#include "game/level/vehicle_camera.h"
 #include "kits/vehicle/car.h"
 #include "kits/vehicle/car_controls.h"
 #include "kits/vehicle/engine_sound.h"
@@ -85,6 +86,18 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
                  {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
         }
     }
+
+    // The level camera's fixed views from the car: over the bonnet, and high above the boot
+    // to see round corners.
+    auto& views = car.addComponent<game::camswitch>();
+    const auto viewpoint = [&](const char* viewName, glm::vec3 at, float tilt) {
+        auto& view = car.createChild(viewName);
+        view.transform().setLocalPosition(at);
+        view.transform().setLocalEulerAngles({tilt, 0.0f, 0.0f});
+        views.cameraSwitchView.push_back(&view);
+    };
+    viewpoint("BonnetView", {0.0f, bodyTop + 0.3f, length * 0.5f - 0.3f}, 4.0f);
+    viewpoint("HighView", {0.0f, 7.0f, -9.0f}, 30.0f);
     return car;
 }
 

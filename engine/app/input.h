@@ -2,6 +2,8 @@
 
 #include <array>
 #include <glm/glm.hpp>
+#include <map>
+#include <optional>
 
 #include "engine/scene/world.h"
 
@@ -31,6 +33,20 @@ class Input : public WorldSystem {
     bool pointerHeld() const { return m_pointerHeld; }
     glm::vec2 pointerPosition() const { return m_pointer; }
 
+    /// The held mouse's id among the touches (fingers have the platform's ids, 0 and up).
+    static constexpr long long kMouseTouch = -1;
+    /// Every finger on the screen and the held left mouse button, by id, in window points: the
+    /// on-screen pedals and wheel are held by several fingers at once, which the one pointer
+    /// of the interface's presses cannot tell apart.
+    void setTouch(long long id, glm::vec2 position) { m_touches[id] = position; }
+    void releaseTouch(long long id) { m_touches.erase(id); }
+    void releaseAllTouches() { m_touches.clear(); }
+    const std::map<long long, glm::vec2>& touches() const { return m_touches; }
+
+    /// How far the device is tilted sideways, −1 … 1 (positive right); empty when the platform
+    /// has no accelerometer to read.
+    std::optional<float> tilt;
+
     /// Driving axes from a gamepad, each −1 … 1 (0 when none is plugged in), dead zone applied
     /// by the platform.
     glm::vec2 stick{0.0f};
@@ -46,6 +62,9 @@ class Input : public WorldSystem {
         float brake = 0.0f;
     };
     HeldDrive heldDrive;
+    /// What the driving controls on screen hold this frame (written by them, zero while they
+    /// are hidden); read by a car's seat as the tool's pedals are.
+    HeldDrive screenDrive;
 
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();
@@ -60,6 +79,7 @@ class Input : public WorldSystem {
     std::array<bool, kKeys> m_previous{};
     bool m_pointerHeld = false;
     glm::vec2 m_pointer{0.0f};
+    std::map<long long, glm::vec2> m_touches;
 };
 
 }  // namespace engine

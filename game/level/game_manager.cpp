@@ -14,6 +14,7 @@
 #include "game/level/audio_manager.h"
 #include "game/level/level_ui.h"
 #include "game/level/tutorials.h"
+#include "game/level/vehicle_camera.h"
 #include "game/state/level_record.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
@@ -115,7 +116,7 @@ void GameManager::pauseAudio(bool paused) {
 }
 
 void GameManager::setChaseCamera(bool enabled) {
-    ui::enableComponent<kits::CarChaseCamera>(MainCam, enabled);
+    ui::enableComponent<VehicleCamera>(MainCam, enabled);
 }
 
 // ---- scene load ---------------------------------------------------------------------------
@@ -125,10 +126,11 @@ void GameManager::followDrivenCar() {
     if (cameraNew) {
         if (auto* orbit = cameraNew->getComponent<kits::OrbitCamera>()) orbit->setTarget(car);
     }
-    for (const auto& rig : {MainCam, SecCamera}) {
-        if (engine::GameObject* live = rig.get()) {
-            if (auto* chase = live->getComponent<kits::CarChaseCamera>()) chase->target = car;
-        }
+    if (MainCam) {
+        if (auto* follow = MainCam->getComponent<VehicleCamera>()) follow->target = car;
+    }
+    if (SecCamera) {
+        if (auto* preview = SecCamera->getComponent<kits::CarChaseCamera>()) preview->target = car;
     }
     if (miniM) miniM->follow = car;
 }
@@ -292,7 +294,7 @@ engine::TimedSequence GameManager::Okbutton() {
     // The car has just been placed: the chase camera starts behind it rather than sweeping
     // over from where it was, and the confetti bursts round it, where that camera looks.
     if (MainCam) {
-        if (auto* chase = MainCam->getComponent<kits::CarChaseCamera>()) chase->snap();
+        if (auto* follow = MainCam->getComponent<VehicleCamera>()) follow->snap();
     }
     if (SuccessPArticles && drivenCar())
         SuccessPArticles->transform().setPosition(drivenCar()->transform().position());

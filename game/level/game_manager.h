@@ -112,7 +112,7 @@ class GameManager : public engine::Component {
 
     engine::Ref<engine::Camera> MainCamera;  ///< taken when the scene loads
     engine::Ref<engine::GameObject> SecCamera;
-    engine::Ref<engine::GameObject> MainCam;    ///< carries the car's chase camera
+    engine::Ref<engine::GameObject> MainCam;    ///< carries the follow camera (VehicleCamera)
     engine::Ref<engine::GameObject> cameraNew;  ///< carries the orbit camera
     engine::Ref<engine::GameObject> camera1;
     engine::Ref<engine::GameObject> camera1level2;
@@ -179,6 +179,9 @@ class GameManager : public engine::Component {
     static std::string formatTime(float seconds);
     static std::string formatTime(std::chrono::milliseconds remaining);
 
+    /// The car of this run: `vehicle`[storylevel] in story mode, the garage's car otherwise.
+    engine::GameObject* drivenCar() const;
+
   protected:
     void awake() override;
     void start() override;
@@ -196,8 +199,6 @@ class GameManager : public engine::Component {
     void setUpStoryMode();
     void placeCar(engine::GameObject* car, engine::GameObject* pose);
     engine::GameObject* selectedCar() const;
-    /// The car of this run: `vehicle`[storylevel] in story mode, the garage's car otherwise.
-    engine::GameObject* drivenCar() const;
     /// Points the chase, preview and orbit cameras and the minimap at the car of this run.
     void followDrivenCar();
     /// Moves the run to `next` and applies what that state fixes (time scale, sound, the

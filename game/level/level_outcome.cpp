@@ -16,7 +16,6 @@
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
 #include "kits/analytics/analytics.h"
-#include "kits/vehicle/car_chase_camera.h"
 
 namespace game {
 namespace {

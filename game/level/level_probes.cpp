@@ -5,8 +5,10 @@
 #include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
 #include "game/frontend/gameplay.h"
+#include "game/level/control_type_panel.h"
 #include "game/level/game_manager.h"
 #include "game/level/tutorials.h"
+#include "game/level/vehicle_camera.h"
 
 namespace game {
 
@@ -27,6 +29,11 @@ void registerLevelProbes() {
     r.probe<GameManager>(
         "runstate", [](const GameManager& gm) { return std::string(runStateName(gm.runState())); });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
+    r.probe<VehicleCamera>("Switch", [](const VehicleCamera& c) { return c.Switch; });
+    r.probe<VehicleCamera>("distance",
+                           [](const VehicleCamera& c) { return static_cast<double>(c.distance); });
+    r.probe<VehicleCamera>("height",
+                           [](const VehicleCamera& c) { return static_cast<double>(c.height); });
     r.globalProbe("GameManager.failedcount",
                   [] { return engine::ProbeValue{GameManager::failedCount()}; });
     r.globalProbe(
@@ -46,6 +53,13 @@ void registerLevelProbes() {
     r.operation(ENGINE_OP(GameManager, UpdateScore));
     r.operation(ENGINE_OP(Tutorials, tutorialOk));
     r.operation(ENGINE_OP(Tutorials, skipTutorial));
+    r.operation(ENGINE_OP(VehicleCamera, CamSwitch));
+    for (auto op :
+         {ENGINE_OP(ControlTypePanel, Settingbtn), ENGINE_OP(ControlTypePanel, UseSimpleButtons),
+          ENGINE_OP(ControlTypePanel, UseAccelerometer),
+          ENGINE_OP(ControlTypePanel, UseSteeringWheel)}) {
+        r.operation(op);
+    }
     for (auto op :
          {ENGINE_OP(MediationManager, ShowTopBanner), ENGINE_OP(MediationManager, HideTopBanner),
           ENGINE_OP(MediationManager, ShowNativeBanner),

@@ -26,6 +26,8 @@ inline constexpr std::string_view kOnBoardLevel = "OnBoardMs";
 inline constexpr std::string_view kTutorialInStory = "onbod";  ///< 1 when finished in story mode
 inline constexpr std::string_view kPlay = "play";              ///< 1 once the Play button showed
 inline constexpr std::string_view kDailyRewardOff = "DailyRewardoff";
+/// The driving controls on screen: 0 steering buttons, 1 tilting, 2 the steering wheel.
+inline constexpr std::string_view kControlType = "ControlType";
 
 // Reward timers and counters.
 inline constexpr std::string_view kYear = "year";

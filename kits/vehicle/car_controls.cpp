@@ -30,21 +30,25 @@ void CarControls::update() {
     if (!input) return;
     const auto key = [&](engine::Key k) { return input->held(k) ? 1.0f : 0.0f; };
     const engine::Input::HeldDrive& held = input->heldDrive;
+    const engine::Input::HeldDrive& screen = input->screenDrive;
     const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input->throttleTrigger -
-                           input->brakeTrigger + held.throttle;
-    const float steer =
-        key(engine::Key::Right) - key(engine::Key::Left) + input->stick.x + held.steer;
+                           input->brakeTrigger + held.throttle + screen.throttle;
+    const float steer = key(engine::Key::Right) - key(engine::Key::Left) + input->stick.x +
+                        held.steer + screen.steer;
     car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
     car->input.steer = std::clamp(steer, -1.0f, 1.0f);
-    car->input.brake = std::clamp(held.brake, 0.0f, 1.0f);
+    car->input.brake = std::clamp(held.brake + screen.brake, 0.0f, 1.0f);
     car->input.handbrake = input->held(engine::Key::Space);
 
-    const bool tool = held.throttle != 0.0f || held.steer != 0.0f || held.brake != 0.0f;
+    const auto holds = [](const engine::Input::HeldDrive& d) {
+        return d.throttle != 0.0f || d.steer != 0.0f || d.brake != 0.0f;
+    };
     const bool gamepad =
         input->throttleTrigger > 0.0f || input->brakeTrigger > 0.0f || input->stick.x != 0.0f;
-    car->source = tool      ? ControlSource::Automation
-                  : gamepad ? ControlSource::Gamepad
-                            : ControlSource::Keyboard;
+    car->source = holds(held)     ? ControlSource::Automation
+                  : holds(screen) ? ControlSource::Buttons
+                  : gamepad       ? ControlSource::Gamepad
+                                  : ControlSource::Keyboard;
 }
 
 void CarControls::onDisable() {

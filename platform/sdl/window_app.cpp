@@ -35,6 +35,13 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
         m_error = std::string("cannot start SDL video: ") + SDL_GetError();
         return;
     }
+    // A phone's accelerometer steers when the player picks tilting; a desktop has none, and the
+    // game runs the same without it.
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        for (int i = 0; i < SDL_NumSensors() && !m_accelerometer; ++i) {
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) m_accelerometer = SDL_SensorOpen(i);
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -78,6 +85,8 @@ WindowApp::~WindowApp() {
     m_scene.reset();
     m_ui.reset();
     if (m_gamepad) SDL_GameControllerClose(m_gamepad);
+    if (m_accelerometer) SDL_SensorClose(m_accelerometer);
+    if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (m_context) SDL_GL_DeleteContext(m_context);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
@@ -103,6 +112,11 @@ void WindowApp::toggleFullscreen() {
 void WindowApp::pointer(bool down, glm::vec2 at) {
     engine::Input& input = m_engine.input();
     input.setPointer(down, at);
+    if (down) {
+        input.setTouch(engine::Input::kMouseTouch, at);
+    } else {
+        input.releaseTouch(engine::Input::kMouseTouch);
+    }
     engine::UiSystem& ui = m_engine.ui();
     if (down) {
         ui.pointerDown(at);
@@ -119,6 +133,12 @@ void WindowApp::handle(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) m_minimised = true;
+            // A window put away may never hear its fingers or the mouse come up: let go of
+            // them, so that no pedal stays held when the player comes back.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                input.releaseAllTouches();
+            }
             if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                 event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 m_minimised = false;
@@ -133,8 +153,11 @@ void WindowApp::handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which != SDL_TOUCH_MOUSEID) {
-                input.setPointer(input.pointerHeld(), {static_cast<float>(event.motion.x),
-                                                       static_cast<float>(event.motion.y)});
+                const glm::vec2 at{static_cast<float>(event.motion.x),
+                                   static_cast<float>(event.motion.y)};
+                input.setPointer(input.pointerHeld(), at);
+                if (input.touches().contains(engine::Input::kMouseTouch))
+                    input.setTouch(engine::Input::kMouseTouch, at);
             }
             break;
         case SDL_FINGERDOWN:
@@ -142,10 +165,24 @@ void WindowApp::handle(const SDL_Event& event) {
         case SDL_FINGERMOTION: {
             const glm::vec2 at =
                 glm::vec2{event.tfinger.x, event.tfinger.y} * glm::vec2{windowSize()};
+            // Every finger is a touch of its own (a thumb on a pedal, the other on the wheel);
+            // the interface's presses follow the latest one.
+            const auto finger = static_cast<long long>(event.tfinger.fingerId);
+            if (event.type == SDL_FINGERUP) {
+                input.releaseTouch(finger);
+            } else {
+                input.setTouch(finger, at);
+            }
             if (event.type == SDL_FINGERMOTION) {
                 input.setPointer(true, at);
             } else {
-                pointer(event.type == SDL_FINGERDOWN, at);
+                engine::UiSystem& ui = m_engine.ui();
+                input.setPointer(event.type == SDL_FINGERDOWN, at);
+                if (event.type == SDL_FINGERDOWN) {
+                    ui.pointerDown(at);
+                } else {
+                    ui.pointerUp(at);
+                }
             }
             break;
         }
@@ -203,9 +240,13 @@ void WindowApp::handle(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEADDED:
             if (!m_gamepad) {
                 m_gamepad = SDL_GameControllerOpen(event.cdevice.which);
-                if (m_gamepad)
+                if (m_gamepad) {
                     engine::log().info(
                         "input", std::string("gamepad: ") + SDL_GameControllerName(m_gamepad));
+                    m_gamepadTilt = SDL_GameControllerHasSensor(m_gamepad, SDL_SENSOR_ACCEL) &&
+                                    SDL_GameControllerSetSensorEnabled(m_gamepad, SDL_SENSOR_ACCEL,
+                                                                       SDL_TRUE) == 0;
+                }
             }
             break;
         case SDL_CONTROLLERDEVICEREMOVED:
@@ -213,6 +254,7 @@ void WindowApp::handle(const SDL_Event& event) {
                                  SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(m_gamepad))) {
                 SDL_GameControllerClose(m_gamepad);
                 m_gamepad = nullptr;
+                m_gamepadTilt = false;
                 input.stick = glm::vec2{0.0f};
                 input.throttleTrigger = input.brakeTrigger = 0.0f;
             }
@@ -247,6 +289,23 @@ void WindowApp::readGamepad() {
     input.stick = {axis(SDL_CONTROLLER_AXIS_LEFTX), axis(SDL_CONTROLLER_AXIS_LEFTY)};
     input.throttleTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     input.brakeTrigger = axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+}
+
+void WindowApp::readTilt() {
+    // Held in landscape, turning the device like a wheel moves gravity along its long side:
+    // the accelerometer's y axis in SDL's device coordinates (a gamepad's x). Half of gravity
+    // (a 30 degree tilt) is full lock.
+    constexpr float kFullLock = 0.5f * 9.81f;
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    std::optional<float> tilt;
+    if (m_accelerometer && SDL_SensorGetData(m_accelerometer, values, 3) == 0) {
+        tilt = values[1] / kFullLock;
+    } else if (m_gamepad && m_gamepadTilt &&
+               SDL_GameControllerGetSensorData(m_gamepad, SDL_SENSOR_ACCEL, values, 3) == 0) {
+        tilt = -values[0] / kFullLock;
+    }
+    if (tilt) tilt = std::clamp(*tilt, -1.0f, 1.0f);
+    m_engine.input().tilt = tilt;
 }
 
 void WindowApp::draw() {
@@ -294,6 +353,7 @@ void WindowApp::step() {
     while (SDL_PollEvent(&event)) handle(event);
     m_engine.ui().setScreenSize(windowSize());
     readGamepad();
+    readTilt();
 
     double seconds = kFrameSeconds;
     const std::uint64_t now = SDL_GetPerformanceCounter();

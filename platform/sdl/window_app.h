@@ -11,6 +11,8 @@
 struct SDL_Window;
 typedef void* SDL_GLContext;
 typedef struct _SDL_GameController SDL_GameController;
+struct _SDL_Sensor;
+typedef struct _SDL_Sensor SDL_Sensor;
 union SDL_Event;
 
 namespace platform {
@@ -61,6 +63,8 @@ class WindowApp {
     void handle(const SDL_Event& event);
     void pointer(bool down, glm::vec2 at);
     void readGamepad();
+    /// The sideways tilt from the device's accelerometer, else a gamepad's.
+    void readTilt();
     void draw();
     void toggleFullscreen();
     bool saveScreenshot(const std::filesystem::path& file);
@@ -72,6 +76,8 @@ class WindowApp {
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
     SDL_GameController* m_gamepad = nullptr;
+    SDL_Sensor* m_accelerometer = nullptr;
+    bool m_gamepadTilt = false;  // the gamepad reports its own accelerometer
     std::optional<std::filesystem::path> m_screenshotAfterDraw;
     bool m_open = false;
     bool m_screenshotWritten = false;

@@ -60,6 +60,17 @@ TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
              i.heldDrive.throttle = 1.0f;
          },
          {1, 0, 0, false}},
+        {"on-screen controls",
+         [](engine::Input& i) {
+             i.screenDrive = {-1.0f, 0.6f, 0.0f};
+         },
+         {-1, 0.6f, 0, false}},
+        {"an on-screen steer against Left",
+         [](engine::Input& i) {
+             i.setHeld(Key::Left, true);
+             i.screenDrive.steer = 0.25f;
+         },
+         {0, -0.75f, 0, false}},
     };
     for (const Case& c : cases) {
         c.hold(input());

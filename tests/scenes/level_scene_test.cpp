@@ -11,12 +11,12 @@
 #include "game/frontend/gameplay.h"
 #include "game/level/game_manager.h"
 #include "game/level/tutorials.h"
+#include "game/level/vehicle_camera.h"
 #include "game/state/saved_state.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/car.h"
-#include "kits/vehicle/car_chase_camera.h"
 #include "kits/vehicle/car_controls.h"
 #include "scenes/main_scene.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -139,7 +139,7 @@ TEST_F(LevelSceneTest, PauseAndInfoStopTheClockAndSettingsToggleThePanel) {
     gm.Resume();
     frames(2);
     EXPECT_LT(gm.timeleft, frozen);
-    EXPECT_TRUE(object("MainCam").getComponent<kits::CarChaseCamera>()->enabled());
+    EXPECT_TRUE(object("MainCam").getComponent<game::VehicleCamera>()->enabled());
     gm.showinfo();
     EXPECT_FLOAT_EQ(world().time().timeScale(), 0.0f);
     gm.Hideinfo();
@@ -245,7 +245,7 @@ TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
         for (const std::string& name : c.otherMode)
             EXPECT_FALSE(active(name)) << c.name << ": " << name;
         EXPECT_TRUE(active(c.driven)) << c.name;
-        auto* chase = object("MainCam").getComponent<kits::CarChaseCamera>();
+        auto* chase = object("MainCam").getComponent<game::VehicleCamera>();
         EXPECT_EQ(chase->target.get(), &object(c.driven)) << c.name;
 
         startRun(run);

@@ -1,0 +1,149 @@
+#include "game/level/vehicle_camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "engine/physics/collider.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "tests/support/engine_fixture.h"
+
+namespace {
+
+constexpr int kBuildingLayer = 9;
+
+// The angle between two orientations, in radians.
+float apart(glm::quat a, glm::quat b) {
+    return 2.0f * std::acos(std::min(std::abs(glm::dot(a, b)), 1.0f));
+}
+
+class VehicleCameraTest : public testing::Test, public testing_support::EngineFixture {
+  protected:
+    // A car (an object facing +Z, with `views` fixed viewpoints), a wall on the buildings layer
+    // and the follow camera.
+    void build(int views, engine::layers::Mask mask) {
+        loadScene("Camera", [&, views, mask](engine::Scene& scene) {
+            car = &scene.createObject("Car");
+            auto& switcher = car->addComponent<game::camswitch>();
+            for (int i = 0; i < views; ++i) {
+                auto& view = car->createChild("View" + std::to_string(i));
+                const float n = static_cast<float>(i);
+                view.transform().setLocalPosition({0.0f, 1.0f + n, 2.0f});
+                view.transform().setLocalEulerAngles({10.0f * (n + 1.0f), 0.0f, 0.0f});
+                switcher.cameraSwitchView.push_back(&view);
+            }
+            wall = &scene.createObject("Wall");
+            wall->setLayer(kBuildingLayer);
+            wall->addComponent<engine::BoxCollider>().size = {20.0f, 20.0f, 1.0f};
+            wall->setActive(false);
+            auto& rig = scene.createObject("MainCam");
+            camera = &rig.addComponent<game::VehicleCamera>();
+            camera->target = car;
+            camera->distance = 8.0f;
+            camera->height = 1.5f;
+            camera->Angle = 15.0f;
+            camera->smooth = 0.3f;
+            camera->lineOfSightMask = mask;
+        });
+        frames(2);
+    }
+    glm::vec3 lookPoint() const { return car->transform().position() + glm::vec3{0, 1.5f, 0}; }
+    float cameraDistance() const {
+        return glm::length(camera->transform().position() - lookPoint());
+    }
+    float cameraYaw() const {
+        const glm::vec3 f = camera->transform().forward();
+        return glm::degrees(std::atan2(f.x, f.z));
+    }
+
+    engine::GameObject* car = nullptr;
+    engine::GameObject* wall = nullptr;
+    game::VehicleCamera* camera = nullptr;
+};
+
+TEST_F(VehicleCameraTest, SitsBehindAndAboveTheCarAtTheFixedTilt) {
+    build(0, engine::layers::mask(kBuildingLayer));
+    const glm::vec3 at = camera->transform().position();
+    EXPECT_NEAR(cameraDistance(), 8.0f, 1e-3f);
+    EXPECT_LT(at.z, -7.0f);  // behind a car facing +Z
+    EXPECT_NEAR(at.y, 1.5f + 8.0f * std::sin(glm::radians(15.0f)), 1e-3f);
+    EXPECT_NEAR(camera->transform().eulerAngles().x, 15.0f, 1e-2f);
+}
+
+TEST_F(VehicleCameraTest, PullsInFrontOfABuildingAndBackOutWhenItIsGone) {
+    build(0, engine::layers::mask(kBuildingLayer));
+    // The wall's near face 4 m behind the car, across the line of sight.
+    wall->transform().setPosition({0.0f, 0.0f, -4.5f});
+    wall->setActive(true);
+    frames(2);
+    EXPECT_LT(cameraDistance(), 8.0f - 1.0f);
+    EXPECT_GT(camera->transform().position().z, -4.0f - 1e-3f);  // on the car's side of it
+    EXPECT_NEAR(camera->transform().position().z, -4.0f, 0.05f);
+    EXPECT_NEAR(camera->currentDistance(), cameraDistance(), 1e-3f);
+
+    wall->setActive(false);
+    frames(2);
+    EXPECT_NEAR(cameraDistance(), 8.0f, 1e-3f);
+}
+
+TEST_F(VehicleCameraTest, WithNoBlockingLayerKeepsTheFullDistanceThroughAWall) {
+    build(0, 0);
+    wall->transform().setPosition({0.0f, 0.0f, -4.5f});
+    wall->setActive(true);
+    frames(2);
+    EXPECT_NEAR(cameraDistance(), 8.0f, 1e-3f);
+}
+
+TEST_F(VehicleCameraTest, TurnsTheShortWayRoundAfterTheCar) {
+    build(0, 0);
+    ASSERT_NEAR(cameraYaw(), 0.0f, 1e-3f);
+    car->transform().setEulerAngles({0.0f, 350.0f, 0.0f});  // 10 degrees to the left
+    frames(3);
+    const float yaw = cameraYaw();  // −180 … 180
+    EXPECT_LT(yaw, 0.0f);
+    EXPECT_GT(yaw, -10.0f);
+    frames(120);
+    EXPECT_NEAR(cameraYaw(), -10.0f, 0.05f);
+}
+
+TEST_F(VehicleCameraTest, SwitchCyclesThroughTheCarsViewpointsAndBackToFollowing) {
+    struct Case {
+        int views;
+        std::vector<int> presses;  // Switch after each press
+    };
+    for (const Case& c : {Case{2, {1, 2, 0, 1}}, Case{0, {0, 0}}, Case{1, {1, 0, 1}}}) {
+        build(c.views, 0);
+        for (size_t press = 0; press < c.presses.size(); ++press) {
+            camera->CamSwitch();
+            frames(1);
+            EXPECT_EQ(camera->Switch, c.presses[press]) << c.views << " views, press " << press;
+            if (camera->Switch >= 1) {
+                const auto& view = car->getComponent<game::camswitch>()
+                                       ->cameraSwitchView[static_cast<size_t>(camera->Switch - 1)];
+                EXPECT_NEAR(
+                    glm::length(camera->transform().position() - view->transform().position()),
+                    0.0f, 1e-4f);
+            } else {
+                EXPECT_NEAR(cameraDistance(), 8.0f, 1e-3f);
+            }
+        }
+    }
+}
+
+TEST_F(VehicleCameraTest, OnAViewpointTurnsTowardsItsOrientationAFractionEachFrame) {
+    build(1, 0);
+    camera->CamSwitch();
+    const glm::quat goal =
+        car->getComponent<game::camswitch>()->cameraSwitchView[0]->transform().rotation();
+    const float before = apart(camera->transform().rotation(), goal);
+    frames(1);
+    const float after = apart(camera->transform().rotation(), goal);
+    EXPECT_LT(after, before);
+    EXPECT_GT(after, 0.5f * before);  // 5 × 1/60 of the way, not a jump
+    frames(300);
+    EXPECT_NEAR(apart(camera->transform().rotation(), goal), 0.0f, 1e-2f);
+}
+
+}  // namespace
