@@ -36,7 +36,9 @@ void MoveTo::update() {
     const engine::NavAgent* walker = agent.get();
     if (!walker) return;
     const glm::vec3 toGoal = walker->destination() - walker->transform().position();
-    const bool there = glm::length(toGoal) <= walker->stoppingDistance;
+    // The agent halts right at its stopping distance; a centimetre keeps rounding from leaving
+    // the passenger walking on the spot.
+    const bool there = glm::length(toGoal) <= walker->stoppingDistance + 0.01f;
     const bool still = !walker->hasPath() || glm::length(walker->velocity()) == 0.0f;
     if (there && still) {
         if (auto* animator = gameObject().getComponent<engine::Animator>()) {
