@@ -16,6 +16,15 @@ class Directional_Arrow : public engine::Component {
 
   protected:
     void update() override;
+
+  private:
+    engine::GameObject* targetWithTag(const char* tag);
+
+    // The object last found for each tag: looking through the whole city every frame would
+    // cost more than the rest of the arrow's frame together, so it is kept while it is still
+    // active and still carries the tag.
+    engine::Ref<engine::GameObject> m_parking;
+    engine::Ref<engine::GameObject> m_finish;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/guidance/stroller.h"
 
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
@@ -34,9 +35,13 @@ void Stroller::update() {
     const float speed = glm::length(agent->velocity());
     if (speed > 0.0f) {
         m_stride += speed * world().time().deltaTime();
-        swing(swingDegrees * std::sin(m_stride / kStrideLength * 6.2831853f));
-    } else {
-        swing(0.0f);
+        // Thirty swings a second read as smooth; every other frame halves a crowd's cost.
+        if (world().time().frameCount() % 2 == 0) {
+            swing(swingDegrees * std::sin(m_stride / kStrideLength * 6.2831853f));
+        }
+    } else if (m_stride != 0.0f) {
+        m_stride = 0.0f;
+        swing(0.0f);  // standing, arms and legs straight
     }
     if (!agent->hasPath()) headFor((next + 1) % goals.size());
 }
@@ -45,7 +50,8 @@ void Stroller::swing(float degrees) {
     // Each arm swings with the opposite leg, as people walk.
     const auto set = [](const engine::Ref<engine::GameObject>& limb, float angle) {
         if (engine::GameObject* live = limb.get()) {
-            live->transform().setLocalEulerAngles({angle, 0.0f, 0.0f});
+            live->transform().setLocalRotation(
+                glm::angleAxis(glm::radians(angle), glm::vec3{1.0f, 0.0f, 0.0f}));
         }
     };
     set(leftArm, degrees);

@@ -6,6 +6,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "game/guidance/stroller.h"
 
@@ -49,7 +50,9 @@ void WalkerSpawner::start() {
         const float height = random.range(0.9f, 1.08f);  // of a 1.75 m grown-up
         const bool skirt = random.range(0, 4) == 0;
 
-        auto& walker = gameObject().createChild("Walker[" + std::to_string(i) + "]");
+        // Roots of the scene: a walker moves every frame, and under a parent each move would
+        // pass through the parent's inverse.
+        auto& walker = gameObject().scene().createObject("Walker[" + std::to_string(i) + "]");
         walker.transform().setPosition(round[from]);
         walker.transform().setLocalScale(glm::vec3{height});
         part(walker, "Body", {0, 1.2f, 0}, {0.42f, 0.6f, 0.24f}, engine::MeshShape::Box, shirt);

@@ -8,8 +8,8 @@
 
 namespace game {
 
-/// Puts people on the pavements when the scene starts: `count` walkers, named `Walker[i]`, as
-/// children of this object, each a body, head, arms and legs in one of several looks, walking
+/// Puts people on the pavements when the scene starts: `count` walkers, named `Walker[i]`, at
+/// the root of its scene, each a body, head, arms and legs in one of several looks, walking
 /// one of the rounds the scene gives (the corners of a block's pavement, in order) with a
 /// NavAgent and a Stroller.
 class WalkerSpawner : public engine::Component {
