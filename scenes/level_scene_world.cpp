@@ -66,7 +66,9 @@ engine::GameObject& piece(engine::GameObject& parent, const char* name, glm::vec
 // green with a darker tail so that which end leads reads at a glance.
 engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name) {
     auto& arrow = car.createChild(name);
-    arrow.transform().setLocalPosition({0, 3.4f, 0});
+    // Low over the roof, so that the chase camera looks down on it rather than at its edge.
+    arrow.transform().setLocalPosition({0, 2.5f, 0});
+    arrow.transform().setLocalScale(glm::vec3{1.3f});
     arrow.addComponent<game::Directional_Arrow>();
     const glm::vec4 green{0.1f, 0.95f, 0.3f, 1};
     piece(arrow, "Shaft", {0, 0, -0.25f}, {0, 0, 0}, {0.34f, 0.22f, 1.5f}, green);
@@ -130,7 +132,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     content::buildCity(scene, city);
     scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 30;
     auto& people = scene.createObject("Walkers").addComponent<game::WalkerSpawner>();
-    people.count = 24;
+    people.count = 30;
     people.rounds = pavementRounds(city);
 
     const auto levels = content::levelPlans(city);

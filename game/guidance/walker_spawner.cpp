@@ -53,7 +53,10 @@ void WalkerSpawner::start() {
         // Roots of the scene: a walker moves every frame, and under a parent each move would
         // pass through the parent's inverse.
         auto& walker = gameObject().scene().createObject("Walker[" + std::to_string(i) + "]");
-        walker.transform().setPosition(round[from]);
+        // Somewhere along the way to its next goal, so that two on one round do not overlap.
+        const glm::vec3 onTo = round[(from + 1) % round.size()];
+        walker.transform().setPosition(round[from] +
+                                       (onTo - round[from]) * random.range(0.0f, 0.9f));
         walker.transform().setLocalScale(glm::vec3{height});
         part(walker, "Body", {0, 1.2f, 0}, {0.42f, 0.6f, 0.24f}, engine::MeshShape::Box, shirt);
         part(walker, "Head", {0, 1.63f, 0}, glm::vec3{0.24f}, engine::MeshShape::Sphere, skin);

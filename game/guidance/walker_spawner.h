@@ -16,8 +16,8 @@ class WalkerSpawner : public engine::Component {
   public:
     int count = 24;
     std::uint64_t seed = 11;
-    /// Rounds of goals on the walkable ground; each walker takes one and starts at one of its
-    /// goals.
+    /// Rounds of goals on the walkable ground; each walker takes one and starts somewhere on
+    /// the way between two of its goals.
     std::vector<std::vector<glm::vec3>> rounds;
     glm::vec4 shirts[6] = {{0.85f, 0.2f, 0.2f, 1}, {0.2f, 0.4f, 0.85f, 1},  {0.95f, 0.95f, 0.9f, 1},
                            {0.2f, 0.6f, 0.35f, 1}, {0.55f, 0.3f, 0.65f, 1}, {0.95f, 0.6f, 0.2f, 1}};

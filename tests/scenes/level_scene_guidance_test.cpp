@@ -53,12 +53,12 @@ TEST_F(LevelGuidanceTest, WalkersStrollThePavementsRoundTheirBlocks) {
     GameManager& gm = enterLevel({{"OnBoardMs", 1}});
     startRun(gm);
     std::vector<glm::vec3> before;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 30; ++i) {
         before.push_back(object("Walker[" + std::to_string(i) + "]").transform().position());
     }
     frames(60 * 8);
     int walked = 0;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < 30; ++i) {
         engine::GameObject& walker = object("Walker[" + std::to_string(i) + "]");
         const glm::vec3 at = walker.transform().position();
         if (glm::length(at - before[static_cast<size_t>(i)]) > 5.0f) ++walked;
@@ -72,8 +72,8 @@ TEST_F(LevelGuidanceTest, WalkersStrollThePavementsRoundTheirBlocks) {
             << walker.name() << " at " << at.x << ", " << at.z;
         EXPECT_TRUE(walker.getComponent<engine::NavAgent>()->hasPath()) << walker.name();
     }
-    EXPECT_EQ(walked, 24);
-    EXPECT_FALSE(world().find("Walker[24]"));
+    EXPECT_EQ(walked, 30);
+    EXPECT_FALSE(world().find("Walker[30]"));
 }
 
 TEST_F(LevelGuidanceTest, ThePickUpIsMarkedByABobbingSpinningPointer) {
