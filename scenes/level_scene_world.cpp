@@ -92,10 +92,11 @@ void bobbingMarker(engine::GameObject& spot, float height, glm::vec4 color) {
     piece(bob, "Diamond", {0, 0, 0}, {45, 0, 45}, glm::vec3{0.9f}, color);
 }
 
-// Walkers go round the blocks on the middle of their pavements, corner to corner.
+// Walkers go round the blocks on their pavements, corner to corner, on the kerb's side: the
+// far lots' buildings reach about a metre over the inner side of the pavement.
 std::vector<std::vector<glm::vec3>> pavementRounds(const content::CityLayout& city) {
     const auto& config = city.config;
-    const float inset = config.sidewalk * 0.5f;
+    const float inset = 0.8f;
     std::vector<std::vector<glm::vec3>> rounds;
     for (int bx = 0; bx < config.blocksX; ++bx) {
         for (int bz = 0; bz < config.blocksZ; ++bz) {

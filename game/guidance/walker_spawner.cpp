@@ -71,7 +71,8 @@ void WalkerSpawner::start() {
 
         auto& agent = walker.addComponent<engine::NavAgent>();
         agent.speed = random.range(1.1f, 1.6f);  // people's walking pace
-        agent.stoppingDistance = 0.4f;
+        // Right to the corner: stopping short of one would cut the next leg across the lots.
+        agent.stoppingDistance = 0.05f;
         auto& stroll = walker.addComponent<Stroller>();
         stroll.goals = round;
         stroll.next = (from + 1) % round.size();
