@@ -4,7 +4,9 @@
 
 #include "engine/nav/nav_agent.h"
 #include "game/guidance/directional_arrow.h"
+#include "game/guidance/look_at_checks.h"
 #include "game/guidance/pointer.h"
+#include "game/level/level_facing.h"
 #include "game/level/score_update.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -103,6 +105,26 @@ TEST_F(LevelGuidanceTest, TheScoreCounterClimbsLargerThanItRests) {
     frames(150);
     EXPECT_EQ(counter.text, "50");
     EXPECT_FLOAT_EQ(counter.transform().localScale().x, rest);
+}
+
+TEST_F(LevelGuidanceTest, ThePlayersOwnArrowAndAFriendFaceWhatTheRunningLevelNames) {
+    GameManager& gm = enterLevel({{"OnBoardMs", 1}, {"Level", 4}});
+    ASSERT_EQ(gm.level, 4);
+    engine::Scene& scene = *world().activeScene();
+    auto& arrow = scene.createObject("Arrow");
+    arrow.transform().setPosition({0, 3, 0});
+    auto& checks = arrow.addComponent<game::lookAtChecks>();
+    scene.createObject("PlayerController").addComponent<game::PlayerController>().Arrow = &arrow;
+    auto& friendObject = scene.createObject("Friend");
+    auto& friendly = friendObject.addComponent<game::FriendLookAt>();
+    friendly.gm = &gm.gameObject();
+    for (size_t i = 0; i < gm.Levels.size(); ++i) friendly.target.push_back(gm.Levels[i]->child(1));
+    frames(2);
+    // The level's first destination is its first child, the passenger's spot.
+    ASSERT_EQ(checks.destination.get(), gm.Levels[4]->child(0));
+    EXPECT_LT(groundAngle("Arrow", gm.Levels[4]->child(0)->transform().position()), 0.5f);
+    EXPECT_LT(groundAngle("Friend", gm.Levels[4]->child(1)->transform().position()), 0.5f);
+    EXPECT_GT(groundAngle("Friend", gm.Levels[0]->child(1)->transform().position()), 0.5f);
 }
 
 }  // namespace
