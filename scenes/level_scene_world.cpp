@@ -3,6 +3,10 @@
 
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "game/guidance/directional_arrow.h"
+#include "game/guidance/pointer.h"
+#include "game/guidance/rotate.h"
+#include "game/guidance/walker_spawner.h"
 #include "game/level/vehicle_camera.h"
 #include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
@@ -50,19 +54,64 @@ engine::GameObject& pose(engine::GameObject& parent, const std::string& name, gl
     return object;
 }
 
-// The guidance arrow that floats above a car.
+engine::GameObject& piece(engine::GameObject& parent, const char* name, glm::vec3 at,
+                          glm::vec3 euler, glm::vec3 size, glm::vec4 color) {
+    auto& object = parent.createChild(name);
+    object.transform().setLocalPosition(at);
+    object.transform().setLocalEulerAngles(euler);
+    object.transform().setLocalScale(size);
+    object.addComponent<engine::MeshRenderer>().color = color;
+    return object;
+}
+
+// The guidance arrow that floats above a car: a thick shaft and a broad chevron head, bright
+// green with a darker tail so that which end leads reads at a glance.
 engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name) {
     auto& arrow = car.createChild(name);
-    arrow.transform().setLocalPosition({0, 3.2f, 0});
-    auto& shaft = arrow.createChild("Shaft");
-    shaft.transform().setLocalScale({0.25f, 0.12f, 1.4f});
-    shaft.addComponent<engine::MeshRenderer>().color = {0.1f, 0.9f, 0.3f, 1};
-    auto& head = arrow.createChild("Head");
-    head.transform().setLocalPosition({0, 0, 0.8f});
-    head.transform().setLocalEulerAngles({0, 45, 0});
-    head.transform().setLocalScale({0.6f, 0.12f, 0.6f});
-    head.addComponent<engine::MeshRenderer>().color = {0.1f, 0.9f, 0.3f, 1};
+    // Low over the roof, so that the chase camera looks down on it rather than at its edge.
+    arrow.transform().setLocalPosition({0, 2.5f, 0});
+    arrow.transform().setLocalScale(glm::vec3{1.3f});
+    arrow.addComponent<game::Directional_Arrow>();
+    const glm::vec4 green{0.1f, 0.95f, 0.3f, 1};
+    piece(arrow, "Shaft", {0, 0, -0.25f}, {0, 0, 0}, {0.34f, 0.22f, 1.5f}, green);
+    piece(arrow, "Tail", {0, 0, -1.05f}, {0, 0, 0}, {0.5f, 0.24f, 0.2f}, {0.05f, 0.5f, 0.15f, 1});
+    // The head's two halves meet at the tip, each turned 40 degrees off the shaft.
+    piece(arrow, "HeadLeft", {-0.33f, 0, 0.55f}, {0, 40, 0}, {0.26f, 0.24f, 1.0f}, green);
+    piece(arrow, "HeadRight", {0.33f, 0, 0.55f}, {0, -40, 0}, {0.26f, 0.24f, 1.0f}, green);
     return arrow;
+}
+
+// Over a pick-up point: a spinning diamond that bobs, where a passenger waits.
+void bobbingMarker(engine::GameObject& spot, float height, glm::vec4 color) {
+    auto& bob = spot.createChild("Pointer");
+    auto& pointer = bob.addComponent<game::Pointer>();
+    pointer.initPosition = {0, height + 0.6f, 0};
+    pointer.finalPosition = {0, height + 1.6f, 0};
+    bob.transform().setLocalPosition(pointer.initPosition);
+    auto& spin = bob.addComponent<game::rotate>();
+    spin.y = 1;
+    spin.rotatespeed = 90.0f;
+    piece(bob, "Diamond", {0, 0, 0}, {45, 0, 45}, glm::vec3{0.9f}, color);
+}
+
+// Walkers go round the blocks on their pavements, corner to corner, on the kerb's side: the
+// far lots' buildings reach about a metre over the inner side of the pavement.
+std::vector<std::vector<glm::vec3>> pavementRounds(const content::CityLayout& city) {
+    const auto& config = city.config;
+    const float inset = 0.8f;
+    std::vector<std::vector<glm::vec3>> rounds;
+    for (int bx = 0; bx < config.blocksX; ++bx) {
+        for (int bz = 0; bz < config.blocksZ; ++bz) {
+            const glm::vec3 corner =
+                city.intersection(bx, bz) +
+                glm::vec3{config.streetWidth * 0.5f, config.kerbHeight, config.streetWidth * 0.5f};
+            const float lo = inset;
+            const float hi = config.blockSize - inset;
+            rounds.push_back({corner + glm::vec3{lo, 0, lo}, corner + glm::vec3{hi, 0, lo},
+                              corner + glm::vec3{hi, 0, hi}, corner + glm::vec3{lo, 0, hi}});
+        }
+    }
+    return rounds;
 }
 
 // The level's cars wait for the level to hand them their controls (GameManager::controlon):
@@ -85,6 +134,9 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     const content::CityLayout city = content::generateCity({});
     content::buildCity(scene, city);
     scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 30;
+    auto& people = scene.createObject("Walkers").addComponent<game::WalkerSpawner>();
+    people.count = 30;
+    people.rounds = pavementRounds(city);
 
     const auto levels = content::levelPlans(city);
     auto& starts = scene.createObject("PlayerPositions");
@@ -93,7 +145,10 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         gm.PlayerPos.push_back(&pose(starts, indexed("PlayerPos", i), levels[i].start));
         auto& objects = levelRoot.createChild(indexed("Levels", i));
         // The first child is where the level sends the car first: the passenger's spot.
-        marker(objects, "PickUp", levels[i].pickup, "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        auto& pickup =
+            marker(objects, "PickUp", levels[i].pickup, "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        pickup.setTag("Parking");
+        bobbingMarker(pickup, 5.0f, {1.0f, 0.8f, 0.1f, 1});
         auto& finish =
             marker(objects, "Finish", levels[i].finish, "flag", {0.1f, 0.9f, 0.2f, 1}, 7.0f);
         finish.setTag("finishline");
@@ -102,6 +157,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         gm.Levels.push_back(&objects);
         auto& star = marker(levelRoot, indexed("Stars", i), levels[i].pickup + glm::vec3{0, 4, 0},
                             "star", colors::kAccent, 0.8f);
+        star.addComponent<game::rotate>().y = 1;
         star.setActive(false);
         gm.Stars.push_back(&star);
     }
@@ -128,6 +184,8 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         gm.startposition.push_back(&start);
         auto& pickup = marker(storyRoot, indexed("Endposition", s), story[s].pickup, "person",
                               {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        pickup.setTag("Parking");
+        bobbingMarker(pickup, 5.0f, {1.0f, 0.8f, 0.1f, 1});
         pickup.setActive(false);
         gm.Endposition.push_back(&pickup);
         auto& destination = marker(storyRoot, indexed("finalPosition", s), story[s].finish, "flag",

@@ -6,6 +6,7 @@
 #include "game/ads/mediation_manager.h"
 #include "game/level/audio_manager.h"
 #include "game/level/game_manager.h"
+#include "game/level/score_update.h"
 #include "game/level/tutorials.h"
 #include "game/state/cl_progress.h"
 #include "scenes/content/ad_units.h"
@@ -41,6 +42,10 @@ void buildMainScene(engine::Scene& scene) {
     music.setVolume(0.35f);
     auto& gm = controller.addComponent<game::GameManager>();
     controller.addComponent<game::CLProgress>();
+    // The counter is laid out at scale 1: it climbs at the same proportion larger.
+    auto& score = controller.addComponent<game::ScoreUpdate>();
+    score.restScale = 1.0f;
+    score.climbScale = 10.0f / 7.41354f;
     auto& tutorials = controller.addComponent<game::Tutorials>();
     gm.audioSource = &music;
     gm.tutorial = &tutorials;

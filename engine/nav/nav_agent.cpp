@@ -70,7 +70,8 @@ void NavAgent::update() {
         float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
         const float maxTurn = angularSpeed * dt;
         delta = std::clamp(delta, -maxTurn, maxTurn);
-        transform().setEulerAngles({0.0f, current + delta, 0.0f});
+        // Walking straight on, it already faces the way: no turn to write.
+        if (std::abs(delta) > 1e-3f) transform().setEulerAngles({0.0f, current + delta, 0.0f});
     }
     if (m_path.empty()) m_velocity = glm::vec3{0.0f};
 }

@@ -89,6 +89,11 @@ std::vector<glm::vec3> NavSurface::findPath(glm::vec3 from, glm::vec3 to) const 
     startCell = nearestFree(*startCell);
     goalCell = nearestFree(*goalCell);
     if (!startCell || !goalCell) return {};
+    // Walkers mostly go along one pavement: a straight walk needs no search of the whole grid
+    // (whose buffers alone cost more than the walk's frames).
+    if (isWalkable(from) && isWalkable(to) && clearLine(from, to)) {
+        return {from, glm::vec3{to.x, from.y, to.z}};
+    }
 
     // A* over 8-connected cells; diagonal steps may not cut a blocked corner.
     const auto index = [&](Cell c) {

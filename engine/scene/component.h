@@ -65,8 +65,10 @@ class Component : public Referable {
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    // The base steps do nothing; running one marks the class as not having it, so that the
+    // frame stops visiting the thousands of components (meshes, colliders) that have none.
+    virtual void update() { m_noUpdate = true; }
+    virtual void lateUpdate() { m_noLateUpdate = true; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -86,6 +88,8 @@ class Component : public Referable {
     bool m_started = false;
     bool m_destroyRequested = false;
     bool m_enableNotified = false;  // onEnable ran and onDisable has not yet
+    bool m_noUpdate = false;        // its class has no update of its own
+    bool m_noLateUpdate = false;    // nor a lateUpdate
     size_t m_liveSlot = SIZE_MAX;   // index in the world's live list, once awake
 };
 

@@ -352,6 +352,7 @@ void World::destroyNow(Component& component) {
 void World::forgetComponent(Component& component) {
     if (component.m_liveSlot < m_live.size() && m_live[component.m_liveSlot] == &component) {
         m_live[component.m_liveSlot] = nullptr;
+        m_liveHoles = true;
     }
     nullOut(m_startQueue, &component);
     nullOut(m_destroyComponents, &component);
@@ -375,22 +376,23 @@ void World::runStarts() {
     m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + static_cast<long>(snapshot));
 }
 
-void World::runPerFrame(void (Component::*step)()) {
+void World::runPerFrame(void (Component::*step)(), bool Component::*hasNone) {
     const size_t snapshot = m_live.size();
     for (size_t i = 0; i < snapshot; ++i) {
         Component* component = m_live[i];
-        if (component && component->m_started && component->isActiveAndEnabled()) {
+        if (component && !(component->*hasNone) && component->m_started &&
+            component->isActiveAndEnabled()) {
             (component->*step)();
         }
     }
 }
 
 void World::runUpdates() {
-    runPerFrame(&Component::update);
+    runPerFrame(&Component::update, &Component::m_noUpdate);
 }
 
 void World::runLateUpdates() {
-    runPerFrame(&Component::lateUpdate);
+    runPerFrame(&Component::lateUpdate, &Component::m_noLateUpdate);
 }
 
 void World::endFrame() {
@@ -413,8 +415,12 @@ void World::endFrame() {
         }
     }
 
-    std::erase(m_live, nullptr);
-    for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveSlot = i;
+    // A city holds thousands of live components: compact them only when some have gone.
+    if (m_liveHoles) {
+        std::erase(m_live, nullptr);
+        for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveSlot = i;
+        m_liveHoles = false;
+    }
     std::erase(m_startQueue, nullptr);
 
     advanceAsyncLoad();

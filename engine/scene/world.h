@@ -150,7 +150,7 @@ class World {
     friend class GameObject;
     friend class Component;
 
-    void runPerFrame(void (Component::*step)());
+    void runPerFrame(void (Component::*step)(), bool Component::*hasNone);
     void activateScene(Scene& scene);
     void teardownScene(Scene& scene);
     void replaceActiveScene(std::unique_ptr<Scene> next);
@@ -188,6 +188,7 @@ class World {
     std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
 
     std::vector<Component*> m_live;        // awake components, in waking order; null when gone
+    bool m_liveHoles = false;              // some of m_live went null since the last compaction
     std::vector<Component*> m_startQueue;  // enabled and not yet started; null when gone
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;

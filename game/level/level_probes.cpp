@@ -5,14 +5,17 @@
 #include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
 #include "game/frontend/gameplay.h"
+#include "game/guidance/guidance_probes.h"
 #include "game/level/control_type_panel.h"
 #include "game/level/game_manager.h"
+#include "game/level/score_update.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
 
 namespace game {
 
 void registerLevelProbes() {
+    registerGuidanceProbes();
     auto& r = engine::Reflection::instance();
     r.writableProbe<GameManager>(
         "timeleft", [](const GameManager& gm) { return static_cast<double>(gm.timeleft); },
@@ -28,6 +31,10 @@ void registerLevelProbes() {
     r.probe<GameManager>("answer", [](const GameManager& gm) { return gm.answer; });
     r.probe<GameManager>(
         "runstate", [](const GameManager& gm) { return std::string(runStateName(gm.runState())); });
+    r.writableProbe<ScoreUpdate>(
+        "scoregot", [](const ScoreUpdate& s) { return s.scoregot; },
+        [](ScoreUpdate& s, double value) { s.scoregot = static_cast<int>(value); });
+    r.probe<ScoreUpdate>("displayscore", [](const ScoreUpdate& s) { return s.displayscore; });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
     r.probe<VehicleCamera>("Switch", [](const VehicleCamera& c) { return c.Switch; });
     r.probe<VehicleCamera>("distance",

@@ -58,3 +58,26 @@ TEST_F(DriverOnTheLevelTest, AHeldPedalMovesNothingUntilTheRunStarts) {
 }
 
 }  // namespace
+
+// The guidance and score probes read null where their components are absent (the sandbox) and
+// the components' values in the level scene.
+TEST_F(DriverOnTheLevelTest, GuidanceAndScoreProbesReadNullWithoutTheirComponents) {
+    ok("load Sandbox");
+    for (const char* probe :
+         {"Directional_Arrow.pickupon", "ScoreUpdate.scoregot", "ScoreUpdate.displayscore"}) {
+        ok(std::string("expect probe ") + probe + " null");
+    }
+    ok("setkey OnBoardMs 1");
+    ok("load MainScene");
+    ok("frames 2");
+    ok("expect probe Directional_Arrow.pickupon true");
+    ok("expect probe Directional_Arrow.pickupon DirArrow[0] true");
+    ok("expect probe ScoreUpdate.scoregot 0");
+    ok("expect probe ScoreUpdate.displayscore 0");
+    ok("setprobe ScoreUpdate.scoregot 3");
+    ok("setprobe Directional_Arrow.pickupon DirArrow[0] 0");
+    ok("frames 12");
+    ok("expect probe Directional_Arrow.pickupon DirArrow[0] false");
+    ok("expect probe ScoreUpdate.scoregot 3");
+    ok("expect probe ScoreUpdate.displayscore 3");
+}

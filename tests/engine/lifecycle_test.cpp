@@ -161,3 +161,44 @@ TEST_F(LifecycleTest, FindCoversActiveObjectsByNameTagAndType) {
 }
 
 }  // namespace
+
+// A class with only one of the two per-frame steps: the frame stops visiting it for the other
+// after the first, and must still run the one it has, frame after frame.
+class LateOnly : public engine::Component {
+  public:
+    int lateUpdates = 0;
+
+  protected:
+    void lateUpdate() override { ++lateUpdates; }
+};
+
+class UpdateOnly : public engine::Component {
+  public:
+    int updates = 0;
+
+  protected:
+    void update() override { ++updates; }
+};
+
+TEST_F(LifecycleTest, AComponentKeepsTheStepItHasWhileTheFrameSkipsTheOneItLacks) {
+    LateOnly* late = nullptr;
+    UpdateOnly* early = nullptr;
+    loadScene("Steps", [&](engine::Scene& scene) {
+        auto& object = scene.createObject("Both");
+        late = &object.addComponent<LateOnly>();
+        early = &object.addComponent<UpdateOnly>();
+    });
+    frames(5);
+    EXPECT_EQ(late->lateUpdates, 5);
+    EXPECT_EQ(early->updates, 5);
+    // Off and on again, and gone from the middle of the live list: still every frame.
+    late->setEnabled(false);
+    frames(2);
+    late->setEnabled(true);
+    auto& other = world().activeScene()->createObject("Other").addComponent<UpdateOnly>();
+    frames(1);
+    other.destroy();
+    frames(3);
+    EXPECT_EQ(late->lateUpdates, 9);
+    EXPECT_EQ(early->updates, 11);
+}

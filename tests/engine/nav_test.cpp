@@ -61,6 +61,30 @@ TEST_F(NavTest, WalkerFacesWhereItGoesAndStandsStillWhenStoppedOrFrozen) {
     EXPECT_EQ(walker->transform().position(), at);
 }
 
+TEST_F(NavTest, AClearStraightWalkIsOneLegAndABlockedOneGoesRound) {
+    struct Case {
+        glm::vec3 from, to;
+        bool straight;
+    };
+    const Case cases[] = {
+        {{-20, 0, -5}, {20, 0, -5}, true},   // along the building's front
+        {{-20, 0, -5}, {-20, 0, 20}, true},  // past its end
+        {{0, 0, -5}, {0, 0, 12}, false},     // through it: round instead
+        {{-9, 0, -1}, {9.5f, 0, 7}, false},  // a diagonal that would clip it
+    };
+    for (const Case& c : cases) {
+        const auto path = surface->findPath(c.from, c.to);
+        ASSERT_GE(path.size(), 2u);
+        EXPECT_EQ(path.size() == 2, c.straight) << c.from.x << "," << c.from.z;
+        EXPECT_LT(glm::length(path.back() - c.to), 1e-4f);
+        for (size_t i = 1; i < path.size(); ++i) {
+            for (float t = 0; t <= 1.0f; t += 0.05f) {
+                EXPECT_TRUE(surface->isWalkable(path[i - 1] + (path[i] - path[i - 1]) * t));
+            }
+        }
+    }
+}
+
 TEST_F(NavTest, UnreachableGoalGivesNoPath) {
     surface->block({20, 20}, {30, 21});
     surface->block({20, 29}, {30, 30});

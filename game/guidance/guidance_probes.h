@@ -1,0 +1,9 @@
+#pragma once
+
+namespace game {
+
+/// Makes the guidance and ambient components' state readable by tools
+/// ("Directional_Arrow.pickupon", …) and their operations callable. Idempotent.
+void registerGuidanceProbes();
+
+}  // namespace game
