@@ -26,6 +26,8 @@ void registerLevelProbes() {
     r.probe<GameManager>("answer", [](const GameManager& gm) { return gm.answer; });
     r.probe<GameManager>(
         "runstate", [](const GameManager& gm) { return std::string(runStateName(gm.runState())); });
+    r.probe<GameManager>("fuelRate",
+                         [](const GameManager& gm) { return static_cast<double>(gm.fuelRate()); });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
     r.globalProbe("GameManager.failedcount",
                   [] { return engine::ProbeValue{GameManager::failedCount()}; });
@@ -40,7 +42,9 @@ void registerLevelProbes() {
                     ENGINE_OP(GameManager, showfailure), ENGINE_OP(GameManager, PlayerOn),
                     ENGINE_OP(GameManager, controlon), ENGINE_OP(GameManager, controloff),
                     ENGINE_OP(GameManager, controloffsuccess), ENGINE_OP(GameManager, successsound),
-                    ENGINE_OP(GameManager, Exit)}) {
+                    ENGINE_OP(GameManager, Exit), ENGINE_OP(GameManager, FuelBarFn),
+                    ENGINE_OP(GameManager, AddingFuelFn), ENGINE_OP(GameManager, DemageBarFn),
+                    ENGINE_OP(GameManager, dailogFn)}) {
         r.operation(op);
     }
     r.operation(ENGINE_OP(GameManager, UpdateScore));
