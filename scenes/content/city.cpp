@@ -60,14 +60,16 @@ constexpr glm::vec4 kFuelWhite{0.95f, 0.95f, 0.92f, 1};
 // A filling stop across a street stretch: the bay painted on the road, a canopy over it, a pump
 // island on each pavement and a tall sign, so it reads as a fuel station from a block away.
 // The trigger covers both lanes, so a car stopping in either direction is in it.
-void buildRefuelSpot(engine::GameObject& parent, const std::string& name, glm::vec3 centre,
+void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const RefuelSpot& at,
                      const CityConfig& config) {
     constexpr float kLength = 14.0f;
     const float width = config.streetWidth;
     auto& spot = parent.createChild(name);
     spot.setTag("ShowAddFuelBtn");
     spot.setLayer(layers::kZones);
-    spot.transform().setLocalPosition(centre);
+    spot.transform().setLocalPosition(at.centre);
+    if (at.alongX)
+        spot.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0}));
     auto& trigger = spot.addComponent<engine::BoxCollider>();
     trigger.center = {0, 1.0f, 0};
     trigger.size = {width, 2.0f, kLength};
@@ -346,12 +348,20 @@ CityLayout generateCity(const CityConfig& config) {
         }
     }
     // Refuelling stops on six street stretches spread over the city, chosen so that every
-    // level's run passes one without a detour, and none where a passenger waits.
-    constexpr glm::ivec2 kRefuelStretches[] = {{4, 3}, {5, 1}, {5, 5}, {1, 6}, {2, 1}, {7, 4}};
-    for (const glm::ivec2 stretch : kRefuelStretches) {
-        const int i = std::min(stretch.x, config.blocksX);
-        const int j = std::min(stretch.y, config.blocksZ - 1);
-        city.refuelSpots.push_back(city.intersection(i, j) + glm::vec3{0, 0, city.pitch() * 0.5f});
+    // level's run passes one on its way (a stop costs no detour), and none where a passenger
+    // waits. Each is the stretch east (along x) or north (along z) of crossing {i, j}.
+    struct Stretch {
+        int i, j;
+        bool alongX;
+    };
+    constexpr Stretch kRefuelStretches[] = {{4, 6, true}, {3, 4, true},  {0, 6, false},
+                                            {4, 2, true}, {1, 2, false}, {7, 3, false}};
+    for (const Stretch& s : kRefuelStretches) {
+        const int i = std::min(s.i, config.blocksX - (s.alongX ? 1 : 0));
+        const int j = std::min(s.j, config.blocksZ - (s.alongX ? 0 : 1));
+        const glm::vec3 halfWay =
+            s.alongX ? glm::vec3{city.pitch() * 0.5f, 0, 0} : glm::vec3{0, 0, city.pitch() * 0.5f};
+        city.refuelSpots.push_back({city.intersection(i, j) + halfWay, s.alongX});
     }
     return city;
 }

@@ -31,6 +31,12 @@ struct CityConfig {
     EdgeKind edges[4] = {EdgeKind::Water, EdgeKind::Wall, EdgeKind::Water, EdgeKind::Wall};
 };
 
+/// A refuelling stop across a street, half-way along a block.
+struct RefuelSpot {
+    glm::vec3 centre{0.0f};  ///< on the street's centre line
+    bool alongX = false;     ///< on a street along x (else along z)
+};
+
 struct Building {
     glm::vec3 centre{0.0f};  ///< of its footprint, on the pavement
     glm::vec3 size{1.0f};
@@ -43,8 +49,8 @@ struct Building {
 struct CityLayout {
     CityConfig config;
     std::vector<Building> buildings;
-    std::vector<glm::vec3> openPlaces;   ///< centres of the open squares
-    std::vector<glm::vec3> refuelSpots;  ///< on a street's centre line, half-way along a block
+    std::vector<glm::vec3> openPlaces;  ///< centres of the open squares
+    std::vector<RefuelSpot> refuelSpots;
     std::vector<glm::ivec2> openBlocks;
 
     float pitch() const { return config.blockSize + config.streetWidth; }
