@@ -33,7 +33,7 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
 
     // The refuelling button, hidden until the car stops at a refuelling spot.
     auto& addFuel =
-        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, 120}, {180, 70}, colors::kGo);
+        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, -170}, {180, 70}, colors::kGo);
     addFuel.bind(gm, ENGINE_OP(GameManager, AddingFuelFn));
     addFuel.gameObject().setActive(false);
     gm.AddFuelBtn = &addFuel.gameObject();
@@ -51,12 +51,16 @@ engine::Image& gaugeBar(engine::GameObject& parent, const std::string& name, glm
     return image;
 }
 
-// Fuel and the car's condition, beside the clock: the pump icon blinks and a warning shows
-// when the tank is under half, so the player knows to look for a refuelling spot.
-void buildGauges(engine::GameObject& hud, GameManager& gm) {
-    auto& card = ui::panel(hud, "Gauges", {262, -270}, {230, 70}, colors::kCard);
+// Fuel and the car's condition, beside the clock and shown with it: the pump icon blinks and a
+// warning shows when the tank is under half, so the player knows to look for a refuelling stop.
+void buildGauges(engine::GameObject& timebar, engine::GameObject& hud, GameManager& gm) {
+    auto& card = ui::panel(timebar, "Gauges", {262, 0}, {230, 70}, colors::kCard);
     auto& gas = ui::panel(card, "GasImage", {-88, -14}, {30, 30}, {1, 1, 1, 1}, "fuel-icon");
-    ui::label(gas, "Pump", "⛽", {0, 0}, {30, 30}, 20).color = colors::kInk;
+    // A pump drawn small: its body with a window, and the hose hanging from its side.
+    auto& pump = ui::panel(gas, "Pump", {-2, 1}, {11, 16}, colors::kInk, "");
+    ui::panel(pump, "Window", {0, -3}, {7, 5}, {1, 1, 1, 1}, "");
+    ui::panel(gas, "Hose", {6, 0}, {3, 11}, colors::kInk, "");
+    ui::panel(gas, "Nozzle", {5, -6}, {5, 3}, colors::kInk, "");
     auto& blink = gas.addComponent<engine::Animator>();
     blink.setBool("blink", true);
     blink.setEnabled(false);
@@ -84,17 +88,17 @@ void buildGauges(engine::GameObject& hud, GameManager& gm) {
 // The passenger's words and the driver's answer once a fare is aboard.
 void buildTalk(engine::GameObject& hud, GameManager& gm) {
     const auto bubble = [&](const char* name, const char* who, const char* line, glm::vec2 at) {
-        auto& card = ui::panel(hud, name, at, {440, 86}, {1, 1, 1, 0.95f});
+        auto& card = ui::panel(hud, name, at, {400, 86}, {1, 1, 1, 0.95f});
         card.getComponent<engine::Image>()->raycastTarget = false;
-        ui::label(card, "Who", who, {0, -24}, {410, 28}, 20).color = colors::kNeutral;
-        ui::label(card, "Line", line, {0, 12}, {410, 44}, 24).color = colors::kInk;
+        ui::label(card, "Who", who, {0, -24}, {370, 28}, 20).color = colors::kNeutral;
+        ui::label(card, "Line", line, {0, 12}, {370, 44}, 22).color = colors::kInk;
         card.setActive(false);
         return &card;
     };
     gm.pasgTalk =
-        bubble("pasgTalk", "Passenger", "Evening! I'm late, can you step on it?", {-260, 170});
+        bubble("pasgTalk", "Passenger", "Evening! I'm late, can you step on it?", {-230, 110});
     gm.DriverTalk =
-        bubble("DriverTalk", "You", "Sit back, I know every shortcut in town.", {200, 250});
+        bubble("DriverTalk", "You", "Sit back, I know every shortcut in town.", {160, 205});
 }
 
 engine::Button& popupButton(engine::GameObject& popup, const std::string& name,
@@ -164,7 +168,7 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
     gm.usePanel = &usePanel;
 
-    buildGauges(hud, gm);
+    buildGauges(timebar, hud, gm);
     buildTalk(hud, gm);
 
     // The on-screen driving controls.

@@ -79,9 +79,9 @@ void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const 
     scenery(spot, "Bay", {0, 0.013f, 0}, {width - 1.0f, 0.01f, kLength}, {0.85f, 0.7f, 0.1f, 1});
     scenery(spot, "BayInside", {0, 0.016f, 0}, {width - 2.0f, 0.01f, kLength - 1.0f},
             {0.3f, 0.3f, 0.32f, 1});
-    scenery(spot, "Canopy", {0, 5.4f, 0}, {width + 2.0f * config.sidewalk, 0.6f, kLength},
+    scenery(spot, "Canopy", {0, 7.4f, 0}, {width + 2.0f * config.sidewalk, 0.6f, kLength},
             kFuelWhite);
-    scenery(spot, "CanopyBand", {0, 5.0f, 0},
+    scenery(spot, "CanopyBand", {0, 7.0f, 0},
             {width + 2.0f * config.sidewalk + 0.1f, 0.3f, kLength + 0.1f}, kFuelRed);
     const float kerb = width * 0.5f + config.sidewalk * 0.5f;
     for (const float side : {-1.0f, 1.0f}) {
@@ -94,7 +94,7 @@ void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const 
                 layers::kBuildings, true);
         }
         for (const float along : {-kLength * 0.5f + 0.5f, kLength * 0.5f - 0.5f}) {
-            box(spot, "Post" + which, {side * kerb, 2.6f, along}, {0.3f, 4.8f, 0.3f}, kFuelWhite,
+            box(spot, "Post" + which, {side * kerb, 3.6f, along}, {0.3f, 6.8f, 0.3f}, kFuelWhite,
                 "", layers::kBuildings, true);
         }
     }
