@@ -34,9 +34,72 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
 
     // The refuelling button, hidden until the car stops at a refuelling spot.
     auto& addFuel =
-        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, 120}, {180, 70}, colors::kGo);
+        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, -170}, {180, 70}, colors::kGo);
+    addFuel.bind(gm, ENGINE_OP(GameManager, AddingFuelFn));
     addFuel.gameObject().setActive(false);
     gm.AddFuelBtn = &addFuel.gameObject();
+}
+
+// A bar that empties from the right, over a dark track.
+engine::Image& gaugeBar(engine::GameObject& parent, const std::string& name, glm::vec2 at,
+                        glm::vec4 color) {
+    auto& track = ui::panel(parent, name + "Track", at, {130, 16}, {0, 0, 0, 0.6f}, "");
+    auto& bar = ui::panel(track, name, {0, 0}, {130, 16}, color, "");
+    auto& image = *bar.getComponent<engine::Image>();
+    image.fillMethod = engine::Image::FillMethod::Horizontal;
+    image.raycastTarget = false;
+    track.getComponent<engine::Image>()->raycastTarget = false;
+    return image;
+}
+
+// Fuel and the car's condition, beside the clock and shown with it: the pump icon blinks and a
+// warning shows when the tank is under half, so the player knows to look for a refuelling stop.
+void buildGauges(engine::GameObject& timebar, engine::GameObject& hud, GameManager& gm) {
+    auto& card = ui::panel(timebar, "Gauges", {262, 0}, {230, 70}, colors::kCard);
+    auto& gas = ui::panel(card, "GasImage", {-88, -14}, {30, 30}, {1, 1, 1, 1}, "fuel-icon");
+    // A pump drawn small: its body with a window, and the hose hanging from its side.
+    auto& pump = ui::panel(gas, "Pump", {-2, 1}, {11, 16}, colors::kInk, "");
+    ui::panel(pump, "Window", {0, -3}, {7, 5}, {1, 1, 1, 1}, "");
+    ui::panel(gas, "Hose", {6, 0}, {3, 11}, colors::kInk, "");
+    ui::panel(gas, "Nozzle", {5, -6}, {5, 3}, colors::kInk, "");
+    auto& blink = gas.addComponent<engine::Animator>();
+    blink.setBool("blink", true);
+    blink.setEnabled(false);
+    gm.GasImage = &gas;
+    gm.gasImageAnimator = &blink;
+    gm.FuelBar = &gaugeBar(card, "FuelBar", {22, -14}, colors::kAccent);
+
+    auto& wrench = ui::panel(card, "CarIcon", {-88, 16}, {30, 30}, colors::kNeutral, "car-icon");
+    ui::label(wrench, "Cross", "✚", {0, 0}, {30, 30}, 18);
+    gm.DemageBar = &gaugeBar(card, "DemageBar", {22, 16}, colors::kGo);
+
+    auto& warning = ui::panel(hud, "fuelWarnning", {262, -212}, {200, 36}, colors::kStop);
+    ui::label(warning, "Text", "Low fuel", {0, 0}, {190, 32}, 22).bold = true;
+    warning.getComponent<engine::Image>()->raycastTarget = false;
+    warning.setActive(false);
+
+    auto& full = ui::panel(hud, "fuelPopup", {0, -160}, {320, 60}, colors::kGo);
+    ui::label(full, "Text", "Tank full!", {0, 0}, {300, 50}, 30).bold = true;
+    full.getComponent<engine::Image>()->raycastTarget = false;
+    full.setActive(false);
+    gm.fuelWarnning = &warning;
+    gm.fuelPopup = &full;
+}
+
+// The passenger's words and the driver's answer once a fare is aboard.
+void buildTalk(engine::GameObject& hud, GameManager& gm) {
+    const auto bubble = [&](const char* name, const char* who, const char* line, glm::vec2 at) {
+        auto& card = ui::panel(hud, name, at, {400, 86}, {1, 1, 1, 0.95f});
+        card.getComponent<engine::Image>()->raycastTarget = false;
+        ui::label(card, "Who", who, {0, -24}, {370, 28}, 20).color = colors::kNeutral;
+        ui::label(card, "Line", line, {0, 12}, {370, 44}, 22).color = colors::kInk;
+        card.setActive(false);
+        return &card;
+    };
+    gm.pasgTalk =
+        bubble("pasgTalk", "Passenger", "Evening! I'm late, can you step on it?", {-230, 110});
+    gm.DriverTalk =
+        bubble("DriverTalk", "You", "Sit back, I know every shortcut in town.", {160, 205});
 }
 
 engine::Button& popupButton(engine::GameObject& popup, const std::string& name,
@@ -106,8 +169,8 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
     gm.usePanel = &usePanel;
 
-    // No fuel icon (GasImage): nothing in the game measures fuel, and a red dot that never
-    // changed only looked like a warning nobody could act on.
+    buildGauges(timebar, hud, gm);
+    buildTalk(hud, gm);
 
     // The on-screen driving controls.
     auto& controls = ui::canvas(scene, "ControlCanvas", 12);

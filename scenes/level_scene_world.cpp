@@ -7,6 +7,7 @@
 #include "game/guidance/pointer.h"
 #include "game/guidance/rotate.h"
 #include "game/guidance/walker_spawner.h"
+#include "game/level/show_gas_btn.h"
 #include "game/level/vehicle_camera.h"
 #include "kits/minimap/minimap.h"
 #include "kits/orbitcam/orbit_camera.h"
@@ -165,6 +166,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     auto& garage = scene.createObject("Cars");
     for (size_t i = 0; i < content::kCars.size(); ++i) {
         auto& car = buildPlayerCar(scene, &garage, indexed("Player", i), content::kCars[i]);
+        car.addComponent<game::ShowGasBtn>().gm = &gm;
         switchOffControls(car);
         car.setActive(false);  // level mode shows the garage's choice; story mode none
         gm.Player.push_back(&car);
@@ -193,6 +195,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         destination.setActive(false);  // the story shows it after the pick-up
         gm.finalPosition.push_back(&destination);
         auto& car = buildPlayerCar(scene, &storyRoot, indexed("vehicle", s), content::kCars[0]);
+        car.addComponent<game::ShowGasBtn>().gm = &gm;
         switchOffControls(car);
         car.setActive(false);
         gm.vehicle.push_back(&car);

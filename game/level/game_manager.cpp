@@ -357,6 +357,8 @@ void GameManager::update() {
     if (!decreasetime) return;  // before the run starts, no clock is running to run out
     timeleft -= world().time().deltaTime();
     setText(Timeremain, answer);
+    FuelBarFn();
+    if (failer) return;  // the tank ran dry: one failure, not a second for the clock
     if (timeleft <= 0.0f) {
         failer = true;
         if (keys::isStoryMode(Mode) && wonWhenTimeRunsOut(storylevel)) {

@@ -11,6 +11,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/level/level_table.h"
 #include "game/level/run_state.h"
@@ -79,12 +80,21 @@ class GameManager : public engine::Component {
     engine::Ref<engine::GameObject> Pause_button;
     engine::Ref<engine::GameObject> LvlInfoOk_button;
     engine::Ref<engine::GameObject> AddFuelBtn;
-    engine::Ref<engine::GameObject> GasImage;
+    engine::Ref<engine::GameObject> GasImage;  ///< the fuel icon beside FuelBar
     engine::Ref<engine::GameObject> infoBtn;
     engine::Ref<engine::GameObject> usePanel;
     engine::Ref<engine::GameObject> scorebg;
     engine::Ref<engine::GameObject> Timebar;
     engine::Ref<engine::GameObject> timer;
+
+    // ---- fuel, damage and the passenger's talk ----
+    engine::Ref<engine::Image> FuelBar;              ///< fill 1 is a full tank
+    engine::Ref<engine::Image> DemageBar;            ///< fill 1 is an undamaged car
+    engine::Ref<engine::Animator> gasImageAnimator;  ///< the fuel icon's low-fuel blinking
+    engine::Ref<engine::GameObject> fuelWarnning;
+    engine::Ref<engine::GameObject> fuelPopup;  ///< the tank-full message
+    engine::Ref<engine::GameObject> pasgTalk;
+    engine::Ref<engine::GameObject> DriverTalk;
 
     engine::Ref<engine::Text> LevelInfo;
     engine::Ref<engine::Text> infoText;
@@ -157,6 +167,18 @@ class GameManager : public engine::Component {
     void UpdateScore(int scr);
     void Play_ButtonClickSound();
 
+    // ---- fuel, damage and the passenger's talk ----
+    /// Burns this frame's fuel; the countdown calls it every running frame.
+    void FuelBarFn();
+    /// The add-fuel button: fills the tank.
+    void AddingFuelFn();
+    /// A traffic car has hit the player's car.
+    void DemageBarFn();
+    /// A passenger has boarded: the two lines of their talk with the driver.
+    void dailogFn();
+    /// Fuel burnt per second of game time in this run.
+    float fuelRate() const;
+
     // ---- the end of the run ----
     void levelcomplete();
     void success();
@@ -194,6 +216,8 @@ class GameManager : public engine::Component {
     engine::TimedSequence Okbutton();
     engine::TimedSequence camactive();
     engine::TimedSequence LevelCompleted();
+    engine::TimedSequence Tankful();
+    engine::TimedSequence dailog();
 
     void setUpLevelMode();
     void setUpStoryMode();

@@ -35,6 +35,8 @@ void registerLevelProbes() {
         "scoregot", [](const ScoreUpdate& s) { return s.scoregot; },
         [](ScoreUpdate& s, double value) { s.scoregot = static_cast<int>(value); });
     r.probe<ScoreUpdate>("displayscore", [](const ScoreUpdate& s) { return s.displayscore; });
+    r.probe<GameManager>("fuelRate",
+                         [](const GameManager& gm) { return static_cast<double>(gm.fuelRate()); });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
     r.probe<VehicleCamera>("Switch", [](const VehicleCamera& c) { return c.Switch; });
     r.probe<VehicleCamera>("distance",
@@ -54,7 +56,9 @@ void registerLevelProbes() {
                     ENGINE_OP(GameManager, showfailure), ENGINE_OP(GameManager, PlayerOn),
                     ENGINE_OP(GameManager, controlon), ENGINE_OP(GameManager, controloff),
                     ENGINE_OP(GameManager, controloffsuccess), ENGINE_OP(GameManager, successsound),
-                    ENGINE_OP(GameManager, Exit)}) {
+                    ENGINE_OP(GameManager, Exit), ENGINE_OP(GameManager, FuelBarFn),
+                    ENGINE_OP(GameManager, AddingFuelFn), ENGINE_OP(GameManager, DemageBarFn),
+                    ENGINE_OP(GameManager, dailogFn)}) {
         r.operation(op);
     }
     r.operation(ENGINE_OP(GameManager, UpdateScore));

@@ -54,6 +54,57 @@ engine::GameObject& scenery(engine::GameObject& parent, const std::string& name,
     return object;
 }
 
+constexpr glm::vec4 kFuelRed{0.82f, 0.12f, 0.1f, 1};
+constexpr glm::vec4 kFuelWhite{0.95f, 0.95f, 0.92f, 1};
+
+// A filling stop across a street stretch: the bay painted on the road, a canopy over it, a pump
+// island on each pavement and a tall sign, so it reads as a fuel station from a block away.
+// The trigger covers both lanes, so a car stopping in either direction is in it.
+void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const RefuelSpot& at,
+                     const CityConfig& config) {
+    constexpr float kLength = 14.0f;
+    const float width = config.streetWidth;
+    auto& spot = parent.createChild(name);
+    spot.setTag("ShowAddFuelBtn");
+    spot.setLayer(layers::kZones);
+    spot.transform().setLocalPosition(at.centre);
+    if (at.alongX)
+        spot.transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3{0, 1, 0}));
+    auto& trigger = spot.addComponent<engine::BoxCollider>();
+    trigger.center = {0, 1.0f, 0};
+    trigger.size = {width, 2.0f, kLength};
+    trigger.setTrigger(true);
+    trigger.staticGeometry = true;
+
+    scenery(spot, "Bay", {0, 0.013f, 0}, {width - 1.0f, 0.01f, kLength}, {0.85f, 0.7f, 0.1f, 1});
+    scenery(spot, "BayInside", {0, 0.016f, 0}, {width - 2.0f, 0.01f, kLength - 1.0f},
+            {0.3f, 0.3f, 0.32f, 1});
+    scenery(spot, "Canopy", {0, 7.4f, 0}, {width + 2.0f * config.sidewalk, 0.6f, kLength},
+            kFuelWhite);
+    scenery(spot, "CanopyBand", {0, 7.0f, 0},
+            {width + 2.0f * config.sidewalk + 0.1f, 0.3f, kLength + 0.1f}, kFuelRed);
+    const float kerb = width * 0.5f + config.sidewalk * 0.5f;
+    for (const float side : {-1.0f, 1.0f}) {
+        const std::string which = side < 0 ? "West" : "East";
+        // The island and the posts are solid, as a car mounting the pavement would find.
+        box(spot, "PumpIsland" + which, {side * kerb, 0.25f, 0}, {1.2f, 0.2f, 6.0f}, kFuelWhite, "",
+            layers::kBuildings, true);
+        for (const float along : {-2.0f, 2.0f}) {
+            box(spot, "Pump" + which, {side * kerb, 1.05f, along}, {0.7f, 1.6f, 0.9f}, kFuelRed, "",
+                layers::kBuildings, true);
+        }
+        for (const float along : {-kLength * 0.5f + 0.5f, kLength * 0.5f - 0.5f}) {
+            box(spot, "Post" + which, {side * kerb, 3.6f, along}, {0.3f, 6.8f, 0.3f}, kFuelWhite,
+                "", layers::kBuildings, true);
+        }
+    }
+    scenery(spot, "SignPole", {kerb, 4.0f, kLength * 0.5f + 2.0f}, {0.25f, 8.0f, 0.25f},
+            glm::vec4{0.3f, 0.32f, 0.35f, 1});
+    scenery(spot, "Sign", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.3f, 1.8f, 2.4f}, kFuelRed);
+    scenery(spot, "SignDrop", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.34f, 0.9f, 0.6f}, kFuelWhite,
+            "", engine::MeshShape::Sphere);
+}
+
 constexpr glm::vec4 kStone{0.64f, 0.62f, 0.58f, 1};
 constexpr glm::vec4 kRail{0.18f, 0.2f, 0.24f, 1};
 constexpr glm::vec4 kWaterColor{0.16f, 0.38f, 0.55f, 1};
@@ -296,13 +347,21 @@ CityLayout generateCity(const CityConfig& config) {
             }
         }
     }
-    // Refuelling spots by the kerb, in the middle of a few streets.
-    for (int k = 0; k < 6; ++k) {
-        const int i = random.range(0, config.blocksX + 1);
-        const int j = random.range(0, config.blocksZ);
-        const glm::vec3 a = city.intersection(i, j);
-        city.refuelSpots.push_back(
-            a + glm::vec3{config.streetWidth * 0.25f, 0.0f, city.pitch() * 0.5f});
+    // Refuelling stops on six street stretches spread over the city, chosen so that every
+    // level's run passes one on its way (a stop costs no detour), and none where a passenger
+    // waits. Each is the stretch east (along x) or north (along z) of crossing {i, j}.
+    struct Stretch {
+        int i, j;
+        bool alongX;
+    };
+    constexpr Stretch kRefuelStretches[] = {{4, 6, true}, {3, 4, true},  {0, 6, false},
+                                            {4, 2, true}, {1, 2, false}, {7, 3, false}};
+    for (const Stretch& s : kRefuelStretches) {
+        const int i = std::min(s.i, config.blocksX - (s.alongX ? 1 : 0));
+        const int j = std::min(s.j, config.blocksZ - (s.alongX ? 0 : 1));
+        const glm::vec3 halfWay =
+            s.alongX ? glm::vec3{city.pitch() * 0.5f, 0, 0} : glm::vec3{0, 0, city.pitch() * 0.5f};
+        city.refuelSpots.push_back({city.intersection(i, j) + halfWay, s.alongX});
     }
     return city;
 }
@@ -390,20 +449,9 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     }
 
     auto& fuel = city.createChild("RefuelSpots");
-    for (size_t k = 0; k < layout.refuelSpots.size(); ++k) {
-        auto& spot = fuel.createChild("RefuelSpot[" + std::to_string(k) + "]");
-        spot.setTag("ShowAddFuelBtn");
-        spot.setLayer(layers::kZones);
-        spot.transform().setLocalPosition(layout.refuelSpots[k] + glm::vec3{0, 1.0f, 0});
-        auto& trigger = spot.addComponent<engine::BoxCollider>();
-        trigger.size = {4.0f, 2.0f, 8.0f};
-        trigger.setTrigger(true);
-        trigger.staticGeometry = true;
-        auto& pump = spot.createChild("Pump");
-        pump.transform().setLocalPosition({3.2f, 0.0f, 0.0f});
-        pump.transform().setLocalScale({0.8f, 2.0f, 0.8f});
-        pump.addComponent<engine::MeshRenderer>().color = {0.85f, 0.15f, 0.1f, 1};
-    }
+    for (size_t k = 0; k < layout.refuelSpots.size(); ++k)
+        buildRefuelSpot(fuel, "RefuelSpot[" + std::to_string(k) + "]", layout.refuelSpots[k],
+                        config);
 
     auto& sun = city.createChild("Sun");
     sun.transform().setEulerAngles({50.0f, 30.0f, 0.0f});

@@ -31,6 +31,12 @@ struct CityConfig {
     EdgeKind edges[4] = {EdgeKind::Water, EdgeKind::Wall, EdgeKind::Water, EdgeKind::Wall};
 };
 
+/// A refuelling stop across a street, half-way along a block.
+struct RefuelSpot {
+    glm::vec3 centre{0.0f};  ///< on the street's centre line
+    bool alongX = false;     ///< on a street along x (else along z)
+};
+
 struct Building {
     glm::vec3 centre{0.0f};  ///< of its footprint, on the pavement
     glm::vec3 size{1.0f};
@@ -39,12 +45,12 @@ struct Building {
 
 /// A city laid out on a grid: streets along x = i · pitch and z = j · pitch (i, j from 0),
 /// blocks of buildings between them, some blocks left open as squares for pick-ups and finishes,
-/// and refuelling spots by the kerb.
+/// and refuelling stops across a few street stretches.
 struct CityLayout {
     CityConfig config;
     std::vector<Building> buildings;
-    std::vector<glm::vec3> openPlaces;   ///< centres of the open squares
-    std::vector<glm::vec3> refuelSpots;  ///< at the kerb of a street, in a lane
+    std::vector<glm::vec3> openPlaces;  ///< centres of the open squares
+    std::vector<RefuelSpot> refuelSpots;
     std::vector<glm::ivec2> openBlocks;
 
     float pitch() const { return config.blockSize + config.streetWidth; }
@@ -62,8 +68,9 @@ CityLayout generateCity(const CityConfig& config);
 /// Builds the city's objects into a scene: ground, streets, kerbs and pavements, buildings
 /// (static colliders on the "buildings" layer), the edge (quays with railings over the water,
 /// whose surfaces are the children of "City/Water", and walls with hills behind; all solid on
-/// the "buildings" layer), the road network, the walkable ground, the refuelling spots
-/// (triggers tagged "ShowAddFuelBtn") and the sun. Returns the root "City".
+/// the "buildings" layer), the road network, the walkable ground, the refuelling stops
+/// (triggers across both lanes tagged "ShowAddFuelBtn", under a canopy between pumps) and the sun.
+/// Returns the root "City".
 engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout);
 
 }  // namespace content
