@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/scene.h"
 #include "game/level/vehicle_camera.h"
@@ -14,21 +15,6 @@
 #include "scenes/content/physics_layers.h"
 
 namespace scenes {
-namespace {
-
-void part(engine::GameObject& car, const char* name, engine::MeshShape shape, glm::vec3 at,
-          glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3{0.0f}) {
-    auto& object = car.createChild(name);
-    object.transform().setLocalPosition(at);
-    object.transform().setLocalEulerAngles(euler);
-    object.transform().setLocalScale(size);
-    auto& mesh = object.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-}
-
-}  // namespace
-
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, glm::vec4 paint) {
     content::CarModel model = content::kCars[0];
@@ -64,26 +50,29 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
     const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
     const float bodyTop = 0.45f + model.bodyHeight;
-    part(car, "Body", engine::MeshShape::Box, {0, 0.45f + model.bodyHeight * 0.5f, 0},
-         {1.8f, model.bodyHeight, length}, model.paint);
-    part(car, "Cabin", engine::MeshShape::Box, {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
-         {1.6f, model.cabinHeight, model.cabinLength}, glass);
-    part(car, "Stripe", engine::MeshShape::Box, {0, 0.45f + model.bodyHeight * 0.55f, 0},
-         {1.84f, 0.12f, length * 0.96f}, model.trim);
-    part(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f}, {1.7f, 0.2f, 0.15f},
-         model.trim);
+    engine::addPrimitive(car, "Body", engine::MeshShape::Box,
+                         {0, 0.45f + model.bodyHeight * 0.5f, 0}, {1.8f, model.bodyHeight, length},
+                         model.paint);
+    engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
+                         {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
+                         {1.6f, model.cabinHeight, model.cabinLength}, glass);
+    engine::addPrimitive(car, "Stripe", engine::MeshShape::Box,
+                         {0, 0.45f + model.bodyHeight * 0.55f, 0}, {1.84f, 0.12f, length * 0.96f},
+                         model.trim);
+    engine::addPrimitive(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f},
+                         {1.7f, 0.2f, 0.15f}, model.trim);
     if (model.roofSign) {
-        part(car, "RoofSign", engine::MeshShape::Box,
-             {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
-             {1.0f, 0.95f, 0.6f, 1.0f});
+        engine::addPrimitive(car, "RoofSign", engine::MeshShape::Box,
+                             {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
+                             {1.0f, 0.95f, 0.6f, 1.0f});
     }
     int index = 0;
     const float axle = drive.axleOffset;
     for (float x : {-0.82f, 0.82f}) {
         for (float z : {axle, -axle}) {
             const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
-            part(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
-                 {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
+            engine::addPrimitive(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
+                                 {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "engine/nav/nav_agent.h"
+#include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -16,13 +17,7 @@ namespace {
 
 engine::GameObject& part(engine::GameObject& parent, const char* name, glm::vec3 at, glm::vec3 size,
                          engine::MeshShape shape, glm::vec4 color) {
-    auto& object = parent.createChild(name);
-    object.transform().setLocalPosition(at);
-    object.transform().setLocalScale(size);
-    auto& mesh = object.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-    return object;
+    return engine::addPrimitive(parent, name, shape, at, size, color).gameObject();
 }
 
 // A limb hangs from a pivot at its shoulder or hip, so that turning the pivot swings it.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
 
 namespace kits {
@@ -23,17 +24,6 @@ constexpr TrafficCarShape kShapes[kTrafficBodyStyles] = {
     {5.0f, 2.0f, 2.2f, 1.9f, 0.6f, 1.5f, 1.76f},
 };
 
-void part(engine::GameObject& car, const char* name, engine::MeshShape shape, glm::vec3 at,
-          glm::vec3 size, glm::vec4 color, glm::vec3 euler = glm::vec3{0.0f}) {
-    auto& object = car.createChild(name);
-    object.transform().setLocalPosition(at);
-    object.transform().setLocalEulerAngles(euler);
-    object.transform().setLocalScale(size);
-    auto& mesh = object.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-}
-
 }  // namespace
 
 const TrafficCarShape& trafficCarShape(TrafficBodyStyle style) {
@@ -43,17 +33,18 @@ const TrafficCarShape& trafficCarShape(TrafficBodyStyle style) {
 void buildTrafficCarBody(engine::GameObject& car, TrafficBodyStyle style, glm::vec4 paint) {
     const TrafficCarShape& s = trafficCarShape(style);
     const float bodyTop = kRideHeight + s.bodyHeight;
-    part(car, "Body", engine::MeshShape::Box, {0, kRideHeight + s.bodyHeight * 0.5f, 0},
-         {s.width, s.bodyHeight, s.length}, paint);
+    engine::addPrimitive(car, "Body", engine::MeshShape::Box,
+                         {0, kRideHeight + s.bodyHeight * 0.5f, 0},
+                         {s.width, s.bodyHeight, s.length}, paint);
     if (style == TrafficBodyStyle::Van) {
         // Windows let into the box: a band a little proud of its sides and front.
-        part(car, "Cabin", engine::MeshShape::Box,
-             {0, bodyTop - 0.25f - s.cabinHeight * 0.5f, s.cabinShift},
-             {s.width + 0.02f, s.cabinHeight, s.cabinLength}, kGlass);
+        engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
+                             {0, bodyTop - 0.25f - s.cabinHeight * 0.5f, s.cabinShift},
+                             {s.width + 0.02f, s.cabinHeight, s.cabinLength}, kGlass);
     } else {
-        part(car, "Cabin", engine::MeshShape::Box,
-             {0, bodyTop + s.cabinHeight * 0.5f, s.cabinShift},
-             {s.width - 0.2f, s.cabinHeight, s.cabinLength}, kGlass);
+        engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
+                             {0, bodyTop + s.cabinHeight * 0.5f, s.cabinShift},
+                             {s.width - 0.2f, s.cabinHeight, s.cabinLength}, kGlass);
     }
     const float axle = s.length * 0.5f - 0.75f;
     const float track = s.width * 0.5f - 0.12f;
@@ -61,15 +52,18 @@ void buildTrafficCarBody(engine::GameObject& car, TrafficBodyStyle style, glm::v
     int index = 0;
     for (float x : {-track, track}) {
         for (float z : {axle, -axle}) {
-            part(car, wheels[index++], engine::MeshShape::Cylinder, {x, kWheelDiameter * 0.5f, z},
-                 {kWheelDiameter, 0.26f, kWheelDiameter}, kTyre, {0.0f, 0.0f, 90.0f});
+            engine::addPrimitive(
+                car, wheels[index++], engine::MeshShape::Cylinder, {x, kWheelDiameter * 0.5f, z},
+                {kWheelDiameter, 0.26f, kWheelDiameter}, kTyre, {0.0f, 0.0f, 90.0f});
         }
     }
     const float lightsAt = kRideHeight + std::min(0.45f, s.bodyHeight * 0.6f);
-    part(car, "Headlights", engine::MeshShape::Box, {0, lightsAt, s.length * 0.5f + 0.01f},
-         {s.width - 0.25f, 0.14f, 0.06f}, kHeadlight);
-    part(car, "Taillights", engine::MeshShape::Box, {0, lightsAt, -s.length * 0.5f - 0.01f},
-         {s.width - 0.25f, 0.14f, 0.06f}, kTaillight);
+    engine::addPrimitive(car, "Headlights", engine::MeshShape::Box,
+                         {0, lightsAt, s.length * 0.5f + 0.01f}, {s.width - 0.25f, 0.14f, 0.06f},
+                         kHeadlight);
+    engine::addPrimitive(car, "Taillights", engine::MeshShape::Box,
+                         {0, lightsAt, -s.length * 0.5f - 0.01f}, {s.width - 0.25f, 0.14f, 0.06f},
+                         kTaillight);
 }
 
 }  // namespace kits

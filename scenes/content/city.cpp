@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
+#include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "kits/roads/road_network.h"
@@ -43,15 +44,10 @@ engine::GameObject& box(engine::GameObject& parent, const std::string& name, glm
 engine::GameObject& scenery(engine::GameObject& parent, const std::string& name, glm::vec3 centre,
                             glm::vec3 size, glm::vec4 color, const char* material = "",
                             engine::MeshShape shape = engine::MeshShape::Box) {
-    auto& object = parent.createChild(name);
-    object.transform().setLocalPosition(centre);
-    object.transform().setLocalScale(size);
-    auto& mesh = object.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
+    auto& mesh = engine::addPrimitive(parent, name, shape, centre, size, color);
     mesh.material = material;
     mesh.staticGeometry = true;
-    return object;
+    return mesh.gameObject();
 }
 
 constexpr glm::vec4 kFuelRed{0.82f, 0.12f, 0.1f, 1};
