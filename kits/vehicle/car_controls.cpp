@@ -20,7 +20,11 @@ Car* CarControls::car() {
 void CarControls::update() {
     Car* car = this->car();
     if (!car) return;
-    if (m_input && m_input->down(engine::Key::Reset)) car->rightItselfIfStill();
+    // While time stands still (a pause, a popup) nothing moves, and the car is not set right
+    // either: that would be a move the player never sees happen.
+    if (m_input && m_input->down(engine::Key::Reset) && world().time().timeScale() > 0.0f) {
+        car->rightItselfIfStill();
+    }
     if (m_pilot) {
         car->input = *m_pilot;
         car->source = ControlSource::Automation;

@@ -127,6 +127,12 @@ TEST_F(CarTest, OnItsRoofItRightsItselfAfterAWhileOrAtOnceOnTheResetKey) {
         const glm::vec3 lying = position();
         const glm::vec3 nose = car->transform().forward();
         if (key) {
+            world().time().setTimeScale(0.0f);
+            engine.input().tap(engine::Key::Reset);
+            frames(1);
+            EXPECT_LT(car->transform().up().y, -0.9f) << "not while time stands still";
+            world().time().setTimeScale(1.0f);
+            frames(1);  // let go of the key, so that the next tap is a new press
             engine.input().tap(engine::Key::Reset);
             frames(1);
         } else {
