@@ -218,6 +218,57 @@ TEST_F(LevelZonesTest, ARingPaysABikeOnceWithTwoChimesAndTheFinishBikeOpensAtThe
     EXPECT_FALSE(gateVolume.enabled());
 }
 
+// Every level has its finish, and its first leg a sphere in the car's lane or works beside it:
+// the car driving straight on from its start goes through the sphere and clears the works by
+// half a metre, and neither lies in a refuelling stop.
+TEST_F(LevelZonesTest, EveryLevelsZonesLieWhereItsFirstLegMeetsThemFairly) {
+    enterLevel({{"OnBoardMs", 1}});
+    int spheres = 0;
+    int works = 0;
+    for (int level = 0; level < GameManager::kLevels; ++level) {
+        SCOPED_TRACE(level);
+        engine::GameObject& finish = zone(level, "Finish");
+        EXPECT_EQ(finish.tag(), "finishline");
+        ASSERT_NE(finish.getComponent<game::FinishLine>(), nullptr);
+        EXPECT_TRUE(finish.getComponent<engine::BoxCollider>()->isTrigger());
+        const glm::vec3 start =
+            object("PlayerPos[" + std::to_string(level) + "]").transform().position();
+        engine::GameObject* sphere =
+            object("Levels[" + std::to_string(level) + "]").findChild("ScoreSphere");
+        engine::GameObject* pit =
+            object("Levels[" + std::to_string(level) + "]").findChild("Roadworks");
+        ASSERT_TRUE((sphere != nullptr) != (pit != nullptr)) << "one of the two on each first leg";
+        glm::vec3 at{0.0f};
+        float halfLength = 0.0f;
+        if (sphere) {
+            ++spheres;
+            at = sphere->transform().position();
+            const float radius = sphere->getComponent<engine::SphereCollider>()->radius;
+            halfLength = radius;
+            EXPECT_LT(std::abs(at.x - start.x), radius * 0.5f) << "in the car's lane";
+            EXPECT_GT(at.z, start.z);
+        } else {
+            ++works;
+            at = pit->transform().position();
+            const auto* volume = pit->getComponent<engine::BoxCollider>();
+            ASSERT_NE(pit->getComponent<game::Failurecollider>(), nullptr);
+            halfLength = volume->size.z * 0.5f;
+            const float carSide = start.x + 0.9f;  // the chassis is 1.8 m wide
+            EXPECT_GE(at.x - volume->size.x * 0.5f - carSide, 0.5f);
+            EXPECT_GT(at.z - halfLength, start.z + 5.0f);
+        }
+        for (int k = 0; k < 6; ++k) {
+            const glm::vec3 stop =
+                object("RefuelSpot[" + std::to_string(k) + "]").transform().position();
+            const bool overlaps = std::abs(stop.x - at.x) < 7.0f + 1.0f &&
+                                  std::abs(stop.z - at.z) < 7.0f + halfLength;
+            EXPECT_FALSE(overlaps) << "refuelling stop " << k;
+        }
+    }
+    EXPECT_GT(spheres, 0);
+    EXPECT_GT(works, 0);
+}
+
 TEST_F(LevelZonesTest, ATrafficCarSetsOffNoZone) {
     for (const int level : {0, 1}) {
         SCOPED_TRACE(level);
