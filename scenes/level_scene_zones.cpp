@@ -76,9 +76,8 @@ void buildScoreSphere(engine::GameObject& level, glm::vec3 at) {
     volume.radius = kSphereRadius;
     volume.setTrigger(true);
     sphere.addComponent<game::SphereDetect>();
-    look(sphere, "Glow", {0, 0, 0}, glm::vec3{kSphereRadius * 1.2f}, kWorksYellow,
+    look(sphere, "Glow", {0, 0, 0}, glm::vec3{kSphereRadius * 1.6f}, kWorksYellow,
          engine::MeshShape::Sphere);
-    look(sphere, "Star", {0, 0, 0}, {0.3f, kSphereRadius * 2.2f, 0.3f}, kWhite);
 }
 
 void buildRoadworks(engine::GameObject& level, glm::vec3 centre) {
