@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/scene/scene.h"
@@ -16,6 +17,17 @@ std::string indexed(const std::string& field, size_t index);
 /// The city with traffic, every level's and story level's poses and markers, the cars, the
 /// cameras and the confetti.
 void buildWorld(engine::Scene& scene, game::GameManager& gm);
+/// The finish pad's size, the score sphere's radius and the roadworks' size, in metres.
+inline constexpr float kFinishSize = 10.0f;
+inline constexpr float kSphereRadius = 1.5f;
+inline constexpr float kWorksWidth = 1.8f;
+inline constexpr float kWorksLength = 10.0f;
+/// Makes a level's "Finish" the finish zone, with its marked kerb and column of light.
+void buildFinishZone(engine::GameObject& finish);
+/// A score sphere of the level's first leg, centred at `at`.
+void buildScoreSphere(engine::GameObject& level, glm::vec3 at);
+/// A fenced roadworks pit along the kerb that ends the run, centred at `centre` on the road.
+void buildRoadworks(engine::GameObject& level, glm::vec3 centre);
 /// The heads-up display, the driving-control and minimap layers.
 void buildHud(engine::Scene& scene, game::GameManager& gm);
 /// The pedals, steering buttons, steering wheel and camera button on the driving-control layer.

@@ -153,7 +153,20 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         auto& finish =
             marker(objects, "Finish", levels[i].finish, "flag", {0.1f, 0.9f, 0.2f, 1}, 7.0f);
         finish.setTag("finishline");
-        finish.setActive(false);   // shown once the passenger is on board
+        // It shows with the level's other objects at the set-up; the car's "CAR" tag, given
+        // at the pick-up, is what arms it.
+        finish.setActive(false);
+        buildFinishZone(finish);
+        // The first leg runs straight ahead from the start: every other level puts a score
+        // sphere in the car's lane, the others a roadworks pit along the kerb further on.
+        const float kerbSide = city.config.streetWidth * 0.5f - kWorksWidth * 0.5f;
+        const glm::ivec2 startCrossing = game::kLevelTable[i].run.start;
+        const glm::vec3 crossing = city.intersection(startCrossing.x, startCrossing.y);
+        if (i % 2 == 0) {
+            buildScoreSphere(objects, levels[i].start + glm::vec3{0, 0.7f, 8.0f});
+        } else {
+            buildRoadworks(objects, crossing + glm::vec3{kerbSide, 0, 43.0f});
+        }
         objects.setActive(false);  // the level's set-up shows its own
         gm.Levels.push_back(&objects);
         auto& star = marker(levelRoot, indexed("Stars", i), levels[i].pickup + glm::vec3{0, 4, 0},

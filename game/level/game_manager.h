@@ -144,6 +144,7 @@ class GameManager : public engine::Component {
     engine::AudioClipRef storyBgTrack;
     engine::AudioClipRef Success;
     engine::AudioClipRef Failsound;
+    engine::AudioClipRef checksound;  ///< a checkpoint ring passed
     engine::Ref<AudioManager> theAM;
     engine::Ref<kits::Minimap> miniM;
     engine::Ref<Tutorials> tutorial;

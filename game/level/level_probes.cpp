@@ -7,6 +7,8 @@
 #include "game/frontend/gameplay.h"
 #include "game/guidance/guidance_probes.h"
 #include "game/level/control_type_panel.h"
+#include "game/level/course_zones.h"
+#include "game/level/finish_zones.h"
 #include "game/level/game_manager.h"
 #include "game/level/score_update.h"
 #include "game/level/tutorials.h"
@@ -62,6 +64,9 @@ void registerLevelProbes() {
         r.operation(op);
     }
     r.operation(ENGINE_OP(GameManager, UpdateScore));
+    r.probe<FinishLine>("rotate", [](const FinishLine& f) { return f.rotate; });
+    r.probe<FinishBike>("rotate", [](const FinishBike& f) { return f.rotate; });
+    r.operation(ENGINE_OP(Failurecollider, fail));
     r.operation(ENGINE_OP(Tutorials, tutorialOk));
     r.operation(ENGINE_OP(Tutorials, skipTutorial));
     r.operation(ENGINE_OP(VehicleCamera, CamSwitch));

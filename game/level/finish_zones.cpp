@@ -1,0 +1,135 @@
+#include "game/level/finish_zones.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/world.h"
+#include "game/frontend/gameplay.h"
+#include "game/level/game_manager.h"
+#include "game/level/level_ui.h"
+#include "game/level/zone_rules.h"
+#include "game/state/save_keys.h"
+#include "game/state/saved_state.h"
+#include "kits/orbitcam/orbit_camera.h"
+
+namespace game {
+namespace {
+
+constexpr int kFinishPoints = 50;
+
+void freeze(engine::GameObject* car) {
+    if (!car) return;
+    if (auto* body = car->getComponent<engine::Rigidbody>())
+        body->setConstraints(engine::constraints::kFreezeAll);
+}
+
+void logLine(const std::string& line) {
+    engine::log().info("zones", line);
+}
+
+}  // namespace
+
+// ---- FinishLine ---------------------------------------------------------------------------
+
+void FinishLine::start() {
+    gm = world().findObjectOfType<GameManager>();
+    storylevel = SavedState::of(world()).getInt(keys::kStoryLevel);
+}
+
+void FinishLine::onTriggerEnter(engine::GameObject& other) {
+    if (other.tag() != "CAR" || !gm || !runIsOpen(*gm)) return;
+    GameManager& controller = *gm;
+    SavedState saved = SavedState::of(world());
+    logLine("okay");
+    if (keys::isStoryMode(saved.getInt(keys::kStoryMode))) {
+        const int s = controller.storylevel;
+        if (s >= 0 && s <= 3) {
+            logLine("no in");
+            ui::show(ui::entry(controller.DirArrow, storylevel), false);
+            ui::show(ui::entry(controller.DirArrowStory, storylevel), false);
+            freeze(ui::entry(controller.vehicle, saved.getInt(keys::kStoryLevel)));
+            logLine("Mode is=" + std::to_string(saved.getInt(keys::kStoryMode)));
+            logLine("story level is=" + std::to_string(saved.getInt(keys::kStoryLevel)));
+        }
+        ui::show(ui::entry(controller.finalPosition, storylevel), false);
+    }
+    ui::show(ui::entry(controller.DirArrow, gameplay::count), false);
+    addScore(controller, kFinishPoints);
+    switchOffTrigger<engine::BoxCollider>(gameObject());  // the finish works once
+    startFinishShot(other);
+    ui::show(ui::entry(controller.Levels, controller.level), false);
+    if (auto* body = other.getComponent<engine::Rigidbody>()) body->setDrag(4.0f);
+    if (engine::GameObject* icon = controller.GasImage.get()) {
+        if (auto* image = icon->getComponent<engine::Image>()) image->color = glm::vec4{1.0f};
+    }
+    if (controller.gasImageAnimator) controller.gasImageAnimator->setEnabled(false);
+    ui::enableComponent<engine::Animator>(controller.GasImage, false);
+    controller.levelcomplete();
+}
+
+// The finish shot is the orbit camera on `cameraNew`, started where the driving camera stood
+// so that the view does not jump: its distance, height and bearing round the car are taken
+// from there, and it circles at 30 degrees a second of game time.
+void FinishLine::startFinishShot(engine::GameObject& car) {
+    GameManager& controller = *gm;
+    engine::GameObject* shot = controller.cameraNew.get();
+    engine::GameObject* rig = controller.MainCam.get();
+    if (shot && rig) {
+        const glm::vec3 from = rig->transform().position();
+        const glm::vec3 offset = from - car.transform().position();
+        shot->transform().setPosition(from);
+        if (auto* orbit = shot->getComponent<kits::OrbitCamera>()) {
+            orbit->setTarget(&car);
+            orbit->orbitSpeed = 30.0f;
+            orbit->height = offset.y;
+            orbit->distance = std::hypot(offset.x, offset.z);
+            orbit->yaw = glm::degrees(std::atan2(offset.x, -offset.z));
+        }
+    }
+    ui::show(controller.MainCam, false);
+    // In story mode the story's own ending cameras take the view.
+    if (!keys::isStoryMode(SavedState::of(world()).getInt(keys::kStoryMode)))
+        ui::show(controller.cameraNew, true);
+    Player = &car;
+    rotate = true;
+}
+
+// ---- FinishBike ---------------------------------------------------------------------------
+
+void FinishBike::start() {
+    gm = world().findObjectOfType<GameManager>();
+}
+
+void FinishBike::onTriggerEnter(engine::GameObject& other) {
+    if (other.tag() != "Player" || !gm || !runIsOpen(*gm)) return;
+    logLine("finish colider");
+    if (scoreOf(*gm) < gm->scoretowin) return;  // stays armed for the next entry
+    switchOffTrigger<engine::BoxCollider>(gameObject());
+    if (auto* body = other.getComponentInParent<engine::Rigidbody>()) body->setDrag(5.0f);
+    ui::show(gm->MainCam, false);
+    Player = &other;
+    rotate = true;
+    gm->levelcomplete();
+}
+
+// ---- GameSuccess --------------------------------------------------------------------------
+
+void GameSuccess::start() {
+    gm = world().findObjectOfType<GameManager>();
+}
+
+void GameSuccess::onTriggerEnter(engine::GameObject& other) {
+    // Crossing the finish again, or after a loss, must not complete the level a second time.
+    if (other.tag() != "finishline" || !gm || !runIsOpen(*gm)) return;
+    GameManager& controller = *gm;
+    controller.levelcomplete();
+    ui::show(ui::entry(controller.finalPosition, 0), false);
+    addScore(controller, kFinishPoints);
+    freeze(ui::entry(controller.Player, gameplay::count));
+}
+
+}  // namespace game
