@@ -16,6 +16,13 @@ std::string indexed(const std::string& field, size_t index);
 /// The city with traffic, every level's and story level's poses and markers, the cars, the
 /// cameras and the confetti.
 void buildWorld(engine::Scene& scene, game::GameManager& gm);
+/// The waiting passenger (first child) and the pick-up zone on a level's pick-up point.
+void buildPickUp(engine::GameObject& pickup, size_t level);
+/// What a garage car needs for a passenger to board: the door's target and trigger, a door
+/// that swings on cars 0 and 1, the seated passengers and the boarding camera.
+void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index, glm::vec4 paint);
+/// Sends every level's passenger to the door of whichever garage car the run drives.
+void linkPassengers(game::GameManager& gm);
 /// The heads-up display, the driving-control and minimap layers.
 void buildHud(engine::Scene& scene, game::GameManager& gm);
 /// The pedals, steering buttons, steering wheel and camera button on the driving-control layer.
