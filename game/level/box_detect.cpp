@@ -49,6 +49,7 @@ void BoxDetect::start() {
     Mode = saved.getInt(keys::kStoryMode);
     storylevel = saved.getInt(keys::kStoryLevel);
     gm = world().findObjectOfType<GameManager>();
+    if (engine::Image* splash = splashimage.get()) splash->crossFadeAlpha(0.0f, 0.0f, false);
     const GameManager* g = gm.get();
     const bool empty =
         std::all_of(Inplayer.begin(), Inplayer.end(), [](const auto& model) { return !model; });
@@ -57,6 +58,22 @@ void BoxDetect::start() {
             if (const auto* seats = car->getComponent<InnerCar>()) Inplayer = seats->Inplayer;
         }
     }
+}
+
+void BoxDetect::screenfadeout() {
+    engine::Image* splash = splashimage.get();
+    if (!splash) return;
+    splash->gameObject().setActive(true);
+    // Beyond 1 the image is simply opaque: it holds fully dark for longer before the way back.
+    splash->crossFadeAlpha(5.0f, 1.0f, false);
+    invoke(&BoxDetect::screenfadeout2, 0.5f);
+}
+
+void BoxDetect::screenfadeout2() {
+    engine::Image* splash = splashimage.get();
+    if (!splash) return;
+    splash->crossFadeAlpha(0.0f, 1.5f, false);
+    splash->gameObject().setActive(false);
 }
 
 void BoxDetect::onTriggerEnter(engine::GameObject& other) {

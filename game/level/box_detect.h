@@ -23,12 +23,16 @@ class BoxDetect : public engine::Component {
     static constexpr float kBoardingTimeout = 15.0f;
 
     engine::Ref<GameManager> gm;
-    engine::Ref<engine::Image> splashimage;  ///< not drawn: the level has no fade panel
+    engine::Ref<engine::Image> splashimage;  ///< the full-screen image of the fades
     int Mode = 0;
     int storylevel = 0;
     /// The seated passengers; left empty by the scene, taken from the run's car's InnerCar when
     /// the scene loads, since which car picks up is the garage's choice.
     std::array<engine::Ref<engine::GameObject>, 5> Inplayer;
+
+    /// Fades `splashimage` in over a second and out again from half a second on: a cut.
+    void screenfadeout();
+    void screenfadeout2();
 
     /// Whether a pick-up has begun in this zone.
     bool pickedUp() const { return m_pickedUp; }

@@ -69,6 +69,8 @@ void registerLevelProbes() {
     r.probe<passngrMove>("boarded", [](const passngrMove& p) { return p.boarded(); });
     r.probe<DoorSwing>("angle", [](const DoorSwing& d) { return static_cast<double>(d.angle()); });
     r.operation(ENGINE_OP(passngrMove, pasgrmove));
+    r.operation(ENGINE_OP(BoxDetect, screenfadeout));
+    r.operation(ENGINE_OP(BoxDetect, screenfadeout2));
     r.operation(ENGINE_OP(Tutorials, tutorialOk));
     r.operation(ENGINE_OP(Tutorials, skipTutorial));
     r.operation(ENGINE_OP(VehicleCamera, CamSwitch));

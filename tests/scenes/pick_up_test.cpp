@@ -3,8 +3,10 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/transform.h"
+#include "game/frontend/gameplay.h"
 #include "game/guidance/directional_arrow.h"
 #include "game/level/box_detect.h"
+#include "game/level/door_swing.h"
 #include "game/level/passngr_move.h"
 #include "kits/traffic/traffic_car.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -125,6 +127,34 @@ TEST_F(PickUpTest, ATrafficCarInTheZoneStartsNoPickUp) {
     EXPECT_EQ(object("Player[0]").tag(), "Player");
     EXPECT_EQ(carBody().constraints(), engine::constraints::kNone);
     EXPECT_EQ(pickUp(gm).tag(), "Parking");
+}
+
+TEST_F(PickUpTest, TheRearDoorOfTheFirstTwoCarsOpensForAPassengerStillOnTheWay) {
+    for (int chosen : {0, 1, 2}) {
+        game::gameplay::count = chosen;
+        GameManager& gm = enterLevel({{"Level", 0}, {"OnBoardMs", 1}});
+        startRun(gm);
+        engine::GameObject& car = *gm.Player[static_cast<size_t>(chosen)];
+        engine::GameObject& spot = pickUp(gm);
+        // Far enough along that the walk outlasts the four and a half seconds before the door.
+        passenger(gm).transform().setPosition(spot.transform().position() +
+                                              glm::vec3{14.0f, 0.0f, 0.0f});
+        car.getComponent<engine::Rigidbody>()->teleport(spot.transform().position(),
+                                                        car.transform().rotation());
+        seconds(4.8);
+        ASSERT_FALSE(boarding(gm).boarded()) << chosen;
+        engine::GameObject* hinge = car.findChild("DoorHinge");
+        EXPECT_EQ(hinge != nullptr, chosen <= 1) << chosen;
+        if (!hinge) continue;
+        EXPECT_TRUE(gm.dooropen[static_cast<size_t>(chosen)]->getBool("DoorOpen"));
+        EXPECT_LT(hinge->getComponent<game::DoorSwing>()->angle(), -10.0f) << "swinging open";
+        int waited = 0;
+        while (!boarding(gm).boarded() && waited++ < 60 * 10) frames();
+        seconds(1.0);
+        EXPECT_FALSE(gm.dooropen[static_cast<size_t>(chosen)]->getBool("DoorOpen"));
+        EXPECT_EQ(hinge->getComponent<game::DoorSwing>()->angle(), 0.0f) << "shut again";
+    }
+    game::gameplay::count = 0;
 }
 
 }  // namespace
