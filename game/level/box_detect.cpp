@@ -149,7 +149,9 @@ engine::TimedSequence BoxDetect::waitforpickUP() {
     g = gm.get();
     if (!g) co_return;
     // A passenger already in (a car stopped right at the door) needs no door opened behind them.
-    const auto* boarding = walker ? walker->getComponent<passngrMove>() : nullptr;
+    // Looked up again: nothing from before a wait is trusted after it.
+    engine::GameObject* waiting = passenger();
+    const auto* boarding = waiting ? waiting->getComponent<passngrMove>() : nullptr;
     if ((car == 0 || car == 1) && !(boarding && boarding->boarded())) {
         if (static_cast<size_t>(car) < g->dooropen.size()) {
             if (engine::Animator* door = g->dooropen[static_cast<size_t>(car)].get())
