@@ -67,6 +67,7 @@ void passngrMove::pasgrmove() {
         if (auto* body = held ? held->getComponent<engine::Rigidbody>() : nullptr)
             body->setConstraints(engine::constraints::kNone);
     }
+    if (g->runState() == RunState::Running) g->controlon();
     if (g->audioSource && g->checksound) g->audioSource->playOneShot(g->checksound, 7.0f);
     g->dailogFn();
 

@@ -9,6 +9,7 @@
 #include "game/level/door_swing.h"
 #include "game/level/passngr_move.h"
 #include "kits/traffic/traffic_car.h"
+#include "kits/vehicle/car_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
 
 namespace {
@@ -155,6 +156,23 @@ TEST_F(PickUpTest, TheRearDoorOfTheFirstTwoCarsOpensForAPassengerStillOnTheWay) 
         EXPECT_EQ(hinge->getComponent<game::DoorSwing>()->angle(), 0.0f) << "shut again";
     }
     game::gameplay::count = 0;
+}
+
+TEST_F(PickUpTest, APauseWhileThePassengerWalksGivesTheControlsBackOnlyWithTheBoarding) {
+    GameManager& gm = runLevelZero();
+    driveIntoPickUp(gm);
+    gm.PauseMenu();
+    frames();
+    gm.Resume();
+    frames();
+    auto* seat = object("Player[0]").getComponent<kits::CarControls>();
+    EXPECT_FALSE(gm.ControlCanvas->enabled());
+    EXPECT_FALSE(seat->enabled());
+    int waited = 0;
+    while (!boarding(gm).boarded() && waited++ < 60 * 12) frames();
+    ASSERT_TRUE(boarding(gm).boarded());
+    EXPECT_TRUE(gm.ControlCanvas->enabled());
+    EXPECT_TRUE(seat->enabled()) << "the player drives on";
 }
 
 }  // namespace
