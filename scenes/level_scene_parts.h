@@ -28,6 +28,13 @@ void buildFinishZone(engine::GameObject& finish);
 void buildScoreSphere(engine::GameObject& level, glm::vec3 at);
 /// A fenced roadworks pit along the kerb that ends the run, centred at `centre` on the road.
 void buildRoadworks(engine::GameObject& level, glm::vec3 centre);
+/// The waiting passenger (first child) and the pick-up zone on a level's pick-up point.
+void buildPickUp(engine::GameObject& pickup, size_t level);
+/// What a garage car needs for a passenger to board: the door's target and trigger, a door
+/// that swings on cars 0 and 1, the seated passengers and the boarding camera.
+void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index, glm::vec4 paint);
+/// Sends every level's passenger to the door of whichever garage car the run drives.
+void linkPassengers(game::GameManager& gm);
 /// The heads-up display, the driving-control and minimap layers.
 void buildHud(engine::Scene& scene, game::GameManager& gm);
 /// The pedals, steering buttons, steering wheel and camera button on the driving-control layer.

@@ -32,9 +32,8 @@ std::string indexed(const std::string& field, size_t index) {
 
 namespace {
 
-engine::GameObject& marker(engine::GameObject& parent, const std::string& name, glm::vec3 at,
-                           const char* icon, glm::vec4 color, float height) {
-    auto& object = parent.createChild(name);
+engine::GameObject& markWith(engine::GameObject& object, glm::vec3 at, const char* icon,
+                             glm::vec4 color, float height) {
     object.transform().setPosition(at);
     auto& mark = object.addComponent<kits::MinimapMarker>();
     mark.icon = icon;
@@ -47,6 +46,11 @@ engine::GameObject& marker(engine::GameObject& parent, const std::string& name, 
     mesh.shape = engine::MeshShape::Cylinder;
     mesh.color = color;
     return object;
+}
+
+engine::GameObject& marker(engine::GameObject& parent, const std::string& name, glm::vec3 at,
+                           const char* icon, glm::vec4 color, float height) {
+    return markWith(parent.createChild(name), at, icon, color, height);
 }
 
 engine::GameObject& pose(engine::GameObject& parent, const std::string& name, glm::vec3 at) {
@@ -146,8 +150,10 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         gm.PlayerPos.push_back(&pose(starts, indexed("PlayerPos", i), levels[i].start));
         auto& objects = levelRoot.createChild(indexed("Levels", i));
         // The first child is where the level sends the car first: the passenger's spot.
-        auto& pickup =
-            marker(objects, "PickUp", levels[i].pickup, "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f);
+        auto& pickup = objects.createChild("PickUp");
+        pickup.transform().setPosition(levels[i].pickup);
+        buildPickUp(pickup, i);
+        markWith(pickup, levels[i].pickup, "person", {1.0f, 0.8f, 0.1f, 1}, 5.0f);
         pickup.setTag("Parking");
         bobbingMarker(pickup, 5.0f, {1.0f, 0.8f, 0.1f, 1});
         auto& finish =
@@ -184,7 +190,9 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
         car.setActive(false);  // level mode shows the garage's choice; story mode none
         gm.Player.push_back(&car);
         gm.DirArrow.push_back(&arrowAbove(car, indexed("DirArrow", i)));
+        buildBoarding(car, gm, i, content::kCars[i].paint);
     }
+    linkPassengers(gm);
 
     const auto story = content::storyPlans(city);
     auto& storyRoot = scene.createObject("Story");

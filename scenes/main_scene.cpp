@@ -54,7 +54,7 @@ void buildMainScene(engine::Scene& scene) {
     gm.storyBgTrack = engine::makeClip("story_bg", 24.0f);
     gm.Success = engine::makeClip("win_jingle", 2.0f);
     gm.Failsound = engine::makeClip("failure", 1.5f);
-    gm.checksound = engine::makeClip("checkpoint", 0.4f);
+    gm.checksound = engine::makeClip("check", 0.3f);
     for (size_t i = 0; i < game::kLevelTable.size(); ++i)
         gm.Leveltext[i] = game::kLevelTable[i].text;
     for (size_t s = 0; s < game::kStoryTable.size(); ++s)

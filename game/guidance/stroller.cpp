@@ -1,10 +1,10 @@
 #include "game/guidance/stroller.h"
 
 #include <cmath>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
+#include "game/guidance/person_body.h"
 
 namespace game {
 
@@ -47,17 +47,7 @@ void Stroller::update() {
 }
 
 void Stroller::swing(float degrees) {
-    // Each arm swings with the opposite leg, as people walk.
-    const auto set = [](const engine::Ref<engine::GameObject>& limb, float angle) {
-        if (engine::GameObject* live = limb.get()) {
-            live->transform().setLocalRotation(
-                glm::angleAxis(glm::radians(angle), glm::vec3{1.0f, 0.0f, 0.0f}));
-        }
-    };
-    set(leftArm, degrees);
-    set(rightLeg, degrees);
-    set(rightArm, -degrees);
-    set(leftLeg, -degrees);
+    swingLimbs({leftArm, rightArm, leftLeg, rightLeg}, degrees);
 }
 
 }  // namespace game

@@ -4,32 +4,13 @@
 
 #include "engine/core/random.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/render/primitive.h"
-#include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "game/guidance/person_body.h"
 #include "game/guidance/stroller.h"
 
 namespace game {
-
-namespace {
-
-engine::GameObject& part(engine::GameObject& parent, const char* name, glm::vec3 at, glm::vec3 size,
-                         engine::MeshShape shape, glm::vec4 color) {
-    return engine::addPrimitive(parent, name, shape, at, size, color).gameObject();
-}
-
-// A limb hangs from a pivot at its shoulder or hip, so that turning the pivot swings it.
-engine::GameObject& limb(engine::GameObject& body, const char* name, glm::vec3 pivot,
-                         glm::vec3 size, glm::vec4 color) {
-    auto& joint = body.createChild(name);
-    joint.transform().setLocalPosition(pivot);
-    part(joint, "Mesh", {0, -size.y * 0.5f, 0}, size, engine::MeshShape::Box, color);
-    return joint;
-}
-
-}  // namespace
 
 void WalkerSpawner::start() {
     if (rounds.empty()) return;
@@ -52,17 +33,7 @@ void WalkerSpawner::start() {
         const glm::vec3 onTo = round[(from + 1) % round.size()];
         walker.transform().setPosition(round[from] +
                                        (onTo - round[from]) * random.range(0.0f, 0.9f));
-        walker.transform().setLocalScale(glm::vec3{height});
-        part(walker, "Body", {0, 1.2f, 0}, {0.42f, 0.6f, 0.24f}, engine::MeshShape::Box, shirt);
-        part(walker, "Head", {0, 1.63f, 0}, glm::vec3{0.24f}, engine::MeshShape::Sphere, skin);
-        auto& leftArm = limb(walker, "LeftArm", {-0.27f, 1.47f, 0}, {0.1f, 0.58f, 0.12f}, shirt);
-        auto& rightArm = limb(walker, "RightArm", {0.27f, 1.47f, 0}, {0.1f, 0.58f, 0.12f}, shirt);
-        auto& leftLeg = limb(walker, "LeftLeg", {-0.11f, 0.9f, 0}, {0.15f, 0.9f, 0.16f}, legs);
-        auto& rightLeg = limb(walker, "RightLeg", {0.11f, 0.9f, 0}, {0.15f, 0.9f, 0.16f}, legs);
-        if (skirt) {
-            part(walker, "Skirt", {0, 0.78f, 0}, {0.46f, 0.34f, 0.3f}, engine::MeshShape::Box,
-                 shirt * glm::vec4{0.6f, 0.6f, 0.6f, 1});
-        }
+        const PersonLimbs limbs = buildPerson(walker, {shirt, legs, skin, height, skirt});
 
         auto& agent = walker.addComponent<engine::NavAgent>();
         agent.speed = random.range(1.1f, 1.6f);  // people's walking pace
@@ -71,10 +42,10 @@ void WalkerSpawner::start() {
         auto& stroll = walker.addComponent<Stroller>();
         stroll.goals = round;
         stroll.next = (from + 1) % round.size();
-        stroll.leftArm = &leftArm;
-        stroll.rightArm = &rightArm;
-        stroll.leftLeg = &leftLeg;
-        stroll.rightLeg = &rightLeg;
+        stroll.leftArm = limbs.leftArm;
+        stroll.rightArm = limbs.rightArm;
+        stroll.leftLeg = limbs.leftLeg;
+        stroll.rightLeg = limbs.rightLeg;
     }
 }
 

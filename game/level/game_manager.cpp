@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/audio/audio_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/main_camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
@@ -99,8 +100,14 @@ void GameManager::setDriving(bool on) {
     // The driving controls on screen and the cars' seats go together: with the controls
     // hidden, neither the keys nor the gamepad nor a bot drives. Only the run's own car has a
     // seat that answers; the other mode's cars stay parked even if something shows them.
-    enable(ControlCanvas, on);
     const engine::GameObject* driven = drivenCar();
+    // A car held for a boarding passenger gets its controls back from the boarding, not from a
+    // Resume in between.
+    if (const auto* body = driven ? driven->getComponent<engine::Rigidbody>() : nullptr;
+        body && body->constraints() == engine::constraints::kFreezeAll &&
+        m_state == RunState::Running)
+        on = false;
+    enable(ControlCanvas, on);
     for (const auto* list : {&Player, &vehicle}) {
         for (const auto& car : *list)
             ui::enableComponent<kits::CarControls>(car, on && car.get() == driven);

@@ -117,6 +117,10 @@ class GameManager : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> finalPosition;
     std::vector<engine::Ref<engine::GameObject>> DirArrow;       ///< one per garage car index
     std::vector<engine::Ref<engine::GameObject>> DirArrowStory;  ///< one per story level
+    /// The boarding cameras, one per garage car index, shown while a passenger boards.
+    std::vector<engine::Ref<engine::GameObject>> AnimCamera;
+    /// The door animators ("DoorOpen") by garage car index; only cars 0 and 1 have one.
+    std::vector<engine::Ref<engine::Animator>> dooropen;
     engine::Ref<engine::GameObject> Carpanel;
     std::vector<engine::Ref<engine::GameObject>> cars;  ///< the four car offers inside Carpanel
 
@@ -144,7 +148,7 @@ class GameManager : public engine::Component {
     engine::AudioClipRef storyBgTrack;
     engine::AudioClipRef Success;
     engine::AudioClipRef Failsound;
-    engine::AudioClipRef checksound;  ///< a checkpoint ring passed
+    engine::AudioClipRef checksound;  ///< a checkpoint ring passed, a passenger boarded
     engine::Ref<AudioManager> theAM;
     engine::Ref<kits::Minimap> miniM;
     engine::Ref<Tutorials> tutorial;

@@ -6,10 +6,13 @@
 #include "game/ads/new_watch_video.h"
 #include "game/frontend/gameplay.h"
 #include "game/guidance/guidance_probes.h"
+#include "game/level/box_detect.h"
 #include "game/level/control_type_panel.h"
 #include "game/level/course_zones.h"
+#include "game/level/door_swing.h"
 #include "game/level/finish_zones.h"
 #include "game/level/game_manager.h"
+#include "game/level/passngr_move.h"
 #include "game/level/score_update.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
@@ -67,6 +70,12 @@ void registerLevelProbes() {
     r.probe<FinishLine>("rotate", [](const FinishLine& f) { return f.rotate; });
     r.probe<FinishBike>("rotate", [](const FinishBike& f) { return f.rotate; });
     r.operation(ENGINE_OP(Failurecollider, fail));
+    r.probe<BoxDetect>("pickedUp", [](const BoxDetect& b) { return b.pickedUp(); });
+    r.probe<passngrMove>("boarded", [](const passngrMove& p) { return p.boarded(); });
+    r.probe<DoorSwing>("angle", [](const DoorSwing& d) { return static_cast<double>(d.angle()); });
+    r.operation(ENGINE_OP(passngrMove, pasgrmove));
+    r.operation(ENGINE_OP(BoxDetect, screenfadeout));
+    r.operation(ENGINE_OP(BoxDetect, screenfadeout2));
     r.operation(ENGINE_OP(Tutorials, tutorialOk));
     r.operation(ENGINE_OP(Tutorials, skipTutorial));
     r.operation(ENGINE_OP(VehicleCamera, CamSwitch));

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "kits/roads/road_layers.h"
@@ -102,6 +103,13 @@ void DriverBot::update() {
     if (!car || !m_target || m_arrived) return;
     if (auto* seat = gameObject().getComponent<CarControls>(); seat && !seat->enabled()) {
         // Nobody may drive now: wait, rather than count the standstill as being stuck.
+        m_stuckSeconds = 0.0f;
+        return;
+    }
+    if (const auto* body = gameObject().getComponent<engine::Rigidbody>();
+        body && body->constraints() == engine::constraints::kFreezeAll) {
+        // Held in place (a passenger boarding): no pedal moves it, and backing out would only
+        // fight the hold once it lets go.
         m_stuckSeconds = 0.0f;
         return;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/input.h"
+#include "engine/physics/rigidbody.h"
 #include "kits/vehicle/driver_bot.h"
 #include "tests/kits/kit_fixture.h"
 
@@ -117,6 +118,20 @@ TEST_F(CarControlsTest, ABotDrivesFromTheSeatAndWaitsWhileItIsSwitchedOff) {
     EXPECT_FALSE(seat->piloted()) << "the seat is the player's again";
     frames(1);
     EXPECT_FLOAT_EQ(car->input.throttle, -1.0f);
+}
+
+TEST_F(CarControlsTest, ABotInACarHeldInPlaceWaitsAndDrivesOnOnceLetGo) {
+    auto& bot = car->gameObject().addComponent<kits::DriverBot>();
+    auto& body = *car->gameObject().getComponent<engine::Rigidbody>();
+    body.setConstraints(engine::constraints::kFreezeAll);
+    bot.driveTo({0, 0, 60});
+    // Past the standstill that counts as a jam (2.5 s), into what would be its backing out.
+    frames(200);
+    body.setConstraints(engine::constraints::kNone);
+    frames(2);
+    EXPECT_GT(car->input.throttle, 0.0f) << "not backing out of a jam it never was in";
+    frames(60);
+    EXPECT_GT(position().z, 1.0f);
 }
 
 }  // namespace

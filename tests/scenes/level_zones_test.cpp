@@ -191,7 +191,7 @@ TEST_F(LevelZonesTest, ARingPaysABikeOnceWithTwoChimesAndTheFinishBikeOpensAtThe
     EXPECT_FALSE(marker.activeSelf());
     int chimes = 0;
     for (const auto& shot : world().system<engine::AudioSystem>()->takeOneShots()) {
-        if (shot.clip == "checkpoint") {
+        if (shot.clip == "check") {
             ++chimes;
             EXPECT_FLOAT_EQ(shot.volume, 7.0f);
         }
