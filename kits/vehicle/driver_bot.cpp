@@ -29,6 +29,33 @@ float bearing(glm::vec3 forward, glm::vec3 direction) {
     return d;
 }
 
+// Closest point of any lane to `point`, a few metres on along that lane, so that a car knocked
+// off the road drives back onto it instead of across the pavement towards the next crossing.
+std::optional<glm::vec3> rejoinPoint(const RoadNetwork& roads, glm::vec3 point) {
+    std::optional<glm::vec3> best;
+    float bestDistance = 1e9f;
+    for (int a = 0; a < static_cast<int>(roads.nodes().size()); ++a) {
+        for (int b : roads.node(a).neighbours) {
+            const glm::vec3 p = roads.lanePoint(a, b, 0.0f);
+            const glm::vec3 q = roads.lanePoint(a, b, 1.0f);
+            const glm::vec2 along = flat(q - p);
+            const float length = glm::length(along);
+            if (length < 1.0f) continue;
+            const float t =
+                std::clamp(glm::dot(flat(point - p), along) / (length * length), 0.0f, 1.0f);
+            const glm::vec3 nearest = p + (q - p) * t;
+            const float distance = glm::length(flat(point - nearest));
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = p + (q - p) * std::min(1.0f, t + 8.0f / length);
+            }
+        }
+    }
+    // Within its lane or beside it on the road: the route itself brings it on.
+    if (bestDistance < 4.5f) return std::nullopt;
+    return best;
+}
+
 }  // namespace
 
 void DriverBot::driveTo(glm::vec3 target) {
@@ -64,6 +91,7 @@ void DriverBot::replan() {
     if (!m_target) return;
     const glm::vec3 from = transform().position();
     if (auto* roads = world().findObjectOfType<RoadNetwork>()) {
+        m_roads = roads;
         m_route = roads->drivingRoute(from, *m_target);
         // Skip route points behind the car, so that it does not turn back to the first crossing.
         while (m_route.size() > 1 && m_next + 1 < m_route.size()) {
@@ -73,6 +101,9 @@ void DriverBot::replan() {
                 break;
             }
             ++m_next;
+        }
+        if (auto rejoin = rejoinPoint(*roads, from)) {
+            m_route.insert(m_route.begin() + static_cast<std::ptrdiff_t>(m_next), *rejoin);
         }
     } else {
         m_route = {*m_target};
@@ -96,6 +127,60 @@ float DriverBot::clearanceAhead(Car& car) const {
         }
     }
     return nearest;
+}
+
+std::optional<float> DriverBot::yieldDistance(Car& car, float dt) {
+    RoadNetwork* roads = m_roads.get();
+    auto* physics = world().system<engine::PhysicsWorld>();
+    if (!roads || !physics) return std::nullopt;
+    const glm::vec3 position = car.transform().position();
+    const glm::vec3 forward = car.transform().forward();
+    const glm::vec3 right = car.transform().right();
+    // The crossing the car is heading into: ahead, close to its line, not yet entered (half a
+    // 14 m street and the car's nose).
+    constexpr float kStopBefore = 9.5f;
+    int crossing = -1;
+    float ahead = 0.0f;
+    for (int i = 0; i < static_cast<int>(roads->nodes().size()); ++i) {
+        const glm::vec3 offset = roads->node(i).position - position;
+        const float along = glm::dot(flat(offset), flat(forward));
+        const float aside = std::abs(glm::dot(flat(offset), flat(right)));
+        // Still counted once it has rolled a little past its stop, so that it holds there.
+        if (along > kStopBefore - 3.0f && along < 35.0f && aside < 6.0f) {
+            crossing = i;
+            ahead = along;
+            break;
+        }
+    }
+    if (crossing != m_yieldCrossing) {
+        m_yieldCrossing = crossing;
+        m_yieldSeconds = 0.0f;
+        m_crossTraffic = false;
+    }
+    if (crossing < 0 || m_yieldSeconds > 6.0f) return std::nullopt;
+    // Look both ways along both lanes of the street across, from the crossing's middle, for a
+    // traffic car headed into it soon. Rays through the city cost most of the bot's frame, so it
+    // looks every other frame and keeps what it saw in between: a car at 9 m/s goes 15 cm.
+    m_lookDue = !m_lookDue;
+    if (m_lookDue) {
+        const glm::vec3 centre = roads->node(crossing).position + glm::vec3{0, 1.0f, 0};
+        const engine::layers::Mask mask = engine::layers::mask(road_layers::kTraffic);
+        m_crossTraffic = false;
+        for (float lane : {-roads->laneOffset, roads->laneOffset}) {
+            for (float side : {-1.0f, 1.0f}) {
+                const auto hit =
+                    physics->raycast(centre + forward * lane, right * side, 24.0f, mask);
+                if (!hit) continue;
+                const auto& other = hit->object->transform();
+                if (glm::dot(flat(other.forward()), flat(centre - other.position())) > 0.0f)
+                    m_crossTraffic = true;
+            }
+        }
+    }
+    const bool coming = m_crossTraffic;
+    if (!coming) return std::nullopt;
+    if (std::abs(car.speed()) < 1.0f) m_yieldSeconds += dt;
+    return ahead - kStopBefore;
 }
 
 void DriverBot::update() {
@@ -147,6 +232,9 @@ void DriverBot::update() {
     if (std::abs(turn) > 45.0f) wantedSpeed = std::min(wantedSpeed, cornerSpeed);
     const float clearance = clearanceAhead(*car);
     wantedSpeed = std::min(wantedSpeed, slowingFor(0.0f, clearance - 5.0f));
+    const std::optional<float> yieldAt = yieldDistance(*car, dt);
+    if (yieldAt)
+        wantedSpeed = std::min(wantedSpeed, *yieldAt < 0.5f ? 0.0f : slowingFor(0.0f, *yieldAt));
     const float remaining = glm::length(flat(*m_target - position));
     wantedSpeed = std::min(wantedSpeed, slowingFor(2.0f, remaining - arriveDistance));
 
@@ -167,12 +255,26 @@ void DriverBot::update() {
     } else if (speed > wantedSpeed + 1.0f) {
         input.brake = std::clamp((speed - wantedSpeed) / 3.0f, 0.2f, 1.0f);
     }
+    // At its stop for crossing traffic it stands on the brake rather than rolling on into the
+    // crossing.
+    if (yieldAt && *yieldAt < 0.5f) {
+        input.throttle = 0.0f;
+        input.brake = 1.0f;
+    }
     hold(*car, input);
 
     // Not moving for a while, pushing or facing something close: back out and plan again.
+    // Creeping against a kerb or a post, or rocking on one, counts too: only getting a couple of
+    // metres on is progress.
     const bool jammed = std::abs(speed) < 0.8f && (input.throttle > 0.2f || clearance < 7.0f);
-    m_stuckSeconds = jammed ? m_stuckSeconds + dt : 0.0f;
-    if (m_stuckSeconds > 2.5f) {
+    const bool creeping = !yieldAt && wantedSpeed > 3.0f;
+    if (glm::length(flat(position - m_stuckFrom)) > 2.0f || !(jammed || creeping)) {
+        m_stuckFrom = position;
+        m_stuckSeconds = 0.0f;
+    } else {
+        m_stuckSeconds += dt;
+    }
+    if (m_stuckSeconds > (jammed ? 2.5f : 4.0f)) {
         m_stuckSeconds = 0.0f;
         m_reverseSeconds = 1.5f;
     }

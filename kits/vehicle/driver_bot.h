@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/ref.h"
 
 namespace kits {
 
 class Car;
 struct CarInput;
+class RoadNetwork;
 
 /// Drives the Car on its object to a target point along the streets: plans a route on the
 /// scene's RoadNetwork, steers through it at a sane speed (slower into corners), brakes for what
-/// is ahead, backs out when stuck, and stops at the target. In a car with CarControls it drives
+/// is ahead, waits at a crossing for traffic about to cross it, backs out when stuck (and plans
+/// again from where it then is), and stops at the target. In a car with CarControls it drives
 /// from that seat, so it waits while the seat is switched off.
 class DriverBot : public engine::Component {
   public:
@@ -41,6 +44,11 @@ class DriverBot : public engine::Component {
     void replan();
     void hold(Car& car, const CarInput& input);
     float clearanceAhead(Car& car) const;
+    /// How far ahead (along the car) it must stop to let crossing traffic by; nullopt when the
+    /// way over the crossing ahead is clear or no crossing is near.
+    std::optional<float> yieldDistance(Car& car, float dt);
+
+    engine::Ref<RoadNetwork> m_roads;
 
     std::optional<glm::vec3> m_target;
     std::vector<glm::vec3> m_route;
@@ -48,6 +56,15 @@ class DriverBot : public engine::Component {
     bool m_arrived = false;
     float m_stuckSeconds = 0.0f;
     float m_reverseSeconds = 0.0f;
+    // Where it last stood still counting towards being stuck: creeping into a kerb or a post
+    // is no progress.
+    glm::vec3 m_stuckFrom{0.0f};
+    // Time spent waiting for the crossing `m_yieldCrossing`; past a limit it goes anyway, as
+    // traffic held up behind something else would otherwise keep it there for ever.
+    int m_yieldCrossing = -1;
+    float m_yieldSeconds = 0.0f;
+    bool m_crossTraffic = false;  // what the last look across the crossing saw
+    bool m_lookDue = false;
 };
 
 }  // namespace kits
