@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/collider.h"
+#include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "game/level/course_zones.h"
@@ -25,13 +26,7 @@ constexpr glm::vec4 kFinishGreen{0.35f, 1.0f, 0.5f, 1};
 engine::GameObject& look(engine::GameObject& parent, const std::string& name, glm::vec3 at,
                          glm::vec3 size, glm::vec4 color,
                          engine::MeshShape shape = engine::MeshShape::Box) {
-    auto& object = parent.createChild(name);
-    object.transform().setLocalPosition(at);
-    object.transform().setLocalScale(size);
-    auto& mesh = object.addComponent<engine::MeshRenderer>();
-    mesh.shape = shape;
-    mesh.color = color;
-    return object;
+    return engine::addPrimitive(parent, name, shape, at, size, color).gameObject();
 }
 
 engine::BoxCollider& boxTrigger(engine::GameObject& zone, glm::vec3 centre, glm::vec3 size) {
