@@ -1,9 +1,12 @@
 #include "scenes/game_scenes.h"
 
+#include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
+#include "scenes/boot_scenes.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -21,9 +24,13 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     world.registerScene("Sandbox", buildSandbox);
+    game::registerFrontendReflection();
+    world.registerScene("Splash", buildSplashScene);
+    world.registerScene("EmptyScene", buildEmptyScene);
+    world.registerScene("MainMenu", buildMainMenuScene);
+    world.registerScene("Loading", buildLoadingScene);
     world.registerScene("MainScene", buildMainScene);
-    // Until the front end exists, the game starts in the level scene.
-    world.setFirstScene("MainScene");
+    world.setFirstScene("Splash");
 }
 
 }  // namespace scenes
