@@ -215,6 +215,7 @@ void buildMainMenuScene(engine::Scene& scene) {
     captionOf(play).fontSize = 60;
     play.bind(menu, ENGINE_OP(mainmenu, PlayLevel));
     menu.Play = &play.gameObject();
+    play.gameObject().setActive(false);  // shown by the menu once its help has been seen
 
     auto& rate = menuButton(main, "RateUs_button", "Rate us", {-470, 165}, colors::kAccent);
     captionOf(rate).color = colors::kInk;

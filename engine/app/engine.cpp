@@ -61,7 +61,10 @@ void Engine::navigateInterface() {
     // While the player's car takes the keys the arrows steer it; a paused or stopped run (time
     // scale 0) drives nothing, so its popups navigate even with the seat still taken.
     const bool driving = m_input->drivingSeats() > 0 && m_world->time().timeScale() > 0.0f;
-    if (driving) return;
+    if (driving) {
+        m_ui->hideFocus();  // no highlight on the heads-up display while the arrows steer
+        return;
+    }
     using Move = UiSystem::FocusMove;
     constexpr std::pair<Key, Move> kMoves[] = {
         {Key::Up, Move::Up},       {Key::Down, Move::Down}, {Key::Left, Move::Left},

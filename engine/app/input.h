@@ -32,11 +32,14 @@ enum class Key {
 class Input : public WorldSystem {
   public:
     void setHeld(Key key, bool held) { m_held[index(key)] = held; }
-    /// Holds `key` for the next frame only.
+    /// Holds `key` for the next frame only; that frame sees it go down, even when it was held
+    /// or tapped the frame before (two taps are two presses).
     void tap(Key key) { m_tapped[index(key)] = true; }
 
     bool held(Key key) const { return m_frameHeld[index(key)]; }
-    bool down(Key key) const { return m_frameHeld[index(key)] && !m_previous[index(key)]; }
+    bool down(Key key) const {
+        return m_frameTapped[index(key)] || (m_frameHeld[index(key)] && !m_previous[index(key)]);
+    }
     bool backKeyDown() const { return down(Key::Escape); }
 
     /// The mouse or a finger on the interface, in window points; held while pressed.
@@ -99,6 +102,7 @@ class Input : public WorldSystem {
     std::array<bool, kKeys> m_held{};
     std::array<bool, kKeys> m_tapped{};
     std::array<bool, kKeys> m_frameHeld{};
+    std::array<bool, kKeys> m_frameTapped{};
     std::array<bool, kKeys> m_previous{};
     bool m_pointerHeld = false;
     glm::vec2 m_pointer{0.0f};

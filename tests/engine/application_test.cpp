@@ -49,6 +49,15 @@ TEST(InputTest, TappedKeyIsDownForExactlyOneFrame) {
     input.beginFrame();
     EXPECT_FALSE(input.backKeyDown());
 
+    // Tapped on two frames running: two presses, as the driver's keys and Tab's repeat are.
+    input.tap(engine::Key::Next);
+    input.beginFrame();
+    input.tap(engine::Key::Next);
+    input.beginFrame();
+    EXPECT_TRUE(input.down(engine::Key::Next));
+    input.beginFrame();
+    EXPECT_FALSE(input.down(engine::Key::Next));
+
     input.setHeld(engine::Key::Up, true);
     input.beginFrame();
     EXPECT_TRUE(input.down(engine::Key::Up));
