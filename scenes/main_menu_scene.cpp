@@ -22,13 +22,18 @@ using game::mainmenu;
 using namespace ui;
 
 void buildCityView(engine::Scene& scene) {
-    const content::CityLayout layout = content::generateCity({});
+    // A smaller part of town than the levels drive through: from the menu's distance it reads
+    // as the same city, and a software renderer draws half the buildings in half the time.
+    content::CityConfig config;
+    config.blocksX = 5;
+    config.blocksZ = 5;
+    const content::CityLayout layout = content::generateCity(config);
     content::buildCity(scene, layout);
     const glm::vec2 middle = (layout.extentMin() + layout.extentMax()) * 0.5f;
     const glm::vec3 centre{middle.x, 0.0f, middle.y};
     auto& view = scene.createObject("MenuCamera");
     view.setTag("MainCamera");
-    view.transform().setPosition(centre + glm::vec3{0.0f, 95.0f, -230.0f});
+    view.transform().setPosition(centre + glm::vec3{0.0f, 70.0f, -165.0f});
     view.transform().lookAt(centre);
     auto& camera = view.addComponent<engine::Camera>();
     camera.fieldOfView = 50.0f;
@@ -44,7 +49,9 @@ engine::Text& captionOf(engine::Button& button) {
 // The menu's smaller controls, two rows under Play.
 engine::Button& menuButton(engine::GameObject& parent, const std::string& name,
                            const std::string& caption, glm::vec2 at, glm::vec4 color) {
-    return button(parent, name, caption, at, {200, 76}, color);
+    auto& made = button(parent, name, caption, at, {200, 76}, color);
+    captionOf(made).fontSize = 26;
+    return made;
 }
 
 void buildConsent(engine::Scene& scene, engine::GameObject& loadingCanvas) {

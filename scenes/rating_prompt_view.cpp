@@ -30,8 +30,11 @@ RatingPromptView buildRatingPrompt(engine::GameObject& card, game::RatingPrompt&
     }
     view.rate =
         &button(card, "Rate_button", "Rate on the store", {-120, 130}, {300, 76}, colors::kGo);
-    view.comment = &button(card, "Comment_button", "Tell us what to fix", {-120, 130}, {300, 76},
+    view.comment = &button(card, "Comment_button", "Send us feedback", {-120, 130}, {300, 76},
                            colors::kAccent);
+    for (engine::Button* action : {view.rate, view.comment}) {
+        action->gameObject().findChild("Label")->getComponent<engine::Text>()->fontSize = 26;
+    }
     view.comment->gameObject().findChild("Label")->getComponent<engine::Text>()->color =
         colors::kInk;
     view.rate->gameObject().setActive(false);

@@ -38,6 +38,15 @@ class Application : public WorldSystem {
     /// URLs accepted since the last call.
     std::vector<std::string> takeOpenedUrls();
 
+    /// Frames a second the window aims at (the headless driver's frames are fixed at 60). A
+    /// screen that shows little motion asks for fewer, to spare the battery; a scene that asks
+    /// sets it back when it goes.
+    static constexpr int kDefaultFrameRate = 60;
+    int targetFrameRate() const { return m_targetFrameRate; }
+    void setTargetFrameRate(int framesPerSecond) {
+        m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : kDefaultFrameRate;
+    }
+
     RuntimePlatform platform() const { return m_platform; }
     ScreenOrientation orientation() const { return m_orientation; }
     void setOrientation(ScreenOrientation orientation) { m_orientation = orientation; }
@@ -53,6 +62,7 @@ class Application : public WorldSystem {
     InternetReachability m_reachability = InternetReachability::ReachableViaLocalArea;
     std::vector<std::string> m_opened;
     bool m_quit = false;
+    int m_targetFrameRate = kDefaultFrameRate;
 };
 
 /// Whether `url` is a link the game may hand to the platform (see Application::openUrl).

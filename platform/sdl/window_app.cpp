@@ -398,11 +398,14 @@ int WindowApp::run() {
     while (!m_closing) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         step();
-        // Without vsync (a virtual display), hold the pace at 60 frames a second.
+        // Without vsync (a virtual display), hold the pace at 60 frames a second, or at the
+        // fewer a calm screen asks for.
+        const double frameSeconds =
+            std::max(kFrameSeconds, 1.0 / m_engine.application().targetFrameRate());
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < kFrameSeconds - 0.001)
-            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        if (spent < frameSeconds - 0.001)
+            SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
     }
     return 0;
 }
