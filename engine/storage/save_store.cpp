@@ -468,6 +468,7 @@ void SaveStore::saveUnsaved() {
     for (auto it = m_unsaved.begin(); saved && it != m_unsaved.end(); ++it) {
         saved = writeRow(it->first, it->second);
     }
+    if (saved && m_faults.beforeCommit) m_faults.beforeCommit();
     saved = saved && step(m_commit);
     if (!saved) {
         const std::string why = sqlite3_errmsg(m_db);
@@ -500,17 +501,27 @@ std::int32_t SaveStore::getInt(std::string_view key, std::int32_t fallback) cons
     return found == m_values.end() ? fallback : found->second;
 }
 
-void SaveStore::setInt(std::string_view key, std::int32_t value) {
+bool SaveStore::stage(std::string_view key, std::int32_t value) {
     auto found = m_values.find(key);
-    if (found != m_values.end() && found->second == value) return;  // already stored as is
+    if (found != m_values.end() && found->second == value) return false;  // already stored as is
     if (found == m_values.end()) {
         m_values.emplace(std::string(key), value);
     } else {
         found->second = value;
     }
-    if (!m_db) return;
-    m_unsaved.insert_or_assign(std::string(key), value);
-    saveUnsaved();
+    if (m_db) m_unsaved.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+void SaveStore::setInt(std::string_view key, std::int32_t value) {
+    if (stage(key, value)) saveUnsaved();
+}
+
+void SaveStore::setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) changed = stage(key, value) || changed;
+    // saveUnsaved writes everything staged in one transaction.
+    if (changed) saveUnsaved();
 }
 
 void SaveStore::deleteKey(std::string_view key) {

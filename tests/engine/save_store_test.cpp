@@ -1,5 +1,6 @@
 #include "engine/storage/save_store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -420,6 +421,129 @@ TEST_F(SaveStoreTest, FilesAreOwnerOnlyFromTheStartAndTheFolderIsTightened) {
     auto store = engine::SaveStore::open(dir);
     EXPECT_EQ(modeOf(dir / "save.db"), 0600u);
     EXPECT_EQ(store->getInt("Coins"), 1);
+}
+
+// What a purchase writes: the car it gives and the coins it takes.
+void buyCarAtOnce(engine::SaveStore& store) {
+    store.setInts({{"car1", 1}, {"TotalScore", 300}});
+}
+void buyCarKeyByKey(engine::SaveStore& store) {
+    store.setInt("car1", 1);
+    store.setInt("TotalScore", 300);
+}
+
+struct KillCase {
+    const char* name;
+    std::function<void(engine::SaveStore&)> buy;
+    int killAtCommit;  ///< the process dies just before this commit of the purchase; 0: after it
+    std::map<std::string, std::int32_t> expected;
+};
+
+TEST_F(SaveStoreTest, KeysSetAtOnceSurviveAKillAllTogetherOrNotAtAll) {
+    const std::map<std::string, std::int32_t> before{{"TotalScore", 1500}};
+    const std::map<std::string, std::int32_t> bought{{"TotalScore", 300}, {"car1", 1}};
+    const KillCase cases[] = {
+        {"at once, killed before its commit", buyCarAtOnce, 1, before},
+        {"at once, killed once it returned", buyCarAtOnce, 0, bought},
+        // Why the purchase must not write key by key: a kill between the two leaves the car
+        // given and the coins kept.
+        {"key by key, killed before the second commit",
+         buyCarKeyByKey,
+         2,
+         {{"TotalScore", 1500}, {"car1", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        engine::SaveStore::open(dir)->setInt("TotalScore", 1500);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            auto store = engine::SaveStore::open(dir);
+            int commits = 0;
+            engine::SaveStoreFaults faults;
+            faults.beforeCommit = [&] {
+                if (++commits == testCase.killAtCommit) ::raise(SIGKILL);
+            };
+            store->simulateFaults(faults);
+            testCase.buy(*store);
+            const char done = 'd';
+            if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+            for (;;) ::pause();  // killed with the file still open
+        }
+        ::close(pipeFds[1]);
+        char done = 0;
+        const bool returned = ::read(pipeFds[0], &done, 1) == 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipeFds[0]);
+        EXPECT_EQ(returned, testCase.killAtCommit == 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)), testCase.expected);
+    }
+}
+
+struct AtOnceCase {
+    const char* name;
+    std::initializer_list<std::pair<std::string_view, std::int32_t>> values;
+    int commits;  ///< transactions the write took
+    std::map<std::string, std::int32_t> expected;
+};
+
+TEST_F(SaveStoreTest, KeysSetAtOnceAreOneTransaction) {
+    const AtOnceCase cases[] = {
+        {"two new keys",
+         {{"car1", 1}, {"TotalScore", 300}},
+         1,
+         {{"TotalScore", 300}, {"car1", 1}, {"Level", 2}}},
+        {"a key listed twice keeps its last value",
+         {{"car1", 1}, {"car1", 0}},
+         1,
+         {{"TotalScore", 1500}, {"car1", 0}, {"Level", 2}}},
+        {"values stored as they are write nothing",
+         {{"TotalScore", 1500}, {"Level", 2}},
+         0,
+         {{"TotalScore", 1500}, {"Level", 2}}},
+        {"nothing at all", {}, 0, {{"TotalScore", 1500}, {"Level", 2}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        {
+            auto store = engine::SaveStore::open(dir);
+            store->setInts({{"TotalScore", 1500}, {"Level", 2}});
+            int commits = 0;
+            engine::SaveStoreFaults faults;
+            faults.beforeCommit = [&] { ++commits; };
+            store->simulateFaults(faults);
+            store->setInts(testCase.values);
+            EXPECT_EQ(commits, testCase.commits);
+            EXPECT_EQ(valuesOf(*store), testCase.expected);
+        }
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)), testCase.expected);
+    }
+}
+
+TEST_F(SaveStoreTest, KeysSetAtOnceThatTheDiskRefusesAreKeptAndSavedTogetherLater) {
+    auto store = engine::SaveStore::open(dir);
+    store->setInt("TotalScore", 1500);
+    engine::SaveStoreFaults faults;
+    faults.writesRefused = true;
+    store->simulateFaults(faults);
+    store->setInts({{"car1", 1}, {"TotalScore", 300}});
+    EXPECT_EQ(store->unsavedChanges(), 2u);
+    EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)),
+              (std::map<std::string, std::int32_t>{{"TotalScore", 1500}}));
+    store->simulateFaults({});
+    store->setInt("Later", 1);
+    EXPECT_EQ(store->unsavedChanges(), 0u);
+    EXPECT_EQ(
+        valuesOf(*engine::SaveStore::open(dir)),
+        (std::map<std::string, std::int32_t>{{"Later", 1}, {"TotalScore", 300}, {"car1", 1}}));
 }
 
 TEST(DataDirTest, MissingHomeIsNotCreatedButATemporaryFolderIsUsed) {
