@@ -1,9 +1,12 @@
 #include "scenes/game_scenes.h"
 
+#include "game/frontend/frontend_probes.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
+#include "scenes/garage_scene.h"
+#include "scenes/level_selection_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -22,6 +25,9 @@ void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     world.registerScene("Sandbox", buildSandbox);
     world.registerScene("MainScene", buildMainScene);
+    game::registerFrontendProbes();
+    world.registerScene("inapppurchase", buildGarageScene);
+    world.registerScene("crazylevelscene", buildLevelSelectionScene);
     // Until the front end exists, the game starts in the level scene.
     world.setFirstScene("MainScene");
 }

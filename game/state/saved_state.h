@@ -25,6 +25,10 @@ class SavedState {
     /// 0 when absent.
     std::int32_t getInt(std::string_view key) const { return m_store.getInt(key); }
     void setInt(std::string_view key, std::int32_t value) { m_store.setInt(key, value); }
+    /// Several keys as one change, all saved or none (SaveStore::setInts).
+    void setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+        m_store.setInts(values);
+    }
     void deleteKey(std::string_view key) { m_store.deleteKey(key); }
     void deleteAll() { m_store.deleteAll(); }
 
