@@ -66,10 +66,10 @@ void buildCamera(engine::Scene& scene) {
     auto& view = camera.addComponent<engine::Camera>();
     view.fieldOfView = 40.0f;
     view.clearColor = {0.06f, 0.07f, 0.10f, 1};
-    camera.transform().setPosition({0, 3.4f, 11.5f});
+    camera.transform().setPosition({0, 3.0f, 10.0f});
     camera.transform().lookAt({0, 1.0f, 0});
     auto& sun = scene.createObject("Sun");
-    sun.transform().setEulerAngles({58.0f, 20.0f, 0.0f});
+    sun.transform().setEulerAngles({45.0f, 200.0f, 0.0f});
     auto& light = sun.addComponent<engine::Light>();
     light.intensity = 1.1f;
     light.ambient = {0.42f, 0.42f, 0.48f};
@@ -120,26 +120,34 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     garage.back = &back.gameObject();
 
     // Price and hint on a card at the left.
-    auto& prices = ui::panel(panel, "prices", {-430, 20}, {340, 330}, colors::kCard);
+    auto& prices = ui::panel(panel, "prices", {-430, 20}, {340, 260}, colors::kCard);
     garage.prices = &prices;
-    ui::label(prices, "PriceTitle", "PRICE", {0, -130}, {300, 40}, 24).color = colors::kAccent;
-    ui::panel(prices, "CoinIcon", {-90, -78}, {44, 44}, colors::kAccent, "coin_icon")
+    ui::label(prices, "PriceTitle", "PRICE", {0, -100}, {300, 40}, 24).color = colors::kAccent;
+    ui::panel(prices, "CoinIcon", {-115, -52}, {44, 44}, colors::kAccent, "coin_icon")
         .getComponent<engine::Image>()
         ->raycastTarget = false;
-    auto& price = ui::label(prices, "carprice", "", {20, -78}, {200, 56}, 40,
+    auto& price = ui::label(prices, "carprice", "", {25, -52}, {200, 56}, 40,
                             engine::TextAlignment::MiddleLeft);
     price.bold = true;
     garage.carprice = &price;
-    garage.unlocktext = &ui::label(prices, "unlocktext", "", {0, 10}, {300, 110}, 21);
-    ui::button(prices, "UnlockVideo_button", "\u25B6 Watch to unlock", {0, 118}, {290, 64},
-               colors::kNeutral)
-        .bind(garage, ENGINE_OP(game::gameplay, unlockWithVideo));
+    ui::label(prices, "Or", "or", {0, 2}, {300, 40}, 22).color = {0.7f, 0.72f, 0.78f, 1};
+    auto& unlock = ui::button(prices, "UnlockVideo_button", "\u25B6 Unlock by video", {0, 60},
+                              {290, 70}, colors::kNeutral);
+    unlock.gameObject().findChild("Label")->getComponent<engine::Text>()->fontSize = 24;
+    unlock.bind(garage, ENGINE_OP(game::gameplay, unlockWithVideo));
+    // The hint runs along the foot of the stand, where a line of its length fits.
+    ui::panel(prices, "HintBar", {430, 168}, {980, 44}, {0.0f, 0.0f, 0.0f, 0.55f})
+        .getComponent<engine::Image>()
+        ->raycastTarget = false;
+    auto& hint = ui::label(prices, "unlocktext", "", {430, 168}, {1100, 40}, 24);
+    hint.color = {0.92f, 0.93f, 0.97f, 1};
+    garage.unlocktext = &hint;
 
     // The lock over a locked car.
-    auto& locked = ui::box(panel, "LockedBike", {0, -150}, {220, 120});
+    auto& locked = ui::box(panel, "LockedBike", {0, -168}, {220, 96});
     garage.LockedBike = &locked;
-    ui::panel(locked, "Badge", {0, 0}, {220, 110}, {0.0f, 0.0f, 0.0f, 0.6f});
-    buildPadlock(locked, {-60, 0}, 76, colors::kStop, {0.0f, 0.0f, 0.0f, 1.0f});
+    ui::panel(locked, "Badge", {0, 0}, {220, 90}, {0.0f, 0.0f, 0.0f, 0.6f});
+    buildPadlock(locked, {-62, 0}, 66, colors::kStop, {0.0f, 0.0f, 0.0f, 1.0f});
     auto& lockedText = ui::label(locked, "LockedText", "LOCKED", {36, 0}, {130, 50}, 28);
     lockedText.bold = true;
     lockedText.color = colors::kStop;
@@ -154,8 +162,7 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     garage.play = &play;
 
     // A hint that goes for good once the player has looked further along.
-    auto& next =
-        ui::label(panel, "next", "Tap a car below to look at it \u25BC", {0, 190}, {600, 40}, 24);
+    auto& next = ui::label(panel, "next", "Tap a car below \u25BC", {430, 125}, {300, 40}, 24);
     next.color = {0.85f, 0.88f, 0.95f, 1};
     garage.next = &next.gameObject();
 

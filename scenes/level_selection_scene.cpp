@@ -69,9 +69,14 @@ void buildButtons(engine::GameObject& canvas, game::CLManager& levels) {
         ui::label(button.gameObject(), "Caption", "LEVEL", {0, 52}, {170, 36}, 22).bold = true;
         button.bind(levels, ENGINE_OP(game::CLManager, setLevel), i);
         // Pulses while enabled: the selection enables it on the level to play next.
-        auto& pointer = button.gameObject().addComponent<engine::Animator>();
-        pointer.setBool("blink", true);
-        pointer.setEnabled(false);
+        auto& pulse = button.gameObject().addComponent<engine::Animator>();
+        pulse.setBool("blink", true);
+        pulse.setEnabled(false);
+        auto& pointer =
+            ui::label(button.gameObject(), "Pointer", "PLAY \u25BC", {0, -112}, {170, 40}, 26);
+        pointer.bold = true;
+        pointer.color = colors::kAccent;
+        pointer.gameObject().setActive(false);
         auto& lock = ui::box(button.gameObject(), "Lock", {0, 0}, kButtonSize);
         ui::panel(lock, "Veil", {0, 0}, kButtonSize, {0.0f, 0.0f, 0.0f, 0.45f})
             .getComponent<engine::Image>()
@@ -120,7 +125,10 @@ void buildLevelSelectionScene(engine::Scene& scene) {
     levels.AudioSrc = &clicks;
 
     auto& canvas = ui::canvas(scene, "LevelCanvas", 0);
-    ui::panel(canvas, "Backdrop", {0, 20}, {1180, 560}, {0.12f, 0.15f, 0.24f, 0.9f});
+    auto& backdrop = canvas.createChild("Backdrop");
+    backdrop.addComponent<engine::RectTransform>().stretch();
+    backdrop.addComponent<engine::Image>().color = {0.06f, 0.08f, 0.14f, 1};
+    ui::panel(canvas, "Board", {0, 10}, {1180, 460}, {0.12f, 0.15f, 0.24f, 1});
     auto& title = ui::label(canvas, "Title", "SELECT LEVEL", {0, -255}, {700, 70}, 46);
     title.bold = true;
     title.color = colors::kAccent;

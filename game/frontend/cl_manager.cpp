@@ -50,9 +50,9 @@ void CLManager::start() {
     level = saved.getInt(levelKey);
     // After the last level "Level" is one past the last button: no button is pointed out.
     if (buttons && level >= 0 && static_cast<size_t>(level) < buttons->childCount()) {
-        if (auto* pointer =
-                buttons->child(static_cast<size_t>(level))->getComponent<engine::Animator>())
-            pointer->setEnabled(true);
+        engine::GameObject& next = *buttons->child(static_cast<size_t>(level));
+        if (auto* pulse = next.getComponent<engine::Animator>()) pulse->setEnabled(true);
+        if (engine::GameObject* arrow = next.findChild("Pointer")) arrow->setActive(true);
     }
     for (size_t i = 0; buttons && i < buttons->childCount(); ++i) {
         engine::GameObject& button = *buttons->child(i);

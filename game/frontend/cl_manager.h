@@ -22,8 +22,8 @@ class CLManager : public engine::Component {
     /// The icon of each open level, by level index.
     std::vector<engine::Ref<engine::Image>> levelIcons;
     /// Parent of the level buttons, levels 0 … 9 in order. A button's image shows its icon or
-    /// the lock; its Animator, configured disabled, points it out; a child named "Lock", where
-    /// it has one, shows while the level is locked.
+    /// the lock; its Animator, configured disabled, and a child named "Pointer" point it out;
+    /// a child named "Lock" shows while the level is locked (each where the button has one).
     engine::Ref<engine::GameObject> container;
     engine::Ref<engine::Image> lockImage;
     engine::AudioClipRef sound_touch;
