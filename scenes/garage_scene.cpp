@@ -108,6 +108,7 @@ void buildModeChoice(engine::GameObject& canvas, game::gameplay& garage) {
 void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     auto& panel = ui::box(canvas, "MainPanel", {0, 0}, {1280, 720});
     garage.MainPanel = &panel;
+    panel.setActive(false);  // the garage opens on the choice of mode
 
     auto& name = ui::label(panel, "carname", content::kCars[0].name, {0, -235}, {600, 60}, 42);
     name.bold = true;
@@ -118,10 +119,12 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
         ui::button(panel, "back", "\u25C0 Back", {-530, -265}, {180, 70}, colors::kNeutral);
     back.bind(garage, ENGINE_OP(game::gameplay, Back));
     garage.back = &back.gameObject();
+    back.gameObject().setActive(false);
 
     // Price and hint on a card at the left.
     auto& prices = ui::panel(panel, "prices", {-430, 20}, {340, 260}, colors::kCard);
     garage.prices = &prices;
+    prices.setActive(false);
     ui::label(prices, "PriceTitle", "PRICE", {0, -100}, {300, 40}, 24).color = colors::kAccent;
     ui::panel(prices, "CoinIcon", {-115, -52}, {44, 44}, colors::kAccent, "coin_icon")
         .getComponent<engine::Image>()
@@ -157,6 +160,7 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     buy.bind(garage, ENGINE_OP(game::gameplay, bikeselect));
     buy.gameObject().findChild("Label")->getComponent<engine::Text>()->color = colors::kInk;
     garage.buy = &buy;
+    buy.gameObject().setActive(false);  // car 0 is shown first, and it is free
     auto& play = ui::button(panel, "play", "PLAY \u25B6", {430, 40}, {300, 100}, colors::kGo);
     play.bind(garage, ENGINE_OP(game::gameplay, playlevel));
     garage.play = &play;

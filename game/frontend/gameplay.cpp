@@ -63,6 +63,12 @@ void gameplay::showScore(int coins) {
     screen::setText(score, std::to_string(coins));
 }
 
+void gameplay::awake() {
+    // The choice of car is handed over process-wide; it is back to car 0 the moment the garage
+    // exists, before anything of the scene has run a frame.
+    count = 0;
+}
+
 void gameplay::start() {
     screen::show(StoryModepanel, true);
     screen::show(MainPanel, false);

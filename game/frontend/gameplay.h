@@ -89,6 +89,7 @@ class gameplay : public engine::Component {
     int purchased(int index) const;
 
   protected:
+    void awake() override;
     void start() override;
     void update() override;
 
