@@ -32,6 +32,15 @@ bool CLManager::isOpen(int index) const {
     return index <= SavedState::of(world()).getInt(keys::kSavedQuest);
 }
 
+void CLManager::awake() {
+    // Switched off before it wakes, so that the music does not start for a frame first.
+    if (SavedState::of(world()).hasKey(keys::kNoMusic)) {
+        if (auto* music = gameObject().getComponent<engine::AudioSource>()) {
+            music->setEnabled(false);
+        }
+    }
+}
+
 void CLManager::start() {
     const SavedState saved = SavedState::of(world());
     const int quest = saved.getInt(keys::kSavedQuest);
@@ -41,11 +50,6 @@ void CLManager::start() {
         screen::show(OnBoard, true);
         // The help points at the first level itself; its button waits until the help is closed.
         if (buttons && buttons->childCount() > 0) buttons->child(0)->setActive(false);
-    }
-    if (saved.hasKey(keys::kNoMusic)) {
-        if (auto* music = gameObject().getComponent<engine::AudioSource>()) {
-            music->setEnabled(false);
-        }
     }
     level = saved.getInt(levelKey);
     // After the last level "Level" is one past the last button: no button is pointed out.

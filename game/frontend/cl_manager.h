@@ -40,6 +40,7 @@ class CLManager : public engine::Component {
     bool isOpen(int index) const;
 
   protected:
+    void awake() override;
     void start() override;
     void update() override;
 

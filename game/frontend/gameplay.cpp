@@ -67,6 +67,12 @@ void gameplay::awake() {
     // The choice of car is handed over process-wide; it is back to car 0 the moment the garage
     // exists, before anything of the scene has run a frame.
     count = 0;
+    // Switched off before it wakes, so that the music does not start for a frame first.
+    if (SavedState::of(world()).hasKey(keys::kNoMusic)) {
+        if (auto* music = gameObject().getComponent<engine::AudioSource>()) {
+            music->setEnabled(false);
+        }
+    }
 }
 
 void gameplay::start() {
@@ -85,11 +91,6 @@ void gameplay::start() {
     screen::showObjectOf(buy, false);
     screen::show(prices, false);
     if (!saved.hasKey(keys::kOnBoardGarage)) screen::show(OnBoard, true);
-    if (saved.hasKey(keys::kNoMusic)) {
-        if (auto* music = gameObject().getComponent<engine::AudioSource>()) {
-            music->setEnabled(false);
-        }
-    }
     if (MediationManager* mediation = ads()) mediation->ShowTopBanner();
 }
 

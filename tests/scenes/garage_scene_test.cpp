@@ -68,8 +68,9 @@ TEST_F(GarageSceneTest, HelpShowsUntilSeenAndMusicFollowsTheSwitch) {
         if (testCase.helpSeen) saved().setInt("OnBoardIn", 1);
         open("inapppurchase", {});
         EXPECT_EQ(active("OnBoard_PopUp"), !testCase.helpSeen);
-        EXPECT_EQ(object("gameplay").getComponent<engine::AudioSource>()->enabled(),
-                  !testCase.musicOff);
+        const auto* music = object("gameplay").getComponent<engine::AudioSource>();
+        EXPECT_EQ(music->enabled(), !testCase.musicOff);
+        EXPECT_EQ(music->isPlaying(), !testCase.musicOff);
         if (!testCase.helpSeen) {
             click("OnBoardOk_button");
             EXPECT_TRUE(saved().hasKey("OnBoardIn"));
