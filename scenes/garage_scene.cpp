@@ -179,6 +179,11 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
             .getComponent<engine::Image>()
             ->raycastTarget = false;
         tab.bind(garage, ENGINE_OP(game::gameplay, nextteam), static_cast<int>(i));
+        auto& selected =
+            ui::panel(tab.gameObject(), "Selected", {0, -44}, {162, 8}, colors::kAccent, "");
+        selected.getComponent<engine::Image>()->raycastTarget = false;
+        selected.setActive(i == 0);
+        garage.carTabs.emplace_back(&tab.gameObject());
     }
 }
 

@@ -156,6 +156,12 @@ void gameplay::showCar(int index) {
         if (car.next == NextControl::Hidden || (car.next == NextControl::HiddenWhenOwned && owned))
             screen::show(next, false);
     }
+    for (size_t i = 0; i < carTabs.size(); ++i) {
+        if (engine::GameObject* tab = carTabs[i].get()) {
+            if (engine::GameObject* mark = tab->findChild("Selected"))
+                mark->setActive(static_cast<int>(i) == index);
+        }
+    }
     // Any other flag value or index leaves the panel as it was; the model still changes.
     for (const auto& model : bikes) screen::show(model, false);
     if (index >= 0 && static_cast<size_t>(index) < bikes.size()) {

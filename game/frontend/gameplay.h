@@ -48,6 +48,9 @@ class gameplay : public engine::Component {
     /// The shown car's name, and each car's name by index.
     engine::Ref<engine::Text> carname;
     std::vector<std::string> carNames;
+    /// The browser's control for each car, by index; the shown car's has its child "Selected"
+    /// shown.
+    std::vector<engine::Ref<engine::GameObject>> carTabs;
     /// The confirmation's question, which names the car and its price.
     engine::Ref<engine::Text> buytext;
 

@@ -131,6 +131,10 @@ TEST_F(GarageSceneTest, EachCarShowsAsFreeOwnedOrLockedWithItsPriceAndHint) {
         for (int model = 0; model < 7; ++model) {
             EXPECT_EQ(active("bikes[" + std::to_string(model) + "]"), model == testCase.index);
         }
+        for (int tab = 0; tab < 7; ++tab) {
+            EXPECT_EQ(object(car(tab)).findChild("Selected")->activeInHierarchy(),
+                      tab == testCase.index);
+        }
         EXPECT_EQ(text("carname"),
                   std::string(content::kCars[static_cast<size_t>(testCase.index)].name));
     }
