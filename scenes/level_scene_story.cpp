@@ -285,6 +285,9 @@ void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
     for (const char* name : {"fdpanel", "fdpanel1"}) {
         auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
         fade.getComponent<engine::RectTransform>()->stretch();
+        // A fade only covers the view: the win's popup can come up under its last moments,
+        // and time stopped there would leave the fade, and a press-catching panel, for good.
+        fade.getComponent<engine::Image>()->raycastTarget = false;
         fade.addComponent<engine::Animator>();
         fade.addComponent<game::ScreenFade>();
         fade.setActive(false);
