@@ -1,9 +1,11 @@
 #include "scenes/game_scenes.h"
 
+#include "game/ads/reward_probes.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
+#include "scenes/main_menu_rewards.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -20,8 +22,10 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
+    game::registerRewardProbes();
     world.registerScene("Sandbox", buildSandbox);
     world.registerScene("MainScene", buildMainScene);
+    world.registerScene("RewardsPreview", buildRewardsPreview);
     // Until the front end exists, the game starts in the level scene.
     world.setFirstScene("MainScene");
 }
