@@ -68,7 +68,10 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
                               ui::colors::kAccent);
     opener.gameObject().findChild("Label")->getComponent<engine::Text>()->color = ui::colors::kInk;
 
-    auto& panel = ui::panel(column, "panell", {0, kCalendarY}, kCalendarSize, ui::colors::kCard);
+    // Opaque: the calendar opens over its own button, which stays up when it opens by itself.
+    glm::vec4 opaque = ui::colors::kCard;
+    opaque.a = 1.0f;
+    auto& panel = ui::panel(column, "panell", {0, kCalendarY}, kCalendarSize, opaque);
     auto& title = smallText(panel, "Title", "Daily reward", {-40, -120}, {260, 40}, 30);
     title.bold = true;
     title.color = ui::colors::kAccent;
@@ -79,9 +82,9 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
     calendar.panell = panel;
     calendar.dailybtn = opener.gameObject();
     calendar.myImage = radialIndicator(panel, {-140, -78}, 36);
-    smallText(panel, "NextDay", "Next day in", {-50, -78}, {130, 30}, 20).color = {0.7f, 0.75f,
-                                                                                   0.85f, 1.0f};
-    auto& timer = smallText(panel, "timer", "", {80, -78}, {150, 34}, 26);
+    auto& heading = smallText(panel, "NextDay", "Next day in", {-40, -78}, {150, 30}, 20);
+    heading.color = {0.7f, 0.75f, 0.85f, 1.0f};
+    auto& timer = smallText(panel, "timer", "", {95, -78}, {120, 34}, 26);
     timer.bold = true;
     calendar.timer = timer;
 
@@ -89,6 +92,7 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
     calendar.DayCoin = dayCoin;
     auto& look = column.addComponent<game::DayStripLook>();
     look.calendar = calendar;
+    look.heading = heading;
     for (int i = 0; i < game::DailyRewardManage::kDaysInWeek; ++i) {
         // Four days on the first row, three on the second, the week's big seventh day wide.
         const bool firstRow = i < 4;
@@ -141,17 +145,23 @@ void buildFreeCoins(engine::GameObject& column) {
 
 game::timescripit& buildTimedReward(engine::GameObject& column) {
     auto& card = ui::panel(column, "timescripit", {0, kTimedY}, {360, 100}, ui::colors::kCard);
-    auto& title = smallText(card, "Title", "Timed reward", {-80, -26}, {190, 32}, 24);
+    auto& title = smallText(card, "Title", "Timed reward", {-85, -24}, {170, 32}, 22);
     title.bold = true;
     title.color = ui::colors::kAccent;
-    auto& countdown = smallText(card, "displayText", "", {-80, 16}, {190, 34}, 26);
+    auto& countdown = smallText(card, "displayText", "", {-85, 16}, {170, 34}, 26);
+    countdown.bold = true;
     auto& claim = ui::button(card, "claimButtom", "Claim 10", {90, 0}, {160, 70}, ui::colors::kGo);
+    // Shut until the timed reward finds no lock: a screen loaded during one must not open it.
+    claim.interactable = false;
 
     auto& screen = card.addComponent<game::timescripit>();
     screen.timeInMinutes = kTimedRewardMinutes;
     screen.claimButtom = claim;
     screen.displayText = countdown;
     claim.bind(screen, ENGINE_OP(game::timescripit, tim));
+    auto& look = card.addComponent<game::TimedRewardLook>();
+    look.button = claim;
+    look.countdown = countdown;
 
     // The timed reward outlives the screen; a copy built by a later load removes itself.
     card.scene().createObject("TimeReward").addComponent<game::TimeReward>();

@@ -36,6 +36,14 @@ DayStripLook::DayState DayStripLook::stateOf(size_t index) const {
 void DayStripLook::lateUpdate() {
     const DailyRewardManage* days = calendar.get();
     if (!days) return;
+    if (engine::Text* text = heading.get()) {
+        const engine::Image* indicator = days->myImage.get();
+        const bool counting = indicator && indicator->fillAmount() > 0.0f;
+        text->text = counting                                       ? "Next day in"
+                     : days->Days >= DailyRewardManage::kDaysInWeek ? "Week complete"
+                                                                    : "Ready to claim";
+        if (engine::Text* timer = days->timer.get(); timer && !counting) timer->text.clear();
+    }
     const float pulse =
         1.0f + 0.06f * static_cast<float>(std::sin(world().time().unscaledTime() * 5.0));
     for (size_t i = 0; i < states.size(); ++i) {
@@ -53,7 +61,7 @@ void DayStripLook::lateUpdate() {
             if (auto* text = child->getComponent<engine::Text>()) text->color = ink;
         }
         if (engine::Text* text = states[i].get()) {
-            text->text = state == DayState::Claimed ? "\u2713 Claimed"
+            text->text = state == DayState::Claimed ? "\u2713 Done"
                          : state == DayState::Due   ? "Claim!"
                                                     : "Day " + std::to_string(i + 1);
         }
@@ -71,6 +79,16 @@ void FreeCoinLook::lateUpdate() {
     }
     const int left = std::max(0, NewWatchVideo::kVideosPerCycle - saved.getInt(keys::kFreeCoin));
     text->text = left > 0 ? "+10 a video  (" + std::to_string(left) + " left)" : "No videos left";
+}
+
+}  // namespace game
+
+namespace game {
+
+void TimedRewardLook::lateUpdate() {
+    const engine::Button* pressable = button.get();
+    engine::Text* text = countdown.get();
+    if (pressable && text && pressable->interactable) text->text = "Ready";
 }
 
 }  // namespace game

@@ -18,8 +18,10 @@ class DayStripLook : public engine::Component {
     enum class DayState { Claimed, Due, Coming };
 
     engine::Ref<DailyRewardManage> calendar;
-    /// Each day's state line under its coins ("Claimed", "Claim!", "Day 3").
+    /// Each day's state line under its coins ("Done", "Claim!", "Day 3").
     std::array<engine::Ref<engine::Text>, DailyRewardManage::kDaysInWeek> states;
+    /// The line before the countdown, which says instead when a day is ready or the week done.
+    engine::Ref<engine::Text> heading;
 
     /// What day `index` (0 … 6) shows now.
     DayState stateOf(size_t index) const;
@@ -34,6 +36,16 @@ class FreeCoinLook : public engine::Component {
   public:
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> caption;
+
+  protected:
+    void lateUpdate() override;
+};
+
+/// The timed reward's countdown line once the lock is over: the reward does not write it then.
+class TimedRewardLook : public engine::Component {
+  public:
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Text> countdown;
 
   protected:
     void lateUpdate() override;
