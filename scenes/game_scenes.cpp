@@ -1,11 +1,14 @@
 #include "scenes/game_scenes.h"
 
 #include "game/ads/reward_probes.h"
+#include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
+#include "scenes/boot_scenes.h"
 #include "scenes/main_menu_rewards.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -24,10 +27,14 @@ void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     game::registerRewardProbes();
     world.registerScene("Sandbox", buildSandbox);
+    game::registerFrontendReflection();
+    world.registerScene("Splash", buildSplashScene);
+    world.registerScene("EmptyScene", buildEmptyScene);
+    world.registerScene("MainMenu", buildMainMenuScene);
+    world.registerScene("Loading", buildLoadingScene);
     world.registerScene("MainScene", buildMainScene);
     world.registerScene("RewardsPreview", buildRewardsPreview);
-    // Until the front end exists, the game starts in the level scene.
-    world.setFirstScene("MainScene");
+    world.setFirstScene("Splash");
 }
 
 }  // namespace scenes

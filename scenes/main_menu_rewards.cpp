@@ -6,12 +6,11 @@
 #include "game/ads/coin_burst.h"
 #include "game/ads/coin_rewards.h"
 #include "game/ads/daily_reward_manage.h"
-#include "game/ads/fallback_ads_manager.h"
-#include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
 #include "game/ads/reward_strip_look.h"
+#include "game/ads/show_when_drawn.h"
 #include "game/ads/time_reward.h"
-#include "scenes/content/ad_units.h"
+#include "scenes/ad_managers.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -206,22 +205,13 @@ void addRewardsStrip(engine::GameObject& screen) {
     timed.claimPanel = columnPopup(column, "claimPanel", "Timed reward", message);
     message->text = "You Got 10 Coins";
     buildCoinBurst(column);
+
+    column.setActive(false);
+    screen.addComponent<game::ShowWhenDrawn>().target = column;
 }
 
 void buildRewardsPreview(engine::Scene& scene) {
-    auto& mediation = scene.createObject("MediationManager").addComponent<game::MediationManager>();
-    mediation.banner_Id_0 = content::kBannerUnits[0];
-    mediation.banner_Id_1 = content::kBannerUnits[1];
-    mediation.banner_Id_2 = content::kBannerUnits[2];
-    mediation.nativeBanner_Id_0 = content::kNativeBannerUnits[0];
-    mediation.nativeBanner_Id_1 = content::kNativeBannerUnits[1];
-    mediation.nativeBanner_Id_2 = content::kNativeBannerUnits[2];
-    mediation.interstitial_Id_0 = content::kInterstitialUnits[0];
-    mediation.interstitial_Id_1 = content::kInterstitialUnits[1];
-    mediation.interstitial_Id_2 = content::kInterstitialUnits[2];
-    mediation.rewardedVideo_Id = content::kRewardedUnit;
-    scene.createObject("FallbackAdsManager").addComponent<game::FallbackAdsManager>().GAME_ID =
-        content::kFallbackGameId;
+    buildAdManagers(scene);
 
     auto& canvas = ui::canvas(scene, "PreviewCanvas", 0);
     ui::panel(canvas, "Backdrop", {0, 0}, {1280, 720}, {0.16f, 0.22f, 0.30f, 1.0f}, "");

@@ -9,7 +9,8 @@ namespace scenes {
 /// `dailybtn`), the free-coin button (`FreeCoins/freeCoin`) with its cooldown indicator, the
 /// timed reward's claim screen (`timescripit`), their popups and the coin burst, in the right
 /// -hand column of the 1280×720 layout (x ≥ 900). `screen` is the full-screen object they work
-/// on: they start when it first shows, and the calendar opens by itself the first time ever.
+/// on: they start the first frame its canvas draws (not behind a loading screen), and the
+/// calendar opens by itself the first time ever.
 /// The timed reward (`TimeReward`) is a root object of `screen`'s scene that survives loads.
 void addRewardsStrip(engine::GameObject& screen);
 

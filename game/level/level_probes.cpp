@@ -67,6 +67,11 @@ void registerLevelProbes() {
         r.operation(op);
     }
     r.operation(ENGINE_OP(GameManager, UpdateScore));
+    r.operation(ENGINE_OP(GameManager, StarsSelection));
+    r.operation(ENGINE_OP(GameManager, SendEmail));
+    r.operation(ENGINE_OP(GameManager, RateUs));
+    r.operation(ENGINE_OP(GameManager, CommentUs));
+    r.probe<GameManager>("stars", [](const GameManager& gm) { return gm.ratingPrompt.litStars(); });
     r.probe<FinishLine>("rotate", [](const FinishLine& f) { return f.rotate; });
     r.probe<FinishBike>("rotate", [](const FinishBike& f) { return f.rotate; });
     r.operation(ENGINE_OP(Failurecollider, fail));

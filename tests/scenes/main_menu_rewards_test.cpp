@@ -15,6 +15,7 @@
 #include "game/ads/coin_burst.h"
 #include "game/ads/coin_rewards.h"
 #include "game/ads/daily_reward_manage.h"
+#include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
 #include "game/ads/time_reward.h"
 #include "game/state/save_keys.h"
@@ -61,11 +62,12 @@ class RewardsStripTest : public testing::Test {
         world().registerScene("Elsewhere", [](engine::Scene&) {});
         open();
     }
-    /// Loads the screen again (the app stays up) and runs its first frame.
+    /// Loads the screen again (the app stays up) and runs its first frames: the one that
+    /// finds it drawn and shows the strip, and the strip's first.
     void open() {
         world().loadScene("RewardsPreview");
         world().endFrame();
-        frames();
+        frames(2);
     }
     void frames(int count = 1) {
         for (int i = 0; i < count; ++i) engine->frame(kFrame);
@@ -239,15 +241,31 @@ TEST_F(RewardsStripTest, ThreeVideosACycleThenADayOfCooldownThatOutlivesARestart
     EXPECT_EQ(coins(), 40);
 }
 
-TEST_F(RewardsStripTest, VideosThatNeverShowUseUpTheCycleAndTheFlagPaysOnce) {
-    world().system<kits::ads::AdSettings>()->latency = 1000.0;  // nothing loads in time
-    for (int press = 0; press < 3; ++press) {
+TEST_F(RewardsStripTest, PressesWithoutAWatchedVideoUseUpTheCycleAndTheFlagPaysOnce) {
+    auto& ads = *world().system<kits::ads::AdSettings>();
+    ads.sdkFill = false;
+    ads.fallbackFill = false;
+    pressFreeCoins(false);  // the video loaded at start shows, and is closed unwatched
+    ASSERT_TRUE(sdk().showing());
+    sdk().close();
+    frames(3);
+    for (int press = 0; press < 2; ++press) {
         pressFreeCoins(false);
+        EXPECT_FALSE(sdk().showing()) << "no video could load";
         frames();
     }
     EXPECT_EQ(saved().getInt(game::keys::kFreeCoin), 3);
     EXPECT_TRUE(game::NewWatchVideo::freeconbool);
     EXPECT_EQ(coins(), 0);
+
+    ads.sdkFill = true;
+    game::MediationManager::Instance->ShowRewardedVideo();
+    frames(3);
+    game::MediationManager::Instance->ShowRewardedVideo();
+    ASSERT_TRUE(sdk().showing());
+    sdk().earn();
+    frames();
+    EXPECT_EQ(coins(), 10) << "one flag, one payment";
 }
 
 TEST_F(RewardsStripTest, ACalendarClaimDuringTheCooldownMovesItsEnd) {
