@@ -81,9 +81,9 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
     calendar.panell = panel;
     calendar.dailybtn = opener.gameObject();
     calendar.myImage = radialIndicator(panel, {-140, -78}, 36);
-    auto& heading = smallText(panel, "NextDay", "Next day in", {-40, -78}, {150, 30}, 20);
+    auto& heading = smallText(panel, "NextDay", "Next day in", {-50, -78}, {150, 30}, 18);
     heading.color = {0.7f, 0.75f, 0.85f, 1.0f};
-    auto& timer = smallText(panel, "timer", "", {95, -78}, {120, 34}, 26);
+    auto& timer = smallText(panel, "timer", "", {85, -78}, {160, 34}, 26);
     timer.bold = true;
     calendar.timer = timer;
 
@@ -144,7 +144,7 @@ void buildFreeCoins(engine::GameObject& column) {
 
 game::timescripit& buildTimedReward(engine::GameObject& column) {
     auto& card = ui::panel(column, "timescripit", {0, kTimedY}, {360, 100}, ui::colors::kCard);
-    auto& title = smallText(card, "Title", "Timed reward", {-85, -24}, {170, 32}, 22);
+    auto& title = smallText(card, "Title", "Timed reward", {-82, -24}, {180, 32}, 20);
     title.bold = true;
     title.color = ui::colors::kAccent;
     auto& countdown = smallText(card, "displayText", "", {-85, 16}, {170, 34}, 26);
@@ -168,7 +168,7 @@ game::timescripit& buildTimedReward(engine::GameObject& column) {
 }
 
 void buildCoinBurst(engine::GameObject& column) {
-    auto& centre = ui::box(column, "CoinBurst", {0, -80}, {10, 10});
+    auto& centre = ui::box(column, "CoinBurst", {0, -190}, {10, 10});
     auto& burst = centre.addComponent<game::CoinBurst>();
     for (int i = 0; i < kBurstCoins; ++i) {
         auto& coin = ui::panel(centre, "Coin[" + std::to_string(i) + "]", {0, 0}, {26, 26},
