@@ -17,6 +17,7 @@
 #include "game/ads/daily_reward_manage.h"
 #include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
+#include "game/ads/reward_strip_look.h"
 #include "game/ads/time_reward.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
@@ -189,6 +190,18 @@ TEST_F(RewardsStripTest, AReturnAfterThreeDaysOpensOnlyTheNextDayUnpaid) {
     open();
     EXPECT_EQ(object("panell/myImage").getComponent<engine::Image>()->fillAmount(), 0.0f);
     EXPECT_EQ(dueDays(), std::vector<int>{2}) << "missed days are not paid; the week goes on";
+    // At a glance: two claimed, the third due, the rest to come.
+    const auto& look = *world().findObjectOfType<game::DayStripLook>(true);
+    using State = game::DayStripLook::DayState;
+    const State shown[] = {State::Claimed, State::Claimed, State::Due,   State::Coming,
+                           State::Coming,  State::Coming,  State::Coming};
+    const char* lines[] = {"\u2713 Done", "\u2713 Done", "Claim!", "Day 4",
+                           "Day 5",       "Day 6",       "Day 7"};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(look.stateOf(i), shown[i]) << i;
+        EXPECT_EQ(object(day(static_cast<int>(i)) + "/State").getComponent<engine::Text>()->text,
+                  lines[i]);
+    }
     EXPECT_EQ(claimDay(2), 300);
 }
 
@@ -384,6 +397,21 @@ TEST_F(RewardsStripTest, SavedTimesThatAreNoTimeOfTheClockGiveAFreshTarget) {
         EXPECT_EQ(saved().getInt(game::keys::kHour), 10) << c.month;
         EXPECT_NEAR(calendar().timeRemaining, kDay, 1.0);
         EXPECT_NEAR(cooldown().timeRemaining, kDay, 1.0);
+    }
+}
+
+TEST_F(RewardsStripTest, AWeekCounterOutsideTheWeekStartsTheWeekAgain) {
+    for (int stray : {7, 9, -1}) {
+        saved().setInt(game::keys::kDays, stray);
+        const auto mark = engine::log().lastSequence();
+        later(kDay);
+        open();
+        int warnings = 0;
+        for (const auto& line : engine::log().linesAfter(mark))
+            warnings += line.message.find("outside the week") != std::string::npos;
+        EXPECT_EQ(warnings, 1) << stray;
+        EXPECT_FALSE(saved().hasKey(game::keys::kDays)) << stray;
+        EXPECT_EQ(dueDays(), std::vector<int>{0}) << stray;
     }
 }
 
