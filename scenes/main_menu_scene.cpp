@@ -195,6 +195,10 @@ void buildMainMenuScene(engine::Scene& scene) {
     main.addComponent<engine::CanvasGroup>();
     menu.maincanvas = &mainCanvas;
 
+    // A dark band behind the menu's column keeps its texts readable over the bright city.
+    auto& band = panel(main, "Band", {-250, 30}, {780, 620}, {0.03f, 0.05f, 0.10f, 0.62f});
+    band.getComponent<engine::Image>()->raycastTarget = false;
+
     auto& title = label(main, "Title", "CURBSIDE", {-250, -165}, {760, 110}, 96);
     title.bold = true;
     title.color = colors::kAccent;
