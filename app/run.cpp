@@ -10,8 +10,8 @@
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
+#include "platform/sdl/desktop_url_opener.h"
 #include "platform/sdl/sdl_mixer.h"
-#include "platform/sdl/sdl_url_opener.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/game_scenes.h"
 
@@ -115,7 +115,7 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
-    engineOptions.urlOpener = std::make_unique<platform::SdlUrlOpener>();
+    engineOptions.urlOpener = std::make_unique<platform::DesktopUrlOpener>();
     engine::Engine engine(std::move(engineOptions));
     scenes::addGameSystems(engine, dataDir);
     if (registerScenes) registerScenes(engine.world());

@@ -1,12 +1,17 @@
 #include "scenes/game_scenes.h"
 
+#include "game/ads/reward_probes.h"
 #include "game/frontend/frontend_probes.h"
+#include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
+#include "scenes/boot_scenes.h"
 #include "scenes/garage_scene.h"
 #include "scenes/level_selection_scene.h"
+#include "scenes/main_menu_rewards.h"
+#include "scenes/main_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
 
@@ -23,13 +28,19 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
+    game::registerRewardProbes();
     world.registerScene("Sandbox", buildSandbox);
+    game::registerFrontendReflection();
+    world.registerScene("Splash", buildSplashScene);
+    world.registerScene("EmptyScene", buildEmptyScene);
+    world.registerScene("MainMenu", buildMainMenuScene);
+    world.registerScene("Loading", buildLoadingScene);
     world.registerScene("MainScene", buildMainScene);
     game::registerFrontendProbes();
     world.registerScene("inapppurchase", buildGarageScene);
     world.registerScene("crazylevelscene", buildLevelSelectionScene);
-    // Until the front end exists, the game starts in the level scene.
-    world.setFirstScene("MainScene");
+    world.registerScene("RewardsPreview", buildRewardsPreview);
+    world.setFirstScene("Splash");
 }
 
 }  // namespace scenes

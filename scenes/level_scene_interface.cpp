@@ -8,6 +8,7 @@
 #include "kits/minimap/minimap.h"
 #include "scenes/content/cars.h"
 #include "scenes/level_scene_parts.h"
+#include "scenes/rating_prompt_view.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes::level_scene {
@@ -256,11 +257,19 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     gm.Unlocked_PopUp =
         &outcomePopup(layer, gm, "Unlocked_PopUp", "New car unlocked!",
                       "A new cab is waiting for you in the garage.", {640, 400}, unlockedActions);
+    // The five-star prompt after a won level; "Later" goes on as Next does.
     const PopupAction rateActions[] = {
-        {"RateNext_button", "Later", {0, 120}, colors::kNeutral, ENGINE_OP(G, next)},
+        {"RateNext_button", "Later", {180, 130}, colors::kNeutral, ENGINE_OP(G, next)},
     };
-    gm.RateUs_PopUp = &outcomePopup(layer, gm, "RateUs_PopUp", "Enjoying Curbside?",
-                                    "Tell us how we are doing.", {640, 400}, rateActions);
+    auto& rate =
+        outcomePopup(layer, gm, "RateUs_PopUp", "Enjoying Curbside?", "", {660, 420}, rateActions);
+    const RatingPromptView prompt = buildRatingPrompt(ui::cardOf(rate), gm.ratingPrompt);
+    for (size_t i = 0; i < prompt.stars.size(); ++i) {
+        prompt.stars[i]->bind(gm, ENGINE_OP(GameManager, StarsSelection), static_cast<int>(i) + 1);
+    }
+    prompt.rate->bind(gm, ENGINE_OP(GameManager, RateUs));
+    prompt.comment->bind(gm, ENGINE_OP(GameManager, SendEmail));
+    gm.RateUs_PopUp = &rate;
 
     auto& carPanel = ui::popup(layer, "Carpanel", "A new car for you?", {700, 440});
     for (size_t k = 0; k < 4; ++k) {

@@ -51,11 +51,15 @@ void buildMainScene(engine::Scene& scene) {
     clicks.addComponent<engine::AudioSource>().oneShotsIgnorePause = true;
     gm.AudioSrc = &clicks;
 
-    level_scene::buildWorld(scene, gm);
-    level_scene::buildHud(scene, gm);
-    level_scene::buildPopups(scene, gm);
-    level_scene::buildStoryOverlay(scene, gm);
-    level_scene::buildTutorial(scene, gm, tutorials);
+    // In steps, so that the "Loading" screen's bar follows the real build: the city and its
+    // cars are most of it. The objects are the scene's, so the references stay good.
+    scene.addBuildStep([&gm](engine::Scene& s) { level_scene::buildWorld(s, gm); });
+    scene.addBuildStep([&gm](engine::Scene& s) { level_scene::buildHud(s, gm); });
+    scene.addBuildStep([&gm](engine::Scene& s) { level_scene::buildPopups(s, gm); });
+    scene.addBuildStep([&gm, &tutorials](engine::Scene& s) {
+        level_scene::buildStoryOverlay(s, gm);
+        level_scene::buildTutorial(s, gm, tutorials);
+    });
 }
 
 }  // namespace scenes

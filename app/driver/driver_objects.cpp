@@ -1,5 +1,6 @@
 // Commands that look at and act on scene objects.
 #include <algorithm>
+#include <map>
 
 #include "app/driver/component_kinds.h"
 #include "app/driver/driver.h"
@@ -159,6 +160,24 @@ void Driver::addObjectCommands() {
     add("back", 0, 0, "back", [this](const Args&) {
         m_engine.input().tap(engine::Key::Escape);
         return Reply::success();
+    });
+    // The keys that move the interface's focus, tapped for the next frame as `back` is.
+    add("navkey", 1, 1, "navkey up|down|left|right|tab|backtab|enter", [this](const Args& args) {
+        static const std::map<std::string, engine::Key, std::less<>> kKeys{
+            {"up", engine::Key::Up},        {"down", engine::Key::Down},
+            {"left", engine::Key::Left},    {"right", engine::Key::Right},
+            {"tab", engine::Key::Next},     {"backtab", engine::Key::Previous},
+            {"enter", engine::Key::Confirm}};
+        const auto key = kKeys.find(args[0]);
+        if (key == kKeys.end()) {
+            return Reply::failure("navkey takes up, down, left, right, tab, backtab or enter");
+        }
+        m_engine.input().tap(key->second);
+        return Reply::success();
+    });
+    add("focus", 0, 0, "focus", [this](const Args&) {
+        const engine::Button* focused = m_engine.ui().focusedButton();
+        return Reply::of(focused ? Json(focused->gameObject().name()) : Json(nullptr));
     });
 }
 

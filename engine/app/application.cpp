@@ -1,25 +1,52 @@
 #include "engine/app/application.h"
 
-#include <array>
 #include <cctype>
 
 #include "engine/core/log.h"
 
 namespace engine {
 
-bool isOpenableUrl(std::string_view url) {
-    static constexpr std::array<std::string_view, 4> kSchemes{"market://", "https://", "http://",
-                                                              "mailto:"};
-    bool knownScheme = false;
-    for (std::string_view scheme : kSchemes) {
-        if (url.starts_with(scheme) && url.size() > scheme.size()) knownScheme = true;
-    }
-    if (!knownScheme || url.size() > 2048) return false;
-    for (char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
+namespace {
+
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// A store page of one package: "market://details?id=" and a package name (letters, digits,
+// dots and underscores), nothing after it.
+bool isStorePage(std::string_view url) {
+    constexpr std::string_view kPrefix = "market://details?id=";
+    if (!url.starts_with(kPrefix) || url.size() == kPrefix.size()) return false;
+    for (char c : url.substr(kPrefix.size())) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_') return false;
     }
     return true;
+}
+
+// A mail link whose texts are percent-encoded: only the characters a URI may hold, every "%"
+// starting an escape, and no fragment ("#" would cut the rest off).
+bool isMailLink(std::string_view url) {
+    constexpr std::string_view kPrefix = "mailto:";
+    if (!url.starts_with(kPrefix) || url.size() == kPrefix.size()) return false;
+    static constexpr std::string_view kAllowed = "-._~!$&'()*+,;=:@/?";
+    for (size_t i = kPrefix.size(); i < url.size(); ++i) {
+        const char c = url[i];
+        if (c == '%') {
+            if (i + 2 >= url.size() || !isHex(url[i + 1]) || !isHex(url[i + 2])) return false;
+            i += 2;
+        } else if (!std::isalnum(static_cast<unsigned char>(c)) &&
+                   kAllowed.find(c) == std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isOpenableUrl(std::string_view url) {
+    if (url.size() > 2048) return false;
+    return isStorePage(url) || isMailLink(url);
 }
 
 Application::Application(RuntimePlatform platform, std::unique_ptr<UrlOpener> opener)

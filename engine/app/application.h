@@ -30,9 +30,10 @@ class Application : public WorldSystem {
     void quit();
     bool quitRequested() const { return m_quit; }
 
-    /// Asks the platform to open `url`. Only store, web and mail links are accepted
-    /// (market:, https:, http:, mailto:), and never with spaces or control characters; anything
-    /// else is logged and dropped. The URL goes to the platform directly, never through a shell.
+    /// Asks the platform to open `url`. Only the links the game makes are accepted: a store page
+    /// ("market://details?id=" and a package name) and a percent-encoded mail link ("mailto:"
+    /// with URI characters only, no fragment); anything else is logged and dropped. The URL
+    /// goes to the platform directly, never through a shell.
     bool openUrl(std::string_view url);
     /// URLs accepted since the last call.
     std::vector<std::string> takeOpenedUrls();

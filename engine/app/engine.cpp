@@ -31,6 +31,7 @@ void Engine::frame(double unscaledSeconds) {
 
     // 1. Input: the platform or the automation driver set it before this call.
     m_input->beginFrame();
+    navigateInterface();
     // 2. Work posted from other threads (ad network callbacks), once the networks have handed
     //    over everything due by now.
     for (const auto& hook : m_serviceHooks) hook(m_realSeconds);
@@ -54,6 +55,21 @@ void Engine::frame(double unscaledSeconds) {
     m_audio->advance(time.unscaledDeltaTime());
     // 10. Destroy what was asked to go, then any pending scene load.
     m_world->endFrame();
+}
+
+void Engine::navigateInterface() {
+    // While the player's car takes the keys the arrows steer it; a paused or stopped run (time
+    // scale 0) drives nothing, so its popups navigate even with the seat still taken.
+    const bool driving = m_input->drivingSeats() > 0 && m_world->time().timeScale() > 0.0f;
+    if (driving) return;
+    using Move = UiSystem::FocusMove;
+    constexpr std::pair<Key, Move> kMoves[] = {
+        {Key::Up, Move::Up},       {Key::Down, Move::Down}, {Key::Left, Move::Left},
+        {Key::Right, Move::Right}, {Key::Next, Move::Next}, {Key::Previous, Move::Previous}};
+    for (const auto& [key, move] : kMoves) {
+        if (m_input->down(key)) m_ui->moveFocus(move);
+    }
+    if (m_input->down(Key::Confirm)) m_ui->pressFocused();
 }
 
 // A full-screen ad covers the game, as on a phone, where the game is paused behind it.

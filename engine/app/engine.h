@@ -62,6 +62,9 @@ class Engine {
 
   private:
     void coveredFrame();
+    /// Arrows, Tab and Enter (a gamepad's pad, shoulders and A) move and press the interface's
+    /// focus, unless a car is being driven with them.
+    void navigateInterface();
 
     std::unique_ptr<World> m_world;
     UiSystem* m_ui = nullptr;

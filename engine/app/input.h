@@ -10,8 +10,22 @@
 namespace engine {
 
 /// Keys the game reads. Escape is the system back key (Android's back button); Reset sets an
-/// overturned car back on its wheels.
-enum class Key { Escape, Up, Down, Left, Right, Space, Camera, Confirm, Reset, Count };
+/// overturned car back on its wheels; Next and Previous move the interface's focus on and back
+/// (Tab and Shift+Tab, a gamepad's shoulder buttons).
+enum class Key {
+    Escape,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Camera,
+    Confirm,
+    Reset,
+    Next,
+    Previous,
+    Count
+};
 
 /// What the player is holding, as the platform (or the automation driver) reports it before
 /// each frame; "down" means pressed this frame.
@@ -66,6 +80,15 @@ class Input : public WorldSystem {
     /// are hidden); read by a car's seat as the tool's pedals are.
     HeldDrive screenDrive;
 
+    /// The seats of cars that read the keys now: each adds itself while it is enabled on an
+    /// active object. While one is taken and time runs, the arrows drive and do not move the
+    /// interface's focus.
+    void addDrivingSeat() { ++m_drivingSeats; }
+    void removeDrivingSeat() {
+        if (m_drivingSeats > 0) --m_drivingSeats;
+    }
+    int drivingSeats() const { return m_drivingSeats; }
+
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();
 
@@ -80,6 +103,7 @@ class Input : public WorldSystem {
     bool m_pointerHeld = false;
     glm::vec2 m_pointer{0.0f};
     std::map<long long, glm::vec2> m_touches;
+    int m_drivingSeats = 0;
 };
 
 }  // namespace engine

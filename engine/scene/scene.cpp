@@ -61,6 +61,15 @@ void visitSubtree(GameObject& object, const std::function<void(GameObject&)>& vi
 
 }  // namespace
 
+bool Scene::runNextBuildStep() {
+    if (m_buildSteps.empty()) return false;
+    auto step = std::move(m_buildSteps.front());
+    m_buildSteps.pop_front();
+    step(*this);
+    ++m_buildStepsDone;
+    return true;
+}
+
 void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const {
     for (size_t i = 0; i < m_roots.size(); ++i) visitSubtree(*m_roots[i], visit);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,16 @@ class Scene {
     /// Visits every object, depth first in hierarchy order, inactive ones included.
     void forEachObject(const std::function<void(GameObject&)>& visit) const;
 
+    /// Queues more building, for a builder whose scene is large: a background load runs one
+    /// step a frame after the builder (and counts each in its progress), a direct load runs
+    /// them all at once. Steps run in the order queued; a step may queue further steps.
+    void addBuildStep(std::function<void(Scene&)> step) { m_buildSteps.push_back(std::move(step)); }
+    /// Runs the next queued step; false when none was left.
+    bool runNextBuildStep();
+    /// Steps run so far (the builder itself counts as the first) and steps still queued.
+    int buildStepsDone() const { return m_buildStepsDone; }
+    int buildStepsLeft() const { return static_cast<int>(m_buildSteps.size()); }
+
   private:
     friend class World;
     friend class GameObject;
@@ -42,6 +53,8 @@ class Scene {
     std::string m_name;
     bool m_live = false;
     std::vector<std::unique_ptr<GameObject>> m_roots;
+    std::deque<std::function<void(Scene&)>> m_buildSteps;
+    int m_buildStepsDone = 0;
 };
 
 /// Splits "a/b/c" into its names; empty names are dropped.

@@ -126,10 +126,15 @@ void World::dontDestroyOnLoad(GameObject& object) {
     }
 }
 
-std::unique_ptr<Scene> World::buildScene(const std::string& name) {
+std::unique_ptr<Scene> World::buildScene(const std::string& name, bool firstStepOnly) {
     const auto& [canonical, builder] = m_builders.at(lowerCase(name));
     auto scene = std::make_unique<Scene>(*this, canonical);
     builder(*scene);
+    scene->m_buildStepsDone = 1;
+    if (!firstStepOnly) {
+        while (scene->runNextBuildStep()) {
+        }
+    }
     return scene;
 }
 
@@ -175,18 +180,26 @@ void World::advanceAsyncLoad() {
         m_asyncScene.reset();
         return;
     }
-    // Frame of the request: build. Next frame: report done. The frame after: replace, so that
-    // the loading screen sees the finished load for one whole frame.
+    // Frame of the request: the builder. Each frame after: one queued step. The frame after the
+    // last step: report done. The frame after that: replace, so that the loading screen sees
+    // the finished load for one whole frame. Building stays on the game thread: builders touch
+    // objects, and a deterministic frame on which a load completes keeps headless runs
+    // repeatable.
     if (!m_asyncScene) {
-        m_asyncScene = buildScene(m_asyncLoad->sceneName);
-        m_asyncLoad->progress = 0.9f;
-    } else if (!m_asyncLoad->isDone) {
-        m_asyncLoad->progress = 1.0f;
-        m_asyncLoad->isDone = true;
-    } else {
-        auto finished = std::move(m_asyncLoad);
-        replaceActiveScene(std::move(m_asyncScene));
+        m_asyncScene = buildScene(m_asyncLoad->sceneName, true);
+    } else if (!m_asyncScene->runNextBuildStep()) {
+        if (!m_asyncLoad->isDone) {
+            m_asyncLoad->progress = 1.0f;
+            m_asyncLoad->isDone = true;
+        } else {
+            auto finished = std::move(m_asyncLoad);
+            replaceActiveScene(std::move(m_asyncScene));
+        }
+        return;
     }
+    const int done = m_asyncScene->buildStepsDone();
+    m_asyncLoad->progress =
+        0.9f * static_cast<float>(done) / static_cast<float>(done + m_asyncScene->buildStepsLeft());
 }
 
 // ---- finding --------------------------------------------------------------------------------

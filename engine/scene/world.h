@@ -24,8 +24,10 @@ namespace engine {
 /// no component wakes while it is being built.
 using SceneBuilder = std::function<void(Scene&)>;
 
-/// A scene being loaded in the background. Progress runs from 0 to 1; once done, the new scene
-/// replaces the current one at the end of the next frame.
+/// A scene being loaded in the background. Progress runs from 0 to 1: 0 until the builder has
+/// run, then the share of the scene's build steps done so far times 0.9, and 1 once every step
+/// is done (the next frame); the new scene replaces the current one at the end of the frame
+/// after that, so that a loading screen sees the finished load for one whole frame.
 struct AsyncSceneLoad {
     std::string sceneName;
     float progress = 0.0f;
@@ -154,7 +156,9 @@ class World {
     void activateScene(Scene& scene);
     void teardownScene(Scene& scene);
     void replaceActiveScene(std::unique_ptr<Scene> next);
-    std::unique_ptr<Scene> buildScene(const std::string& name);
+    /// The scene with its builder run (its first step) and, unless `firstStepOnly`, every step
+    /// it queued.
+    std::unique_ptr<Scene> buildScene(const std::string& name, bool firstStepOnly = false);
     void advanceAsyncLoad();
 
     void wake(Component& component);

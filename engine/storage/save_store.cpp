@@ -461,8 +461,12 @@ bool SaveStore::writeRow(const std::string& key, std::optional<std::int32_t> val
     return step(statement);
 }
 
+SaveStore::Batch::~Batch() {
+    if (--m_store.m_batchDepth == 0) m_store.saveUnsaved();
+}
+
 void SaveStore::saveUnsaved() {
-    if (!m_db || (m_unsaved.empty() && !m_unsavedClear)) return;
+    if (m_batchDepth > 0 || !m_db || (m_unsaved.empty() && !m_unsavedClear)) return;
     // Everything unsaved goes in one transaction, so the file never holds half of it.
     bool saved = step(m_begin) && (!m_unsavedClear || step(m_deleteAll));
     for (auto it = m_unsaved.begin(); saved && it != m_unsaved.end(); ++it) {

@@ -81,6 +81,20 @@ class SaveStore : public WorldSystem {
     /// The save file, empty for a memory-only or read-only store.
     const std::filesystem::path& file() const { return m_file; }
 
+    /// Holds the writes made while it lives and saves them in one transaction when the last
+    /// batch ends, so that changes that belong together (coins paid and the claim that paid
+    /// them) reach the disk together or not at all. Reads see every write at once. Batches nest.
+    class Batch {
+      public:
+        explicit Batch(SaveStore& store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SaveStore& m_store;
+    };
+
     /// Switches simulated disk failures on or off (see SaveStoreFaults).
     void simulateFaults(const SaveStoreFaults& faults);
 
@@ -116,6 +130,7 @@ class SaveStore : public WorldSystem {
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeWarned = false;
     bool m_readOnly = false;
+    int m_batchDepth = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -44,6 +46,7 @@ void UiSystem::layout() {
     for (Canvas* canvas : roots) {
         visit(canvas->gameObject(), {canvasRect(), glm::vec2{1.0f}, 1.0f, true});
     }
+    if (m_focusVisible) keepFocusReachable();
 }
 
 void UiSystem::visit(GameObject& object, Context context) {
@@ -158,6 +161,7 @@ Button* UiSystem::reachableAt(glm::vec2 point) {
 }
 
 void UiSystem::pointerDown(glm::vec2 point) {
+    m_focusVisible = false;
     m_held = reachableAt(point);
 }
 
@@ -180,6 +184,111 @@ std::optional<std::string> UiSystem::click(Button& button) {
     if (auto problem = whyNotClickable(button)) return problem;
     button.click();
     return std::nullopt;
+}
+
+// ---- focus ---------------------------------------------------------------------------------
+
+bool UiSystem::reachableNow(Button& button) const {
+    if (stateProblem(button)) return false;
+    const auto rect = rectOf(button.gameObject());
+    if (!rect || rect->width <= 0.0f || rect->height <= 0.0f) return false;
+    const glm::vec2 point = rect->center();
+    if (m_overlay && m_overlay(point)) return false;
+    const Graphic* top = hitTest(point);
+    return top && buttonFor(top->gameObject()) == &button;
+}
+
+std::vector<Button*> UiSystem::reachableButtons() {
+    layout();
+    std::vector<Button*> found;
+    for (const DrawItem& item : m_items) {
+        if (!item.graphic->raycastTarget || !item.blocksRaycasts) continue;
+        Button* button = buttonFor(item.graphic->gameObject());
+        if (!button || std::find(found.begin(), found.end(), button) != found.end()) continue;
+        if (reachableNow(*button)) found.push_back(button);
+    }
+    // Rows a sixteenth of the reference height apart read as one row, so that buttons laid
+    // out side by side a pixel or two out of line still go left to right.
+    const float row = kReferenceSize.y / 16.0f * scaleFactor();
+    std::vector<std::pair<glm::vec2, Button*>> placed;
+    for (Button* button : found)
+        placed.emplace_back(rectOf(button->gameObject())->center(), button);
+    std::stable_sort(placed.begin(), placed.end(), [row](const auto& a, const auto& b) {
+        const float rowA = std::floor(a.first.y / row);
+        const float rowB = std::floor(b.first.y / row);
+        if (rowA != rowB) return rowA < rowB;
+        return a.first.x < b.first.x;
+    });
+    for (size_t i = 0; i < placed.size(); ++i) found[i] = placed[i].second;
+    return found;
+}
+
+void UiSystem::keepFocusReachable() {
+    Button* focused = m_focused.get();
+    if (focused && reachableNow(*focused)) return;
+    // Laid out already: the reading order of what can be pressed now, without a second layout.
+    const bool visible = m_focusVisible;
+    m_focusVisible = false;  // reachableButtons lays out, which would come back here
+    const auto buttons = reachableButtons();
+    m_focusVisible = visible;
+    m_focused = buttons.empty() ? nullptr : buttons.front();
+}
+
+void UiSystem::moveFocus(FocusMove move) {
+    const bool wasVisible = m_focusVisible;
+    m_focusVisible = false;
+    const auto buttons = reachableButtons();
+    m_focusVisible = true;
+    if (buttons.empty()) {
+        m_focused = nullptr;
+        return;
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), m_focused.get());
+    if (!wasVisible || at == buttons.end()) {
+        m_focused = buttons.front();
+        return;
+    }
+    const auto index = static_cast<size_t>(at - buttons.begin());
+    if (move == FocusMove::Next) {
+        m_focused = buttons[(index + 1) % buttons.size()];
+        return;
+    }
+    if (move == FocusMove::Previous) {
+        m_focused = buttons[(index + buttons.size() - 1) % buttons.size()];
+        return;
+    }
+    // The nearest button on that side, counting sideways distance double, so that the button
+    // straight across wins over a closer one off to the side.
+    const glm::vec2 from = rectOf((*at)->gameObject())->center();
+    const glm::vec2 ahead = move == FocusMove::Right  ? glm::vec2{1, 0}
+                            : move == FocusMove::Left ? glm::vec2{-1, 0}
+                            : move == FocusMove::Down ? glm::vec2{0, 1}
+                                                      : glm::vec2{0, -1};
+    const glm::vec2 side{ahead.y, ahead.x};
+    Button* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Button* candidate : buttons) {
+        if (candidate == *at) continue;
+        const glm::vec2 offset = rectOf(candidate->gameObject())->center() - from;
+        const float forward = glm::dot(offset, ahead);
+        if (forward <= 1.0f) continue;
+        const float score = forward + 2.0f * std::abs(glm::dot(offset, side));
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    if (best) m_focused = best;
+}
+
+Button* UiSystem::pressFocused() {
+    if (!m_focusVisible || !m_focused) {
+        moveFocus(FocusMove::Next);
+        return nullptr;
+    }
+    Button* focused = m_focused.get();
+    if (click(*focused)) return nullptr;
+    return focused;
 }
 
 }  // namespace engine

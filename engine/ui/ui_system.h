@@ -74,6 +74,27 @@ class UiSystem : public WorldSystem {
     void addCanvas(Canvas& canvas) { m_canvases.push_back(&canvas); }
     void removeCanvas(Canvas& canvas) { std::erase(m_canvases, &canvas); }
 
+    // ---- keyboard and gamepad focus ----------------------------------------------------------
+    /// Where a key moves the focus: towards a side of the screen, or on and back in reading
+    /// order (top to bottom, then left to right), wrapping round.
+    enum class FocusMove { Up, Down, Left, Right, Next, Previous };
+    /// The buttons a player's press would reach now, in reading order. Lays out first.
+    std::vector<Button*> reachableButtons();
+    /// Shows the focus and moves it. While no reachable button has it, the first move puts it
+    /// on the first reachable button (in reading order) instead of moving. A side move with
+    /// nothing on that side keeps the focus where it is.
+    void moveFocus(FocusMove move);
+    /// Presses the focused button through the press rule, as a click at its centre does; shows
+    /// the focus first when it was hidden (that press presses nothing). Returns the button that
+    /// reacted, if any.
+    Button* pressFocused();
+    /// The button the focus highlight is drawn on, or nullptr while the focus is hidden. When
+    /// the focused button can no longer be reached (a popup opened over it, it was hidden), the
+    /// focus goes to the first reachable button at the next layout.
+    Button* focusedButton() const { return m_focusVisible ? m_focused.get() : nullptr; }
+    /// Hides the focus: the player went back to the mouse or a finger.
+    void hideFocus() { m_focusVisible = false; }
+
     /// Something drawn over the whole interface that takes presses inside it (ad banners):
     /// returns the name of what covers the point, or empty.
     void setOverlay(std::function<std::optional<std::string>(glm::vec2)> overlay) {
@@ -92,12 +113,18 @@ class UiSystem : public WorldSystem {
     std::optional<std::string> stateProblem(const Button& button) const;
     /// The button a press at the point would reach now, or nullptr.
     Button* reachableAt(glm::vec2 point);
+    /// Whether a press at the button's centre would reach it, by the current layout.
+    bool reachableNow(Button& button) const;
+    /// Keeps a visible focus on a reachable button (the first one when its own went away).
+    void keepFocusReachable();
 
     glm::ivec2 m_screen{1280, 720};
     std::vector<Canvas*> m_canvases;  // in waking order
     std::vector<DrawItem> m_items;
     std::function<std::optional<std::string>(glm::vec2)> m_overlay;
     Ref<Button> m_held;
+    Ref<Button> m_focused;
+    bool m_focusVisible = false;
 };
 
 }  // namespace engine

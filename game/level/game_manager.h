@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/frontend/rating_prompt.h"
 #include "game/level/level_table.h"
 #include "game/level/run_state.h"
 
@@ -187,6 +188,8 @@ class GameManager : public engine::Component {
     engine::Ref<AudioManager> theAM;
     engine::Ref<kits::Minimap> miniM;
     engine::Ref<Tutorials> tutorial;
+    /// The rating prompt inside RateUs_PopUp.
+    RatingPrompt ratingPrompt;
 
     ~GameManager() override;
 
@@ -236,6 +239,14 @@ class GameManager : public engine::Component {
     void watch();
     void successsound();
     void Exit();
+
+    // ---- the rating prompt after a won level (no clicks of their own) ----
+    void StarsSelection(int number);
+    void SendEmail();
+    /// Opens this game's store page, then hides the native banner; the popup stays.
+    void RateUs();
+    /// Goes on as `next` does.
+    void CommentUs();
 
     // ---- the story's scenes ----
     /// The openings again (no scene event calls them in this game).

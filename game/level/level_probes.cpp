@@ -67,6 +67,11 @@ void registerLevelProbes() {
         r.operation(op);
     }
     r.operation(ENGINE_OP(GameManager, UpdateScore));
+    r.operation(ENGINE_OP(GameManager, StarsSelection));
+    r.operation(ENGINE_OP(GameManager, SendEmail));
+    r.operation(ENGINE_OP(GameManager, RateUs));
+    r.operation(ENGINE_OP(GameManager, CommentUs));
+    r.probe<GameManager>("stars", [](const GameManager& gm) { return gm.ratingPrompt.litStars(); });
     // The story's scenes: the panels' buttons, the pick-up scenes and the fades.
     for (auto op : {ENGINE_OP(GameManager, lvl1), ENGINE_OP(GameManager, cutscenelevel2),
                     ENGINE_OP(GameManager, ok1), ENGINE_OP(GameManager, ok2),

@@ -32,6 +32,10 @@ class SavedState {
     void deleteKey(std::string_view key) { m_store.deleteKey(key); }
     void deleteAll() { m_store.deleteAll(); }
 
+    /// Writes made while the returned batch lives reach the disk together when it ends (see
+    /// engine::SaveStore::Batch): `auto together = saved.batch();`.
+    [[nodiscard]] engine::SaveStore::Batch batch() { return engine::SaveStore::Batch(m_store); }
+
     /// Reads the key (0 when absent), adds `delta` (saturatingAdd) and writes the sum back;
     /// returns it.
     std::int32_t addInt(std::string_view key, std::int64_t delta);

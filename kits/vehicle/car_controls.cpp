@@ -55,7 +55,13 @@ void CarControls::update() {
                                   : ControlSource::Keyboard;
 }
 
+// A taken seat tells the input that the arrows are the car's, not the interface's.
+void CarControls::onEnable() {
+    if (m_input) m_input->addDrivingSeat();
+}
+
 void CarControls::onDisable() {
+    if (m_input) m_input->removeDrivingSeat();
     // Whatever was held last must not keep pushing the car while nobody may drive it.
     if (Car* driven = car()) driven->input = {};
 }

@@ -28,6 +28,7 @@ class CarControls : public engine::Component {
 
   protected:
     void awake() override;
+    void onEnable() override;
     void update() override;
     void onDisable() override;
 
@@ -37,7 +38,7 @@ class CarControls : public engine::Component {
 
     std::optional<CarInput> m_pilot;
     engine::Ref<Car> m_car;
-    const engine::Input* m_input = nullptr;  // a system of the world, which outlives the seat
+    engine::Input* m_input = nullptr;  // a system of the world, which outlives the seat
 };
 
 }  // namespace kits

@@ -370,6 +370,22 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
             quad({x, y, w, h}, {1.0f, 1.0f, 1.0f, item.alpha()}, 3, nullptr, texture->id);
         }
     }
+    // The keyboard's and gamepad's focus: a bright frame round the button that Enter presses,
+    // pulsing gently so that it reads as "here" rather than as part of the button's look.
+    if (const engine::Button* focused = ui.focusedButton()) {
+        if (const auto at = ui.rectOf(focused->gameObject())) {
+            const float gap = 5.0f * ui.scaleFactor() * toPixels.y;
+            const float line = 4.0f * ui.scaleFactor() * toPixels.y;
+            const engine::Rect r{at->x * toPixels.x - gap, at->y * toPixels.y - gap,
+                                 at->width * toPixels.x + 2 * gap,
+                                 at->height * toPixels.y + 2 * gap};
+            const glm::vec4 ring{1.0f, 1.0f, 1.0f, 0.75f + 0.25f * std::sin(time * 5.0f)};
+            quad({r.x, r.y, r.width, line}, ring, 0, nullptr, 0);
+            quad({r.x, r.y + r.height - line, r.width, line}, ring, 0, nullptr, 0);
+            quad({r.x, r.y, line, r.height}, ring, 0, nullptr, 0);
+            quad({r.x + r.width - line, r.y, line, r.height}, ring, 0, nullptr, 0);
+        }
+    }
     // Sliding panels move on once per frame; only those on screen now are remembered.
     for (auto& [animator, progress] : slides) {
         const float target = animator->getBool("open") ? 1.0f : 0.0f;

@@ -217,8 +217,17 @@ void WindowApp::handle(const SDL_Event& event) {
                     input.setHeld(engine::Key::Camera, down);
                     break;
                 case SDL_SCANCODE_RETURN:
+                case SDL_SCANCODE_KP_ENTER:
                     input.setHeld(engine::Key::Confirm, down);
                     break;
+                case SDL_SCANCODE_TAB: {
+                    // Shift+Tab goes back; a key repeat moves the focus again, as desktops do.
+                    const bool back = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+                    if (down) {
+                        input.tap(back ? engine::Key::Previous : engine::Key::Next);
+                    }
+                    break;
+                }
                 case SDL_SCANCODE_R:
                     input.setHeld(engine::Key::Reset, down);
                     break;
@@ -272,6 +281,18 @@ void WindowApp::handle(const SDL_Event& event) {
                 input.setHeld(engine::Key::Space, down);
             if (event.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                 input.setHeld(engine::Key::Reset, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_UP)
+                input.setHeld(engine::Key::Up, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_DOWN)
+                input.setHeld(engine::Key::Down, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT)
+                input.setHeld(engine::Key::Left, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
+                input.setHeld(engine::Key::Right, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER)
+                input.setHeld(engine::Key::Next, down);
+            if (event.cbutton.button == SDL_CONTROLLER_BUTTON_LEFTSHOULDER)
+                input.setHeld(engine::Key::Previous, down);
             break;
         }
         default:

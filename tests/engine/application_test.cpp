@@ -11,7 +11,7 @@ struct RecordingOpener : engine::UrlOpener {
     void open(const std::string& url) override { opened.push_back(url); }
 };
 
-TEST(ApplicationTest, OnlyStoreWebAndMailLinksReachThePlatform) {
+TEST(ApplicationTest, OnlyTheStoreAndMailLinksTheGameMakesReachThePlatform) {
     auto opener = std::make_unique<RecordingOpener>();
     RecordingOpener& seen = *opener;
     engine::Application app(engine::RuntimePlatform::Android, std::move(opener));
@@ -19,12 +19,20 @@ TEST(ApplicationTest, OnlyStoreWebAndMailLinksReachThePlatform) {
         const char* url;
         bool accepted;
     };
-    for (const Case& c : {Case{"market://details?id=com.example.taxi", true},
-                          Case{"https://example.com/privacy", true},
-                          Case{"mailto:support@example.com?subject=Curbside", true},
-                          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
-                          Case{"https://x.com/a b", false}, Case{"https://x.com/\n--flag", false},
-                          Case{"market://", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"market://details?id=com.example.taxi", true},
+          Case{"mailto:support@example.com?subject=Curbside", true},
+          Case{"mailto:a@b.example?subject=Hi%20there&body=Line%0D%0Anext", true},
+          Case{"https://example.com/privacy", false}, Case{"http://example.com/", false},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+          Case{"market://", false}, Case{"market://details?id=", false},
+          Case{"market://details?id=com.x&referrer=y", false},
+          Case{"market://search?q=taxi", false}, Case{"mailto:a@b.example?subject=Hi there", false},
+          Case{"mailto:a@b.example?subject=x#frag", false},
+          Case{"mailto:a@b.example?subject=50%", false},
+          Case{"mailto:a@b.example?subject=%zz", false},
+          Case{"mailto:a@b.example?body=\n--flag", false}, Case{"mailto:", false},
+          Case{"", false}}) {
         EXPECT_EQ(app.openUrl(c.url), c.accepted) << c.url;
     }
     EXPECT_EQ(seen.opened.size(), 3u);

@@ -591,4 +591,28 @@ TEST(DataDirTest, FollowsXdgDataHomeThenHome) {
     }
 }
 
+TEST_F(SaveStoreTest, ABatchReachesTheDiskWholeWhenItEnds) {
+    auto store = engine::SaveStore::open(dir);
+    store->setInt("TotalScore", 100);
+    {
+        engine::SaveStore::Batch together(*store);
+        store->setInt("TotalScore", 300);
+        {
+            engine::SaveStore::Batch inner(*store);
+            store->setInt("Days", 2);
+        }
+        store->deleteKey("gotit");
+        EXPECT_EQ(store->getInt("TotalScore"), 300) << "reads see the batch at once";
+        // A process killed now: what another run would find on the disk.
+        auto killedHere = engine::SaveStore::open(dir);
+        EXPECT_EQ(killedHere->getInt("TotalScore"), 100);
+        EXPECT_FALSE(killedHere->hasKey("Days")) << "an inner batch waits for the outer one";
+        EXPECT_EQ(store->unsavedChanges(), 2u);
+    }
+    EXPECT_EQ(store->unsavedChanges(), 0u);
+    auto afterwards = engine::SaveStore::open(dir);
+    EXPECT_EQ(afterwards->getInt("TotalScore"), 300);
+    EXPECT_EQ(afterwards->getInt("Days"), 2);
+}
+
 }  // namespace

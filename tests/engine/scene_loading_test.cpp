@@ -105,4 +105,49 @@ TEST_F(SceneLoadingTest, BackgroundLoadReportsProgressThenReplacesTheScene) {
     EXPECT_EQ(world().loadSceneAsync("Nowhere"), nullptr);
 }
 
+// A large scene queues its building in steps: the background load runs one a frame and its
+// progress counts them, while a direct load of the same scene builds it all at once.
+TEST_F(SceneLoadingTest, BackgroundLoadRunsOneBuildStepAFrameAndCountsThemInItsProgress) {
+    std::vector<std::string> built;
+    world().registerScene("Large", [&built](engine::Scene& scene) {
+        built.push_back("builder");
+        scene.createObject("First");
+        for (const char* part : {"city", "cars"}) {
+            scene.addBuildStep([&built, part](engine::Scene& s) {
+                built.push_back(part);
+                s.createObject(part);
+            });
+        }
+        scene.addBuildStep([&built](engine::Scene& s) {
+            built.push_back("interface");
+            s.addBuildStep([&built](engine::Scene& t) {
+                built.push_back("popups");
+                t.createObject("popups");
+            });
+        });
+    });
+    loadScene("Loading", [](engine::Scene& scene) { scene.createObject("Bar"); });
+    auto load = world().loadSceneAsync("Large");
+    ASSERT_NE(load, nullptr);
+    std::vector<float> progress;
+    std::vector<size_t> stepsBuilt;
+    while (world().activeScene()->name() == "Loading" && progress.size() < 12) {
+        frames(1);
+        progress.push_back(load->progress);
+        stepsBuilt.push_back(built.size());
+    }
+    // Builder 1/4, city 2/4, cars 3/4, interface 4/5 (it queued one more), popups 5/5; done.
+    EXPECT_THAT(progress, testing::ElementsAre(0.9f * 1 / 4, 0.9f * 2 / 4, 0.9f * 3 / 4,
+                                               0.9f * 4 / 5, 0.9f, 1.0f, 1.0f));
+    EXPECT_THAT(stepsBuilt, testing::ElementsAre(1, 2, 3, 4, 5, 5, 5));
+    EXPECT_EQ(world().activeScene()->name(), "Large");
+    EXPECT_NE(world().find("popups"), nullptr);
+
+    built.clear();
+    world().loadScene("Large");
+    frames(1);
+    EXPECT_THAT(built, testing::ElementsAre("builder", "city", "cars", "interface", "popups"));
+    EXPECT_NE(world().find("popups"), nullptr);
+}
+
 }  // namespace
