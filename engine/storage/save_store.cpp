@@ -522,10 +522,8 @@ void SaveStore::setInt(std::string_view key, std::int32_t value) {
 }
 
 void SaveStore::setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
-    bool changed = false;
-    for (const auto& [key, value] : values) changed = stage(key, value) || changed;
-    // saveUnsaved writes everything staged in one transaction.
-    if (changed) saveUnsaved();
+    const Batch together(*this);  // saved in one transaction as it ends
+    for (const auto& [key, value] : values) setInt(key, value);
 }
 
 void SaveStore::deleteKey(std::string_view key) {
