@@ -26,8 +26,10 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     cli.add_option("--platform", platform, "The platform the game sees: linux or android")
         ->check(CLI::IsMember({"linux", "android"}));
     std::string script;
-    cli.add_option("--script", script,
-                   "Headless: read commands from FILE instead of standard input");
+    cli.add_option(
+        "--script", script,
+        "Read automation commands from FILE (headless: instead of standard input; windowed: "
+        "drawn as they run, with `screenshot FILE.png`)");
     cli.add_flag("--strict", options.strict,
                  "Headless: stop with exit status 1 at the first error");
     std::string scene;

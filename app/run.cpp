@@ -27,22 +27,49 @@ std::optional<std::filesystem::path> dataDirOf(const CommandLine& options) {
     return chosen;
 }
 
+// Opens the script file, or standard input without one; nullptr (and a message) when the file
+// cannot be read.
+std::istream* openCommands(const CommandLine& options, std::ifstream& scriptFile) {
+    if (!options.script) return &std::cin;
+    std::error_code error;
+    if (std::filesystem::is_directory(*options.script, error)) {
+        std::cerr << "curbside: the script " << options.script->string()
+                  << " is a folder, not a file\n";
+        return nullptr;
+    }
+    scriptFile.open(*options.script);
+    if (!scriptFile) {
+        std::cerr << "curbside: cannot read script " << options.script->string() << "\n";
+        return nullptr;
+    }
+    return &scriptFile;
+}
+
+// Runs every command, one reply line each; the exit status of the run.
+int runCommands(Driver& driver, std::istream& commands, bool strict) {
+    CommandReader reader(commands);
+    while (const auto line = reader.next()) {
+        const auto reply =
+            line->tooLong
+                ? std::optional<Reply>{Reply::failure("a command line may be " +
+                                                      std::to_string(CommandReader::kMaxLineBytes) +
+                                                      " bytes long at most")}
+                : driver.execute(line->text);
+        if (!reply) continue;
+        std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
+        if (strict && !reply->ok) return 1;
+    }
+    if (reader.failed()) {
+        std::cerr << "curbside: reading the commands failed\n";
+        return 2;
+    }
+    return 0;
+}
+
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
-    if (options.script) {
-        std::error_code error;
-        if (std::filesystem::is_directory(*options.script, error)) {
-            std::cerr << "curbside: the script " << options.script->string()
-                      << " is a folder, not a file\n";
-            return 2;
-        }
-        scriptFile.open(*options.script);
-        if (!scriptFile) {
-            std::cerr << "curbside: cannot read script " << options.script->string() << "\n";
-            return 2;
-        }
-    }
-    std::istream& commands = options.script ? static_cast<std::istream&>(scriptFile) : std::cin;
+    std::istream* commands = openCommands(options, scriptFile);
+    if (!commands) return 2;
 
     engine::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
@@ -57,23 +84,28 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     if (registerScenes) registerScenes(engine.world());
 
     Driver driver(engine);
-    CommandReader reader(commands);
-    while (const auto line = reader.next()) {
-        const auto reply =
-            line->tooLong
-                ? std::optional<Reply>{Reply::failure("a command line may be " +
-                                                      std::to_string(CommandReader::kMaxLineBytes) +
-                                                      " bytes long at most")}
-                : driver.execute(line->text);
-        if (!reply) continue;
-        std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
-        if (options.strict && !reply->ok) return 1;
-    }
-    if (reader.failed()) {
-        std::cerr << "curbside: reading the commands failed\n";
-        return 2;
-    }
-    return 0;
+    return runCommands(driver, *commands, options.strict);
+}
+
+// The windowed game driven by a script: every frame the driver runs is drawn, and the extra
+// command `screenshot FILE` saves the next drawn frame.
+int runWindowedScript(const CommandLine& options, engine::Engine& engine,
+                      platform::WindowApp& window) {
+    std::ifstream scriptFile;
+    std::istream* commands = openCommands(options, scriptFile);
+    if (!commands) return 2;
+    engine.automation().addCommand(
+        "screenshot", 1, 1, "screenshot FILE.png",
+        [&window](engine::CommandContext& context, const engine::Automation::Args& args) {
+            window.requestScreenshot(args[0]);
+            context.runFrame();
+            return window.screenshotWritten()
+                       ? engine::CommandReply::success()
+                       : engine::CommandReply::failure("could not write " + args[0]);
+        });
+    Driver driver(engine);
+    driver.setFrameRunner([&window] { window.step(); });
+    return runCommands(driver, *commands, options.strict);
 }
 
 int runWindowed(const CommandLine& options, const SceneRegistration& registerScenes) {
@@ -90,12 +122,14 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
 
     platform::WindowOptions windowOptions;
     if (dataDir) windowOptions.dataDir = *dataDir;
-    windowOptions.fixedTimeStep = options.screenshot.has_value();
+    // A screenshot or a script takes its frames at exactly 1/60 s, as headless runs do.
+    windowOptions.fixedTimeStep = options.screenshot.has_value() || options.script.has_value();
     platform::WindowApp window(engine, windowOptions);
     if (!window.isOpen()) {
         std::cerr << "curbside: " << window.error() << "\n";
         return 1;
     }
+    if (options.script) return runWindowedScript(options, engine, window);
     const std::string scene = options.scene ? *options.scene : engine.world().firstScene();
     if (!engine.world().registeredSceneName(scene)) {
         std::cerr << "curbside: unknown scene \"" << scene << "\"\n";

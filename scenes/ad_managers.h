@@ -4,8 +4,8 @@
 
 namespace scenes {
 
-/// The two ad managers with the game's ad units. Every scene that shows ads builds them; the
-/// first ones made survive every load and later copies remove themselves.
+/// The two ad managers with the game's ad units. Every scene that shows ads builds them: the
+/// first pair to wake survives every load, and a later pair removes itself.
 void buildAdManagers(engine::Scene& scene);
 
 }  // namespace scenes

@@ -1,11 +1,16 @@
 #include "scenes/game_scenes.h"
 
+#include "game/ads/reward_probes.h"
+#include "game/frontend/frontend_probes.h"
 #include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
 #include "scenes/boot_scenes.h"
+#include "scenes/garage_scene.h"
+#include "scenes/level_selection_scene.h"
+#include "scenes/main_menu_rewards.h"
 #include "scenes/main_menu_scene.h"
 #include "scenes/main_scene.h"
 #include "scenes/sandbox_scene.h"
@@ -23,6 +28,7 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
+    game::registerRewardProbes();
     world.registerScene("Sandbox", buildSandbox);
     game::registerFrontendReflection();
     world.registerScene("Splash", buildSplashScene);
@@ -30,6 +36,10 @@ void registerGameScenes(engine::World& world) {
     world.registerScene("MainMenu", buildMainMenuScene);
     world.registerScene("Loading", buildLoadingScene);
     world.registerScene("MainScene", buildMainScene);
+    game::registerFrontendProbes();
+    world.registerScene("inapppurchase", buildGarageScene);
+    world.registerScene("crazylevelscene", buildLevelSelectionScene);
+    world.registerScene("RewardsPreview", buildRewardsPreview);
     world.setFirstScene("Splash");
 }
 

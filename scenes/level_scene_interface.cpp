@@ -1,5 +1,4 @@
-// The level scene's interface: the heads-up display, the popups, the story's overlays and the
-// first-run help.
+// The level scene's interface: the heads-up display, the popups and the first-run help.
 #include <span>
 
 #include "engine/anim/animator.h"
@@ -286,27 +285,6 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     popupButton(carPanel, "BuyCarNo_button", "Not now", {110, 150}, colors::kNeutral)
         .bind(gm, ENGINE_OP(GameManager, buycarNo));
     gm.Carpanel = &carPanel;
-}
-
-// The story's captions, dialogue panels and fade panels, hidden until its scenes show them.
-void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
-    auto& layer = ui::canvas(scene, "StoryCanvas", 25);
-    for (const char* name : {"TextgoHospital", "text1", "text2", "text3", "text4"}) {
-        auto& caption = ui::box(layer, name, {0, 250}, {900, 80});
-        caption.addComponent<engine::Text>().fontSize = 36;
-        caption.setActive(false);
-    }
-    for (const char* name : {"panel1", "panel2", "panel3", "panel4"}) {
-        ui::popup(layer, name, "", {700, 300});
-    }
-    for (const char* name : {"fdpanel", "fdpanel1"}) {
-        auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
-        fade.getComponent<engine::RectTransform>()->stretch();
-        fade.addComponent<engine::Animator>();
-        fade.setActive(false);
-    }
-    gm.fdpanelObject = layer.findChild("fdpanel");
-    gm.fdpanel1Object = layer.findChild("fdpanel1");
 }
 
 void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutorials) {

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/scene/scene.h"
+#include "game/guidance/person_body.h"
 #include "game/level/game_manager.h"
 #include "game/level/tutorials.h"
+#include "scenes/content/city.h"
 
 namespace scenes::level_scene {
 
@@ -17,6 +19,28 @@ std::string indexed(const std::string& field, size_t index);
 /// The city with traffic, every level's and story level's poses and markers, the cars, the
 /// cameras and the confetti.
 void buildWorld(engine::Scene& scene, game::GameManager& gm);
+/// Every story level's objects: its car, poses, pick-up with its passenger, destination, the
+/// cutscene cameras and the cast.
+void buildStory(engine::Scene& scene, game::GameManager& gm, const content::CityLayout& city);
+
+// Shared pieces of the world.
+/// Puts `object` at `at` with a minimap marker and a beacon of `height` metres over it.
+engine::GameObject& markWith(engine::GameObject& object, glm::vec3 at, const char* icon,
+                             glm::vec4 color, float height);
+/// A new child of `parent` made a marked spot by markWith.
+engine::GameObject& marker(engine::GameObject& parent, const std::string& name, glm::vec3 at,
+                           const char* icon, glm::vec4 color, float height);
+/// An empty child of `parent` at `at`.
+engine::GameObject& pose(engine::GameObject& parent, const std::string& name, glm::vec3 at);
+/// The guidance arrow floating above a car.
+engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name);
+/// The spinning, bobbing diamond over a pick-up spot.
+void bobbingMarker(engine::GameObject& spot, float height, glm::vec4 color);
+/// Leaves a car's seat off until the level hands it the controls.
+void switchOffControls(engine::GameObject& car);
+/// A camera object at the scene's root with the given depth.
+engine::GameObject& camera(engine::Scene& scene, const std::string& name, float depth, bool active);
+
 /// The finish pad's size, the score sphere's radius and the roadworks' size, in metres.
 inline constexpr float kFinishSize = 10.0f;
 inline constexpr float kSphereRadius = 1.5f;
@@ -30,6 +54,10 @@ void buildScoreSphere(engine::GameObject& level, glm::vec3 at);
 void buildRoadworks(engine::GameObject& level, glm::vec3 centre);
 /// The waiting passenger (first child) and the pick-up zone on a level's pick-up point.
 void buildPickUp(engine::GameObject& pickup, size_t level);
+/// The same with a passenger of the given look (the story's cast).
+void buildPickUp(engine::GameObject& pickup, const game::PersonLook& look);
+/// A car's door target (where a boarding passenger walks to) and door trigger ("startFalse").
+void buildDoorReach(engine::GameObject& car);
 /// What a garage car needs for a passenger to board: the door's target and trigger, a door
 /// that swings on cars 0 and 1, the seated passengers and the boarding camera.
 void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index, glm::vec4 paint);

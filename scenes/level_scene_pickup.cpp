@@ -37,11 +37,15 @@ constexpr glm::vec3 kDoorSide{-1.6f, 0.0f, -0.3f};
 }  // namespace
 
 void buildPickUp(engine::GameObject& pickup, size_t level) {
+    const int fare = std::max(0, game::InnerCar::seatedFor(static_cast<int>(level)));
+    buildPickUp(pickup, kFares[static_cast<size_t>(fare)]);
+}
+
+void buildPickUp(engine::GameObject& pickup, const game::PersonLook& look) {
     // The zone's first child is its passenger, before the marker's own pieces.
     auto& passenger = pickup.createChild("Passenger");
-    const int fare = std::max(0, game::InnerCar::seatedFor(static_cast<int>(level)));
     auto& gait = passenger.addComponent<game::Gait>();
-    gait.limbs = game::buildPerson(passenger, kFares[static_cast<size_t>(fare)]);
+    gait.limbs = game::buildPerson(passenger, look);
     auto& agent = passenger.addComponent<engine::NavAgent>();
     agent.speed = 2.4f;  // hurrying to a waiting cab
     agent.stoppingDistance = 0.3f;
@@ -62,7 +66,7 @@ void buildPickUp(engine::GameObject& pickup, size_t level) {
     pickup.addComponent<game::BoxDetect>();
 }
 
-void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index, glm::vec4 paint) {
+void buildDoorReach(engine::GameObject& car) {
     car.createChild("DoorTarget").transform().setLocalPosition(kDoorSide);
     auto& door = car.createChild("DoorTrigger");
     door.setTag("startFalse");
@@ -70,6 +74,10 @@ void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index,
     auto& reach = door.addComponent<engine::BoxCollider>();
     reach.size = {1.4f, 1.6f, 1.6f};
     reach.setTrigger(true);
+}
+
+void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index, glm::vec4 paint) {
+    buildDoorReach(car);
 
     // Cars 0 and 1 have a rear door that swings open for the passenger.
     if (index <= 1) {

@@ -30,8 +30,6 @@ std::string indexed(const std::string& field, size_t index) {
     return field + "[" + std::to_string(index) + "]";
 }
 
-namespace {
-
 engine::GameObject& markWith(engine::GameObject& object, glm::vec3 at, const char* icon,
                              glm::vec4 color, float height) {
     object.transform().setPosition(at);
@@ -59,6 +57,8 @@ engine::GameObject& pose(engine::GameObject& parent, const std::string& name, gl
     return object;
 }
 
+namespace {
+
 engine::GameObject& piece(engine::GameObject& parent, const char* name, glm::vec3 at,
                           glm::vec3 euler, glm::vec3 size, glm::vec4 color) {
     auto& object = parent.createChild(name);
@@ -68,6 +68,8 @@ engine::GameObject& piece(engine::GameObject& parent, const char* name, glm::vec
     object.addComponent<engine::MeshRenderer>().color = color;
     return object;
 }
+
+}  // namespace
 
 // The guidance arrow that floats above a car: a thick shaft and a broad chevron head, bright
 // green with a darker tail so that which end leads reads at a glance.
@@ -99,6 +101,8 @@ void bobbingMarker(engine::GameObject& spot, float height, glm::vec4 color) {
     piece(bob, "Diamond", {0, 0, 0}, {45, 0, 45}, glm::vec3{0.9f}, color);
 }
 
+namespace {
+
 // Walkers go round the blocks on their pavements, corner to corner, on the kerb's side: the
 // far lots' buildings reach about a metre over the inner side of the pavement.
 std::vector<std::vector<glm::vec3>> pavementRounds(const content::CityLayout& city) {
@@ -119,6 +123,8 @@ std::vector<std::vector<glm::vec3>> pavementRounds(const content::CityLayout& ci
     return rounds;
 }
 
+}  // namespace
+
 // The level's cars wait for the level to hand them their controls (GameManager::controlon):
 // nobody drives through the first-run help or behind the level-info popup.
 void switchOffControls(engine::GameObject& car) {
@@ -132,8 +138,6 @@ engine::GameObject& camera(engine::Scene& scene, const std::string& name, float 
     object.setActive(active);
     return object;
 }
-
-}  // namespace
 
 void buildWorld(engine::Scene& scene, GameManager& gm) {
     const content::CityLayout city = content::generateCity({});
@@ -194,34 +198,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     }
     linkPassengers(gm);
 
-    const auto story = content::storyPlans(city);
-    auto& storyRoot = scene.createObject("Story");
-    for (size_t s = 0; s < story.size(); ++s) {
-        // Story mode shows the objects of its own story level; level mode none of them, so
-        // that no story pick-up beacon or minimap dot shows in a level-mode level.
-        auto& objects = storyRoot.createChild(indexed("StoryLevel", s));
-        objects.setActive(false);
-        gm.StoryLevel.push_back(&objects);
-        auto& start = pose(storyRoot, indexed("startposition", s), story[s].start);
-        start.setActive(false);
-        gm.startposition.push_back(&start);
-        auto& pickup = marker(storyRoot, indexed("Endposition", s), story[s].pickup, "person",
-                              {1.0f, 0.8f, 0.1f, 1}, 5.0f);
-        pickup.setTag("Parking");
-        bobbingMarker(pickup, 5.0f, {1.0f, 0.8f, 0.1f, 1});
-        pickup.setActive(false);
-        gm.Endposition.push_back(&pickup);
-        auto& destination = marker(storyRoot, indexed("finalPosition", s), story[s].finish, "flag",
-                                   {0.1f, 0.9f, 0.2f, 1}, 7.0f);
-        destination.setActive(false);  // the story shows it after the pick-up
-        gm.finalPosition.push_back(&destination);
-        auto& car = buildPlayerCar(scene, &storyRoot, indexed("vehicle", s), content::kCars[0]);
-        car.addComponent<game::ShowGasBtn>().gm = &gm;
-        switchOffControls(car);
-        car.setActive(false);
-        gm.vehicle.push_back(&car);
-        gm.DirArrowStory.push_back(&arrowAbove(car, indexed("DirArrowStory", s)));
-    }
+    buildStory(scene, gm, city);
 
     // Cameras: the chase camera drives the view; the others take over when shown.
     // The chase rig carries the camera that the level takes as its main camera.
@@ -240,20 +217,6 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     auto& orbit = camera(scene, "cameraNew", 2.0f, false);
     orbit.addComponent<kits::OrbitCamera>();
     gm.cameraNew = &orbit;
-    gm.camera1 = &camera(scene, "camera1", 3.0f, false);
-    gm.camera1level2 = &camera(scene, "camera1level2", 3.0f, false);
-    gm.camera1level3 = &camera(scene, "camera1level3", 3.0f, false);
-    gm.camera1level4 = &camera(scene, "camera1level4", 3.0f, false);
-    // The story's other cutscene cameras and its cast wait, switched off, for their scenes.
-    for (const char* name : {"camera1level1", "camera2level2", "camera2level3", "camera3level3",
-                             "camera4level3", "camera2level4", "camera3level4"}) {
-        camera(scene, name, 3.0f, false);
-    }
-    auto& cast = scene.createObject("StoryCast");
-    for (const char* name : {"boy", "oldman1", "oldman2", "public1", "public2", "phoneMan", "man1",
-                             "taxi", "redcar"}) {
-        cast.createChild(name).setActive(false);
-    }
 
     // A burst of confetti round the car while the level-info popup is up; the level puts it
     // where the car stands when it shows it.

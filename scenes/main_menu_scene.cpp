@@ -12,6 +12,7 @@
 #include "scenes/content/city.h"
 #include "scenes/content/store_texts.h"
 #include "scenes/game_logo.h"
+#include "scenes/main_menu_rewards.h"
 #include "scenes/rating_prompt_view.h"
 #include "scenes/ui_kit.h"
 
@@ -233,6 +234,7 @@ void buildMainMenuScene(engine::Scene& scene) {
     auto& exit = menuButton(main, "Exit_button", "Exit", {-30, 265}, colors::kStop);
     exit.bind(menu, ENGINE_OP(mainmenu, ExitScreen));
 
+    addRewardsStrip(main);  // under the menu's own popups, which must cover it
     buildRatingPopup(main, menu, rate);
     buildOnboarding(main, menu, play.gameObject());
     buildConfirmations(scene, menu, reset);

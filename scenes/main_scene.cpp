@@ -31,6 +31,10 @@ void buildMainScene(engine::Scene& scene) {
     gm.sound_touch = engine::makeClip("touch", 0.15f);
     gm.levelBgTrack = engine::makeClip("level_music", 24.0f);
     gm.storyBgTrack = engine::makeClip("story_bg", 24.0f);
+    gm.sound1 = engine::makeClip("sting_call", 2.0f);
+    gm.sound2 = engine::makeClip("sting_breakdown", 2.0f);
+    gm.sound3 = engine::makeClip("sting_tow", 2.0f);
+    gm.sound4 = engine::makeClip("sting_depot", 3.0f);
     gm.Success = engine::makeClip("win_jingle", 2.0f);
     gm.Failsound = engine::makeClip("failure", 1.5f);
     gm.checksound = engine::makeClip("check", 0.3f);

@@ -15,6 +15,44 @@
 #include "scenes/content/physics_layers.h"
 
 namespace scenes {
+
+float axleOffsetOf(const content::CarModel& model) {
+    const float length = model.bodyLength;
+    return std::min(1.3f, length * 0.5f - 0.8f) + (length - 4.2f) * 0.35f;
+}
+
+void buildCarLooks(engine::GameObject& car, const content::CarModel& model) {
+    const float length = model.bodyLength;
+    const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
+    const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
+    const float bodyTop = 0.45f + model.bodyHeight;
+    engine::addPrimitive(car, "Body", engine::MeshShape::Box,
+                         {0, 0.45f + model.bodyHeight * 0.5f, 0}, {1.8f, model.bodyHeight, length},
+                         model.paint);
+    engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
+                         {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
+                         {1.6f, model.cabinHeight, model.cabinLength}, glass);
+    engine::addPrimitive(car, "Stripe", engine::MeshShape::Box,
+                         {0, 0.45f + model.bodyHeight * 0.55f, 0}, {1.84f, 0.12f, length * 0.96f},
+                         model.trim);
+    engine::addPrimitive(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f},
+                         {1.7f, 0.2f, 0.15f}, model.trim);
+    if (model.roofSign) {
+        engine::addPrimitive(car, "RoofSign", engine::MeshShape::Box,
+                             {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
+                             {1.0f, 0.95f, 0.6f, 1.0f});
+    }
+    int index = 0;
+    const float axle = axleOffsetOf(model);
+    for (float x : {-0.82f, 0.82f}) {
+        for (float z : {axle, -axle}) {
+            const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
+            engine::addPrimitive(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
+                                 {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
+        }
+    }
+}
+
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, glm::vec4 paint) {
     content::CarModel model = content::kCars[0];
@@ -43,39 +81,13 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     drive.engineForce = model.engineForce;
     drive.enginePower = model.enginePower;
     drive.topSpeed = model.topSpeed;
-    drive.axleOffset = std::min(1.3f, length * 0.5f - 0.8f) + (length - 4.2f) * 0.35f;
+    drive.axleOffset = axleOffsetOf(model);
     car.addComponent<engine::AudioSource>();
     car.addComponent<kits::EngineSound>();
 
-    const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
-    const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
-    const float bodyTop = 0.45f + model.bodyHeight;
-    engine::addPrimitive(car, "Body", engine::MeshShape::Box,
-                         {0, 0.45f + model.bodyHeight * 0.5f, 0}, {1.8f, model.bodyHeight, length},
-                         model.paint);
-    engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
-                         {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
-                         {1.6f, model.cabinHeight, model.cabinLength}, glass);
-    engine::addPrimitive(car, "Stripe", engine::MeshShape::Box,
-                         {0, 0.45f + model.bodyHeight * 0.55f, 0}, {1.84f, 0.12f, length * 0.96f},
-                         model.trim);
-    engine::addPrimitive(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f},
-                         {1.7f, 0.2f, 0.15f}, model.trim);
-    if (model.roofSign) {
-        engine::addPrimitive(car, "RoofSign", engine::MeshShape::Box,
-                             {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
-                             {1.0f, 0.95f, 0.6f, 1.0f});
-    }
-    int index = 0;
-    const float axle = drive.axleOffset;
-    for (float x : {-0.82f, 0.82f}) {
-        for (float z : {axle, -axle}) {
-            const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
-            engine::addPrimitive(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
-                                 {0.76f, 0.28f, 0.76f}, tyre, {0.0f, 0.0f, 90.0f});
-        }
-    }
+    buildCarLooks(car, model);
 
+    const float bodyTop = 0.45f + model.bodyHeight;
     // The level camera's fixed views from the car: over the bonnet, and high above the boot
     // to see round corners.
     auto& views = car.addComponent<game::camswitch>();

@@ -18,4 +18,10 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
 engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* parent,
                                    const std::string& name, const content::CarModel& model);
 
+/// Where the axles sit from the middle of a car of this shape, metres.
+float axleOffsetOf(const content::CarModel& model);
+/// The looks of a garage car (body, cabin, stripe, bumper, roof sign, wheels) as children of
+/// `car`, whose origin is on the ground: the level's cars and the garage's stand show the same.
+void buildCarLooks(engine::GameObject& car, const content::CarModel& model);
+
 }  // namespace scenes

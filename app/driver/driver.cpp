@@ -73,7 +73,11 @@ engine::GameObject* Driver::find(std::string_view locator) {
 
 void Driver::runFrame() {
     m_engine.automation().runBeforeFrame(m_engine.world());
-    m_engine.frame(kFrameSeconds);
+    if (m_frameRunner) {
+        m_frameRunner();
+    } else {
+        m_engine.frame(kFrameSeconds);
+    }
 }
 
 Reply Driver::runFramesUntil(const std::function<bool()>& done, long long maxFrames,

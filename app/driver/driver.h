@@ -31,6 +31,9 @@ class Driver : private engine::CommandContext {
 
     /// Runs one command line; blank lines and comments give no reply (empty).
     std::optional<Reply> execute(std::string_view line);
+    /// What runs one frame of 1/60 s, after the before-frame hooks: the engine's frame alone by
+    /// default; a window's step (frame, draw, present) when a script drives the windowed game.
+    void setFrameRunner(std::function<void()> runner) { m_frameRunner = std::move(runner); }
 
   private:
     using Args = std::vector<std::string>;
@@ -73,6 +76,7 @@ class Driver : private engine::CommandContext {
     engine::Engine& m_engine;
     engine::Automation m_own;  ///< the driver's own commands, looked up before the engine's
     std::uint64_t m_logCursor = 0;
+    std::function<void()> m_frameRunner;
 };
 
 }  // namespace curbside

@@ -66,6 +66,27 @@ std::optional<LocalTime> parseLocalTime(std::string_view text) {
                                                  minutes{mi} + seconds{s})};
 }
 
+bool localTimeExists(LocalTime time) {
+    using namespace std::chrono;
+    const auto days = floor<std::chrono::days>(time);
+    const year_month_day date{days};
+    const hh_mm_ss clock{floor<seconds>(time - days)};
+    std::tm fields{};
+    fields.tm_year = static_cast<int>(date.year()) - 1900;
+    fields.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+    fields.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+    fields.tm_hour = static_cast<int>(clock.hours().count());
+    fields.tm_min = static_cast<int>(clock.minutes().count());
+    fields.tm_sec = static_cast<int>(clock.seconds().count());
+    fields.tm_isdst = -1;  // let the zone decide, as a reading of the wall clock does
+    std::tm normalized = fields;
+    std::mktime(&normalized);
+    // A reading the zone skips comes back moved past the gap; any other comes back as it was.
+    return normalized.tm_year == fields.tm_year && normalized.tm_mon == fields.tm_mon &&
+           normalized.tm_mday == fields.tm_mday && normalized.tm_hour == fields.tm_hour &&
+           normalized.tm_min == fields.tm_min && normalized.tm_sec == fields.tm_sec;
+}
+
 std::string fileNameTimestamp() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};

@@ -40,6 +40,10 @@ class DeviceClock {
 
 /// Parses "YYYY-MM-DDTHH:MM:SS" (optionally with a space for the T); empty when malformed.
 std::optional<LocalTime> parseLocalTime(std::string_view text);
+/// Whether the device's time zone ever shows `time` on its clock: false for a reading inside the
+/// hour skipped when clocks go forward for daylight saving (each such reading of the hour
+/// turned back exists, twice). Follows the zone the process runs in (TZ).
+bool localTimeExists(LocalTime time);
 /// Formats as "YYYY-MM-DDTHH:MM:SS".
 std::string formatLocalTime(LocalTime time);
 /// The operating system's local time now, for file names: "YYYYMMDD-HHMMSS".

@@ -461,13 +461,18 @@ bool SaveStore::writeRow(const std::string& key, std::optional<std::int32_t> val
     return step(statement);
 }
 
+SaveStore::Batch::~Batch() {
+    if (--m_store.m_batchDepth == 0) m_store.saveUnsaved();
+}
+
 void SaveStore::saveUnsaved() {
-    if (!m_db || (m_unsaved.empty() && !m_unsavedClear)) return;
+    if (m_batchDepth > 0 || !m_db || (m_unsaved.empty() && !m_unsavedClear)) return;
     // Everything unsaved goes in one transaction, so the file never holds half of it.
     bool saved = step(m_begin) && (!m_unsavedClear || step(m_deleteAll));
     for (auto it = m_unsaved.begin(); saved && it != m_unsaved.end(); ++it) {
         saved = writeRow(it->first, it->second);
     }
+    if (saved && m_faults.beforeCommit) m_faults.beforeCommit();
     saved = saved && step(m_commit);
     if (!saved) {
         const std::string why = sqlite3_errmsg(m_db);
@@ -500,17 +505,25 @@ std::int32_t SaveStore::getInt(std::string_view key, std::int32_t fallback) cons
     return found == m_values.end() ? fallback : found->second;
 }
 
-void SaveStore::setInt(std::string_view key, std::int32_t value) {
+bool SaveStore::stage(std::string_view key, std::int32_t value) {
     auto found = m_values.find(key);
-    if (found != m_values.end() && found->second == value) return;  // already stored as is
+    if (found != m_values.end() && found->second == value) return false;  // already stored as is
     if (found == m_values.end()) {
         m_values.emplace(std::string(key), value);
     } else {
         found->second = value;
     }
-    if (!m_db) return;
-    m_unsaved.insert_or_assign(std::string(key), value);
-    saveUnsaved();
+    if (m_db) m_unsaved.insert_or_assign(std::string(key), value);
+    return true;
+}
+
+void SaveStore::setInt(std::string_view key, std::int32_t value) {
+    if (stage(key, value)) saveUnsaved();
+}
+
+void SaveStore::setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+    const Batch together(*this);  // saved in one transaction as it ends
+    for (const auto& [key, value] : values) setInt(key, value);
 }
 
 void SaveStore::deleteKey(std::string_view key) {

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +26,9 @@ struct SaveStoreFaults {
     bool cannotOpenForWriting = false;
     /// Every write is refused, as on a full disk, until this is switched off again.
     bool writesRefused = false;
+    /// Called inside every write's transaction, after its rows and before its commit: the
+    /// moment a crash would hurt most. Tests end the process there to show what survives.
+    std::function<void()> beforeCommit;
 };
 
 /// The persistent store of named 32-bit integers: everything the game remembers.
@@ -58,6 +63,10 @@ class SaveStore : public WorldSystem {
     /// The stored value, or `fallback` (0) when absent.
     std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
     void setInt(std::string_view key, std::int32_t value);
+    /// Sets several keys as one change: the disk takes all of them in one transaction or none,
+    /// so a crash never leaves some written and the others not (coins spent on a car that is
+    /// not saved as owned). A key listed twice keeps its last value.
+    void setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values);
     /// Removing an absent key does nothing.
     void deleteKey(std::string_view key);
     void deleteAll();
@@ -71,6 +80,20 @@ class SaveStore : public WorldSystem {
     std::size_t unsavedChanges() const { return m_unsaved.size() + (m_unsavedClear ? 1 : 0); }
     /// The save file, empty for a memory-only or read-only store.
     const std::filesystem::path& file() const { return m_file; }
+
+    /// Holds the writes made while it lives and saves them in one transaction when the last
+    /// batch ends, so that changes that belong together (coins paid and the claim that paid
+    /// them) reach the disk together or not at all. Reads see every write at once. Batches nest.
+    class Batch {
+      public:
+        explicit Batch(SaveStore& store) : m_store(store) { ++m_store.m_batchDepth; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SaveStore& m_store;
+    };
 
     /// Switches simulated disk failures on or off (see SaveStoreFaults).
     void simulateFaults(const SaveStoreFaults& faults);
@@ -87,6 +110,9 @@ class SaveStore : public WorldSystem {
     bool prepareStatements();
     void closeFile();
     bool step(sqlite3_stmt* statement);
+    /// Puts the value in memory and, for a file-backed store, among the unsaved changes;
+    /// false when it was stored as is already.
+    bool stage(std::string_view key, std::int32_t value);
     bool writeRow(const std::string& key, std::optional<std::int32_t> value);
     void saveUnsaved();
 
@@ -104,6 +130,7 @@ class SaveStore : public WorldSystem {
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeWarned = false;
     bool m_readOnly = false;
+    int m_batchDepth = 0;
 };
 
 }  // namespace engine

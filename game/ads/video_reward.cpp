@@ -49,7 +49,13 @@ void grantLevelSkip(engine::World& world, SavedState& saved) {
 
 }  // namespace
 
+VideoRewardTally& VideoRewardTally::of(engine::World& world) {
+    if (auto* tally = world.system<VideoRewardTally>()) return *tally;
+    return world.addSystem<VideoRewardTally>();
+}
+
 void grantVideoReward(engine::World& world) {
+    VideoRewardTally::of(world).count();
     SavedState saved = SavedState::of(world);
     if (NewWatchVideo::freeconbool) {
         saved.addInt(keys::kTotalScore, 10);

@@ -62,8 +62,19 @@ void swingLimbs(const PersonLimbs& limbs, float degrees) {
 }
 
 void Gait::update() {
+    // A person without a nav agent (a cutscene's walker, moved along by its scene) swings by
+    // how far it went since the last frame.
     const auto* agent = gameObject().getComponent<engine::NavAgent>();
-    const float speed = agent ? glm::length(agent->velocity()) : 0.0f;
+    const glm::vec3 at = transform().position();
+    const float dt = world().time().deltaTime();
+    float speed = 0.0f;
+    if (agent) {
+        speed = glm::length(agent->velocity());
+    } else if (m_lastPosition && dt > 0.0f) {
+        const glm::vec3 step = at - *m_lastPosition;
+        speed = glm::length(glm::vec2{step.x, step.z}) / dt;
+    }
+    m_lastPosition = at;
     if (speed > 0.0f) {
         m_stride += speed * world().time().deltaTime();
         swingLimbs(limbs, swingDegrees * std::sin(m_stride / kStrideLength * 6.2831853f));

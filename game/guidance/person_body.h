@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -29,7 +30,8 @@ PersonLimbs buildPerson(engine::GameObject& root, const PersonLook& look);
 /// people walk; 0 stands them straight.
 void swingLimbs(const PersonLimbs& limbs, float degrees);
 
-/// Swings a person's arms and legs while the NavAgent on its object walks it.
+/// Swings a person's arms and legs while the NavAgent on its object walks it, or, without one,
+/// while something else moves it.
 class Gait : public engine::Component {
   public:
     PersonLimbs limbs;
@@ -40,6 +42,7 @@ class Gait : public engine::Component {
 
   private:
     float m_stride = 0.0f;  // metres walked, for the swing's phase
+    std::optional<glm::vec3> m_lastPosition;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/level/box_detect.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
@@ -118,6 +119,7 @@ engine::TimedSequence BoxDetect::waitforpickUP() {
     engine::GameObject* walker = passenger();
     ui::enableComponent<engine::CapsuleCollider>(walker, true);
     show(entry(g->AnimCamera, car), true);
+    if (story) show(entry(g->AnimCameraStory, storylevel), true);
     if (engine::Camera* main = g->MainCamera.get()) main->gameObject().setActive(false);
     show(entry(g->DirArrow, car), false);
     enable(g->othercanvas, false);
@@ -178,8 +180,11 @@ engine::TimedSequence BoxDetect::waitForStory(int storyLevel) {
     if (!g) co_return;
     freeze(entry(g->vehicle, storyLevel));
     ui::enableComponent<engine::BoxCollider>(&gameObject(), false);
-    // The story's own pick-up scenes take over from here; until they are in the game, the
-    // passenger's boarding lets the story vehicle go as it does a level's car.
+    // The level's own pick-up scene takes over from here and lets the story car go.
+    static constexpr std::array<void (GameManager::*)(), 4> kPickUpScene{
+        &GameManager::waitforend1, &GameManager::fadelevel1, &GameManager::fadeforL3,
+        &GameManager::fadeforL4};
+    (g->*kPickUpScene[static_cast<size_t>(storyLevel)])();
     co_await engine::seconds(storyLevel == 2 ? 0.0f : 2.0f);
 }
 

@@ -54,6 +54,7 @@ void FinishLine::onTriggerEnter(engine::GameObject& other) {
             freeze(ui::entry(controller.vehicle, saved.getInt(keys::kStoryLevel)));
             logLine("Mode is=" + std::to_string(saved.getInt(keys::kStoryMode)));
             logLine("story level is=" + std::to_string(saved.getInt(keys::kStoryLevel)));
+            playEnding(s);
         }
         ui::show(ui::entry(controller.finalPosition, storylevel), false);
     }
@@ -69,6 +70,41 @@ void FinishLine::onTriggerEnter(engine::GameObject& other) {
     if (controller.gasImageAnimator) controller.gasImageAnimator->setEnabled(false);
     ui::enableComponent<engine::Animator>(controller.GasImage, false);
     controller.levelcomplete();
+}
+
+// Each story level's ending: a fade under which its ending camera (and, for some, its cast)
+// takes over.
+void FinishLine::playEnding(int storyLevel) {
+    GameManager& controller = *gm;
+    switch (storyLevel) {
+        case 0:
+            controller.cutsceneFade();
+            ui::show(controller.final2camera, true);
+            ui::show(controller.manwalk, true);
+            ui::show(controller.SecCamera, false);
+            logLine("final camera not open");
+            break;
+        case 1:
+            logLine("camera open");
+            controller.cutsceneFade();
+            logLine("ok hai");
+            ui::show(controller.camera1level1, true);
+            break;
+        case 2:
+            controller.cutsceneFade();
+            logLine("ok hai");
+            ui::show(controller.oldman1, false);
+            ui::show(controller.oldman2, true);
+            ui::show(controller.camera4level3, true);
+            break;
+        case 3:
+            controller.cutsceneFade();
+            logLine("ok hai");
+            ui::show(controller.camera3level4, true);
+            break;
+        default:
+            break;
+    }
 }
 
 // The finish shot is the orbit camera on `cameraNew`, started where the driving camera stood
@@ -123,8 +159,14 @@ void GameSuccess::start() {
 }
 
 void GameSuccess::onTriggerEnter(engine::GameObject& other) {
-    // Crossing the finish again, or after a loss, must not complete the level a second time.
-    if (other.tag() != "finishline" || !gm || !runIsOpen(*gm)) return;
+    // After a win or a loss the zone is quiet: crossing the finish again must not complete the
+    // level a second time, nor a fade hand the controls back behind the outcome's popup.
+    if (!gm || !runIsOpen(*gm)) return;
+    if (other.tag() == "complete") {
+        gm->fadepanel();
+        return;
+    }
+    if (other.tag() != "finishline") return;
     GameManager& controller = *gm;
     controller.levelcomplete();
     ui::show(ui::entry(controller.finalPosition, 0), false);

@@ -24,6 +24,7 @@ class FinishLine : public engine::Component {
 
   private:
     void startFinishShot(engine::GameObject& car);
+    void playEnding(int storyLevel);
 };
 
 /// The finish of a score course: opens only once the run has collected its target points.
@@ -39,7 +40,8 @@ class FinishBike : public engine::Component {
 };
 
 /// A second way to the win, on a vehicle: meeting an object tagged "finishline" completes the
-/// level, once in a run.
+/// level, once in a run; meeting one tagged "complete" fades the story's pick-up over to its
+/// destination.
 class GameSuccess : public engine::Component {
   public:
     engine::Ref<GameManager> gm;

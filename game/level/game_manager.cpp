@@ -220,6 +220,8 @@ void GameManager::setUpStoryMode() {
         show(entry(Endposition, s), true);
         placeCar(entry(vehicle, s), entry(startposition, s));
 
+        // The level card's preview camera is level mode's: the story opens on its own cameras.
+        show(SecCamera, false);
         show(Pause_button, false);
         show(infoBtn, false);
         show(timer, false);
@@ -258,6 +260,9 @@ void GameManager::setUpStoryMode() {
             show(this->*kOpeningCamera[static_cast<size_t>(s)], true);
             if (s == 1) show(Timebar, false);
             ShowScore();
+            static constexpr std::array kOpening{&GameManager::level2, &GameManager::level1,
+                                                 &GameManager::level3, &GameManager::level4};
+            startSequence((this->*kOpening[static_cast<size_t>(s)])());
         }
     }
     if (ads()) ads()->ShowTopBanner();

@@ -120,6 +120,10 @@ class GameManager : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> DirArrowStory;  ///< one per story level
     /// The boarding cameras, one per garage car index, shown while a passenger boards.
     std::vector<engine::Ref<engine::GameObject>> AnimCamera;
+    /// The story cars' boarding cameras and seated passengers, by story level: the garage's
+    /// cars, which AnimCamera belongs to, are not in a story level.
+    std::vector<engine::Ref<engine::GameObject>> AnimCameraStory;
+    std::vector<engine::Ref<engine::GameObject>> InplayerStory;
     /// The door animators ("DoorOpen") by garage car index; only cars 0 and 1 have one.
     std::vector<engine::Ref<engine::Animator>> dooropen;
     engine::Ref<engine::GameObject> Carpanel;
@@ -129,10 +133,40 @@ class GameManager : public engine::Component {
     engine::Ref<engine::GameObject> SecCamera;
     engine::Ref<engine::GameObject> MainCam;    ///< carries the follow camera (VehicleCamera)
     engine::Ref<engine::GameObject> cameraNew;  ///< carries the orbit camera
+    // The story's cutscene cameras: showing one is activating its object.
     engine::Ref<engine::GameObject> camera1;
+    engine::Ref<engine::GameObject> camera1level1;
     engine::Ref<engine::GameObject> camera1level2;
+    engine::Ref<engine::GameObject> camera2level2;
     engine::Ref<engine::GameObject> camera1level3;
+    engine::Ref<engine::GameObject> camera2level3;
+    engine::Ref<engine::GameObject> camera3level3;
+    engine::Ref<engine::GameObject> camera4level3;
     engine::Ref<engine::GameObject> camera1level4;
+    engine::Ref<engine::GameObject> camera2level4;
+    engine::Ref<engine::GameObject> camera3level4;
+    engine::Ref<engine::GameObject> final2camera;
+
+    // The story's cast and props, its captions and its dialogue panels.
+    engine::Ref<engine::GameObject> boy;
+    engine::Ref<engine::GameObject> oldman1;
+    engine::Ref<engine::GameObject> oldman2;
+    engine::Ref<engine::GameObject> public1;
+    engine::Ref<engine::GameObject> public2;
+    engine::Ref<engine::GameObject> phoneMan;
+    engine::Ref<engine::GameObject> man1;
+    engine::Ref<engine::GameObject> manwalk;
+    engine::Ref<engine::GameObject> taxi;
+    engine::Ref<engine::GameObject> redcar;
+    engine::Ref<engine::GameObject> TextgoHospital;
+    engine::Ref<engine::GameObject> text1;
+    engine::Ref<engine::GameObject> text2;
+    engine::Ref<engine::GameObject> text3;
+    engine::Ref<engine::GameObject> text4;
+    engine::Ref<engine::GameObject> panel1;
+    engine::Ref<engine::GameObject> panel2;
+    engine::Ref<engine::GameObject> panel3;
+    engine::Ref<engine::GameObject> panel4;
 
     engine::Ref<engine::GameObject> SuccessPArticles;
     engine::Ref<engine::GameObject> settingsPanel;  ///< the object whose Animator slides the panel
@@ -147,6 +181,7 @@ class GameManager : public engine::Component {
     engine::AudioClipRef sound_touch;
     engine::AudioClipRef levelBgTrack;
     engine::AudioClipRef storyBgTrack;
+    engine::AudioClipRef sound1, sound2, sound3, sound4;  ///< the story's stings
     engine::AudioClipRef Success;
     engine::AudioClipRef Failsound;
     engine::AudioClipRef checksound;  ///< a checkpoint ring passed, a passenger boarded
@@ -213,6 +248,26 @@ class GameManager : public engine::Component {
     /// Goes on as `next` does.
     void CommentUs();
 
+    // ---- the story's scenes ----
+    /// The openings again (no scene event calls them in this game).
+    void lvl1();
+    void cutscenelevel2();
+    /// The dialogue panels' buttons: each continues its opening.
+    void ok1();
+    void ok2();
+    void ok22();
+    void ok44();
+    /// The pick-up scenes of story levels 0 to 3: a fade while the passenger gets in, then the
+    /// arrow turns to the destination and the car is let go.
+    void waitforend1();
+    void fadelevel1();
+    void fadeforL3();
+    void fadeforL4();
+    /// The fade at a story finish, under the switch to its ending camera.
+    void cutsceneFade();
+    /// A fade under which the destination replaces the pick-up.
+    void fadepanel();
+
     /// The time as the countdown shows it: minutes and seconds, two digits each.
     static std::string formatTime(float seconds);
     static std::string formatTime(std::chrono::milliseconds remaining);
@@ -237,6 +292,27 @@ class GameManager : public engine::Component {
 
     void setUpLevelMode();
     void setUpStoryMode();
+
+    engine::TimedSequence level1();
+    engine::TimedSequence level2();
+    engine::TimedSequence level22();
+    engine::TimedSequence level3();
+    engine::TimedSequence level33();
+    engine::TimedSequence level333();
+    engine::TimedSequence level4();
+    engine::TimedSequence level44();
+    engine::TimedSequence waitforendL1();
+    engine::TimedSequence fadeforlevel1();
+    engine::TimedSequence textL1();
+    engine::TimedSequence fadeforlevel3();
+    engine::TimedSequence fadeforlevel4();
+    engine::TimedSequence panelfadefopCutScene();
+    engine::TimedSequence panelfade();
+    /// The story's hand-over of the car after an opening: the interface back, the countdown on.
+    void resumeDriving();
+    /// The end of every pick-up scene: the interface back, the boarding done, the car let go.
+    void endPickUpScene();
+    void playStoryMusic(const engine::AudioClipRef& clip);
     void placeCar(engine::GameObject* car, engine::GameObject* pose);
     engine::GameObject* selectedCar() const;
     /// Points the chase, preview and orbit cameras and the minimap at the car of this run.

@@ -72,6 +72,15 @@ void registerLevelProbes() {
     r.operation(ENGINE_OP(GameManager, RateUs));
     r.operation(ENGINE_OP(GameManager, CommentUs));
     r.probe<GameManager>("stars", [](const GameManager& gm) { return gm.ratingPrompt.litStars(); });
+    // The story's scenes: the panels' buttons, the pick-up scenes and the fades.
+    for (auto op : {ENGINE_OP(GameManager, lvl1), ENGINE_OP(GameManager, cutscenelevel2),
+                    ENGINE_OP(GameManager, ok1), ENGINE_OP(GameManager, ok2),
+                    ENGINE_OP(GameManager, ok22), ENGINE_OP(GameManager, ok44),
+                    ENGINE_OP(GameManager, waitforend1), ENGINE_OP(GameManager, fadelevel1),
+                    ENGINE_OP(GameManager, fadeforL3), ENGINE_OP(GameManager, fadeforL4),
+                    ENGINE_OP(GameManager, cutsceneFade), ENGINE_OP(GameManager, fadepanel)}) {
+        r.operation(op);
+    }
     r.probe<FinishLine>("rotate", [](const FinishLine& f) { return f.rotate; });
     r.probe<FinishBike>("rotate", [](const FinishBike& f) { return f.rotate; });
     r.operation(ENGINE_OP(Failurecollider, fail));

@@ -107,7 +107,7 @@ inline constexpr std::array<StoryEntry, 5> kStoryTable{{
      {{1, 2}, {2, 5}, {6, 4}},
      "A friend's car broke down across town. Fetch her and bring her to the garage."},
     {250,
-     {{5, 6}, {3, 4}, {1, 1}},
+     {{5, 5}, {3, 4}, {1, 1}},
      "Your cousin's big night: drive him to the theatre, and don't be late."},
     {300,
      {{3, 3}, {4, 4}, {6, 6}},

@@ -29,6 +29,10 @@ void passngrMove::onTriggerEnter(engine::GameObject& other) {
 
 void passngrMove::restoreDrivingView(GameManager& g) {
     show(entry(g.AnimCamera, gameplay::count), false);
+    if (keys::isStoryMode(Mode)) {
+        show(entry(g.AnimCameraStory, storylevel), false);
+        show(entry(g.InplayerStory, storylevel), true);
+    }
     if (engine::Camera* main = g.MainCamera.get()) main->gameObject().setActive(true);
     show(entry(g.DirArrow, gameplay::count), true);
     enable(g.othercanvas, true);
@@ -61,10 +65,9 @@ void passngrMove::pasgrmove() {
             if (auto* guide = arrow->getComponent<Directional_Arrow>()) guide->pickupon = false;
         }
     }
-    // The story's pick-up scenes, which would let its vehicle go, are not in the game yet: the
-    // boarding frees the run's own car as well as the garage's.
-    for (engine::GameObject* held : {entry(g->Player, car), g->drivenCar()}) {
-        if (auto* body = held ? held->getComponent<engine::Rigidbody>() : nullptr)
+    // The garage's car goes free; a story car waits for its level's pick-up scene.
+    if (engine::GameObject* held = entry(g->Player, car)) {
+        if (auto* body = held->getComponent<engine::Rigidbody>())
             body->setConstraints(engine::constraints::kNone);
     }
     if (g->runState() == RunState::Running) g->controlon();

@@ -25,8 +25,16 @@ class SavedState {
     /// 0 when absent.
     std::int32_t getInt(std::string_view key) const { return m_store.getInt(key); }
     void setInt(std::string_view key, std::int32_t value) { m_store.setInt(key, value); }
+    /// Several keys as one change, all saved or none (SaveStore::setInts).
+    void setInts(std::initializer_list<std::pair<std::string_view, std::int32_t>> values) {
+        m_store.setInts(values);
+    }
     void deleteKey(std::string_view key) { m_store.deleteKey(key); }
     void deleteAll() { m_store.deleteAll(); }
+
+    /// Writes made while the returned batch lives reach the disk together when it ends (see
+    /// engine::SaveStore::Batch): `auto together = saved.batch();`.
+    [[nodiscard]] engine::SaveStore::Batch batch() { return engine::SaveStore::Batch(m_store); }
 
     /// Reads the key (0 when absent), adds `delta` (saturatingAdd) and writes the sum back;
     /// returns it.

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/random.h"
+#include "tests/support/time_zone.h"
 
 namespace {
 
@@ -61,6 +62,26 @@ TEST(DeviceClockTest, ParsingRejectsMalformedTimes) {
         EXPECT_EQ(engine::parseLocalTime(bad), std::nullopt) << bad;
     }
     EXPECT_TRUE(engine::parseLocalTime("2028-02-29T23:59:59"));
+}
+
+TEST(DeviceClockTest, ReadingsSkippedByTheSpringChangeDoNotExist) {
+    testing_support::ScopedTimeZone zone(testing_support::ScopedTimeZone::kCentralEurope);
+    const struct {
+        const char* reading;
+        bool exists;
+    } cases[] = {
+        {"2027-03-28T01:59:59", true},   // the last second before clocks go forward
+        {"2027-03-28T02:00:00", false},  // the hour the clocks skip
+        {"2027-03-28T02:30:00", false},
+        {"2027-03-28T02:59:59", false},
+        {"2027-03-28T03:00:00", true},
+        {"2027-10-31T02:30:00", true},  // turned back: shown twice, still a reading
+        {"2026-12-22T10:00:00", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::localTimeExists(*engine::parseLocalTime(c.reading)), c.exists)
+            << c.reading;
+    }
 }
 
 TEST(DeviceClockTest, LiveClockShiftsFromTheSystemTime) {

@@ -1,5 +1,6 @@
 #include "engine/storage/save_store.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -422,6 +423,129 @@ TEST_F(SaveStoreTest, FilesAreOwnerOnlyFromTheStartAndTheFolderIsTightened) {
     EXPECT_EQ(store->getInt("Coins"), 1);
 }
 
+// What a purchase writes: the car it gives and the coins it takes.
+void buyCarAtOnce(engine::SaveStore& store) {
+    store.setInts({{"car1", 1}, {"TotalScore", 300}});
+}
+void buyCarKeyByKey(engine::SaveStore& store) {
+    store.setInt("car1", 1);
+    store.setInt("TotalScore", 300);
+}
+
+struct KillCase {
+    const char* name;
+    std::function<void(engine::SaveStore&)> buy;
+    int killAtCommit;  ///< the process dies just before this commit of the purchase; 0: after it
+    std::map<std::string, std::int32_t> expected;
+};
+
+TEST_F(SaveStoreTest, KeysSetAtOnceSurviveAKillAllTogetherOrNotAtAll) {
+    const std::map<std::string, std::int32_t> before{{"TotalScore", 1500}};
+    const std::map<std::string, std::int32_t> bought{{"TotalScore", 300}, {"car1", 1}};
+    const KillCase cases[] = {
+        {"at once, killed before its commit", buyCarAtOnce, 1, before},
+        {"at once, killed once it returned", buyCarAtOnce, 0, bought},
+        // Why the purchase must not write key by key: a kill between the two leaves the car
+        // given and the coins kept.
+        {"key by key, killed before the second commit",
+         buyCarKeyByKey,
+         2,
+         {{"TotalScore", 1500}, {"car1", 1}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        engine::SaveStore::open(dir)->setInt("TotalScore", 1500);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            auto store = engine::SaveStore::open(dir);
+            int commits = 0;
+            engine::SaveStoreFaults faults;
+            faults.beforeCommit = [&] {
+                if (++commits == testCase.killAtCommit) ::raise(SIGKILL);
+            };
+            store->simulateFaults(faults);
+            testCase.buy(*store);
+            const char done = 'd';
+            if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
+            for (;;) ::pause();  // killed with the file still open
+        }
+        ::close(pipeFds[1]);
+        char done = 0;
+        const bool returned = ::read(pipeFds[0], &done, 1) == 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipeFds[0]);
+        EXPECT_EQ(returned, testCase.killAtCommit == 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)), testCase.expected);
+    }
+}
+
+struct AtOnceCase {
+    const char* name;
+    std::initializer_list<std::pair<std::string_view, std::int32_t>> values;
+    int commits;  ///< transactions the write took
+    std::map<std::string, std::int32_t> expected;
+};
+
+TEST_F(SaveStoreTest, KeysSetAtOnceAreOneTransaction) {
+    const AtOnceCase cases[] = {
+        {"two new keys",
+         {{"car1", 1}, {"TotalScore", 300}},
+         1,
+         {{"TotalScore", 300}, {"car1", 1}, {"Level", 2}}},
+        {"a key listed twice keeps its last value",
+         {{"car1", 1}, {"car1", 0}},
+         1,
+         {{"TotalScore", 1500}, {"car1", 0}, {"Level", 2}}},
+        {"values stored as they are write nothing",
+         {{"TotalScore", 1500}, {"Level", 2}},
+         0,
+         {{"TotalScore", 1500}, {"Level", 2}}},
+        {"nothing at all", {}, 0, {{"TotalScore", 1500}, {"Level", 2}}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        {
+            auto store = engine::SaveStore::open(dir);
+            store->setInts({{"TotalScore", 1500}, {"Level", 2}});
+            int commits = 0;
+            engine::SaveStoreFaults faults;
+            faults.beforeCommit = [&] { ++commits; };
+            store->simulateFaults(faults);
+            store->setInts(testCase.values);
+            EXPECT_EQ(commits, testCase.commits);
+            EXPECT_EQ(valuesOf(*store), testCase.expected);
+        }
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)), testCase.expected);
+    }
+}
+
+TEST_F(SaveStoreTest, KeysSetAtOnceThatTheDiskRefusesAreKeptAndSavedTogetherLater) {
+    auto store = engine::SaveStore::open(dir);
+    store->setInt("TotalScore", 1500);
+    engine::SaveStoreFaults faults;
+    faults.writesRefused = true;
+    store->simulateFaults(faults);
+    store->setInts({{"car1", 1}, {"TotalScore", 300}});
+    EXPECT_EQ(store->unsavedChanges(), 2u);
+    EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)),
+              (std::map<std::string, std::int32_t>{{"TotalScore", 1500}}));
+    store->simulateFaults({});
+    store->setInt("Later", 1);
+    EXPECT_EQ(store->unsavedChanges(), 0u);
+    EXPECT_EQ(
+        valuesOf(*engine::SaveStore::open(dir)),
+        (std::map<std::string, std::int32_t>{{"Later", 1}, {"TotalScore", 300}, {"car1", 1}}));
+}
+
 TEST(DataDirTest, MissingHomeIsNotCreatedButATemporaryFolderIsUsed) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");
@@ -465,6 +589,30 @@ TEST(DataDirTest, FollowsXdgDataHomeThenHome) {
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
+}
+
+TEST_F(SaveStoreTest, ABatchReachesTheDiskWholeWhenItEnds) {
+    auto store = engine::SaveStore::open(dir);
+    store->setInt("TotalScore", 100);
+    {
+        engine::SaveStore::Batch together(*store);
+        store->setInt("TotalScore", 300);
+        {
+            engine::SaveStore::Batch inner(*store);
+            store->setInt("Days", 2);
+        }
+        store->deleteKey("gotit");
+        EXPECT_EQ(store->getInt("TotalScore"), 300) << "reads see the batch at once";
+        // A process killed now: what another run would find on the disk.
+        auto killedHere = engine::SaveStore::open(dir);
+        EXPECT_EQ(killedHere->getInt("TotalScore"), 100);
+        EXPECT_FALSE(killedHere->hasKey("Days")) << "an inner batch waits for the outer one";
+        EXPECT_EQ(store->unsavedChanges(), 2u);
+    }
+    EXPECT_EQ(store->unsavedChanges(), 0u);
+    auto afterwards = engine::SaveStore::open(dir);
+    EXPECT_EQ(afterwards->getInt("TotalScore"), 300);
+    EXPECT_EQ(afterwards->getInt("Days"), 2);
 }
 
 }  // namespace

@@ -80,13 +80,17 @@ TEST_F(WindowFrontEndTest, TabAndEnterOpenTheRatingPromptAndTheArrowsPickAStar) 
     engine.store().setInt("OnBoardMM", 1);
     engine.world().loadScene("MainMenu");
     steps(60 * 11);
+    // The day's reward calendar may open beside the menu: close it with the mouse.
+    if (find("panellClose_button")) click("panellClose_button");
+    // Tab goes round everything pressable, the rewards beside the menu too, and reaches Play.
+    for (int i = 0; i < 20 && focused() != "Play"; ++i) key(SDL_SCANCODE_TAB);
+    ASSERT_EQ(focused(), "Play");
     key(SDL_SCANCODE_TAB);
-    EXPECT_EQ(focused(), "Play");
-    key(SDL_SCANCODE_TAB);
-    EXPECT_EQ(focused(), "RateUs_button");
+    EXPECT_NE(focused(), "Play");
     key(SDL_SCANCODE_TAB, KMOD_LSHIFT);
     EXPECT_EQ(focused(), "Play");
     key(SDL_SCANCODE_DOWN);
+    EXPECT_EQ(focused(), "volume");
     key(SDL_SCANCODE_LEFT);
     EXPECT_EQ(focused(), "RateUs_button");
     key(SDL_SCANCODE_RETURN);

@@ -1,0 +1,89 @@
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/app/engine.h"
+#include "engine/storage/save_store.h"
+#include "game/frontend/gameplay.h"
+#include "scenes/game_scenes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A player buys car 2 for 2000 of their 2500 coins; the process dies at the Nth commit the
+// purchase makes (0: once the purchase has returned). Whatever N, the save holds the car with
+// the coins taken, or neither.
+struct KillCase {
+    int killAtCommit;
+    bool bought;
+};
+
+// Runs in the child: the real garage on a real save, up to the confirmed purchase.
+[[noreturn]] void buyCarTwo(const fs::path& dir, int killAtCommit, int doneFd) {
+    engine::EngineOptions options;
+    options.clockStart = engine::LocalTime{};
+    options.dataDir = dir;
+    engine::Engine engine(std::move(options));
+    scenes::addGameSystems(engine, dir);
+    scenes::registerGameScenes(engine.world());
+    engine.store().setInts({{"TotalScore", 2500}, {"OnBoardIn", 1}});
+    engine.world().loadScene("inapppurchase");
+    engine.world().endFrame();
+    engine.frame(1.0 / 60.0);
+    auto* garage = engine.world().findObjectOfType<game::gameplay>();
+    if (!garage) ::_exit(4);
+    garage->inApp();
+    garage->nextteam(2);
+    garage->bikeselect();
+    int commits = 0;
+    engine::SaveStoreFaults faults;
+    faults.beforeCommit = [&] {
+        if (++commits == killAtCommit) ::raise(SIGKILL);
+    };
+    engine.store().simulateFaults(faults);
+    garage->BUYCAR();
+    const char done = 'd';
+    if (::write(doneFd, &done, 1) != 1) ::_exit(3);
+    for (;;) ::pause();  // killed with the save still open
+}
+
+TEST(GaragePurchaseKillTest, APurchaseKilledAtAnyCommitGivesTheCarAndTakesTheCoinsOrNeither) {
+    const KillCase cases[] = {{1, false}, {2, true}, {0, true}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE("killed at commit " + std::to_string(testCase.killAtCommit));
+        char pattern[] = "/tmp/curbside-purchase-XXXXXX";
+        const fs::path dir = ::mkdtemp(pattern);
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            buyCarTwo(dir, testCase.killAtCommit, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char done = 0;
+        const bool returned = ::read(pipeFds[0], &done, 1) == 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        // One commit is the whole purchase: a kill at a later one finds it done.
+        EXPECT_EQ(returned, testCase.killAtCommit == 0 || testCase.killAtCommit > 1);
+
+        auto store = engine::SaveStore::open(dir);
+        const bool owned = store->getInt("car2") == 1;
+        const int coins = store->getInt("TotalScore");
+        EXPECT_EQ(owned, testCase.bought);
+        EXPECT_EQ(coins, owned ? 500 : 2500);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
