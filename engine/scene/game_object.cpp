@@ -77,6 +77,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     } else {
         m_scene->m_roots.push_back(std::move(self));
     }
+    m_transform.invalidateWorld();
     if (keepWorldPose) {
         m_transform.setPosition(worldPosition);
         m_transform.setRotation(worldRotation);
