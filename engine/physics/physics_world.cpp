@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,24 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
     }
 };
 
+// Colliders without a body (fixed solids and triggers) keep their bounding boxes: syncBeforeStep
+// refreshes the box of one that game code moved, so the step recomputes only the boxes of
+// bodies. Bullet would otherwise refresh every building of the city each step, as it does for
+// any object it does not know to be asleep, and keep them all among the moving objects of its
+// broadphase, which every ray and every moving body then walks past.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY) {
+                updateSingleAabb(object);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -98,7 +117,7 @@ struct PhysicsWorld::Impl {
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Part>> parts;
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
@@ -108,6 +127,16 @@ struct PhysicsWorld::Impl {
     std::int64_t steps = 0;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
     std::vector<Event> events;
+
+    // The Bullet objects in the world with a collider on each layer, for rays that look for a
+    // few objects (the cars) among the thousands of the city: testing those few directly beats
+    // walking the whole broadphase. Rebuilt after the set of objects or any layer changed.
+    struct RayIndex {
+        std::array<std::vector<btCollisionObject*>, 32> byLayer;
+        const World* world = nullptr;
+        std::uint64_t layerChanges = 0;
+        bool valid = false;
+    } rayIndex;
 
     ~Impl() {
         for (auto& [id, part] : parts) {
@@ -179,9 +208,11 @@ struct PhysicsWorld::Impl {
         }
         placeFree(p);
         dynamics.addCollisionObject(p.object.get(), group, maskOf(group));
+        rayIndex.valid = false;
     }
 
     void detach(Part& p) {
+        rayIndex.valid = false;
         if (p.object) {
             dynamics.removeCollisionObject(p.object.get());
             p.object.reset();
@@ -197,6 +228,7 @@ struct PhysicsWorld::Impl {
     // Gives a body a compound of its current parts, keeping the same Bullet body (the vehicle
     // kit holds on to it).
     void rebuild(Body& b) {
+        rayIndex.valid = false;
         Rigidbody& rb = *b.rigidbody;
         if (b.inWorld) dynamics.removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -257,6 +289,74 @@ struct PhysicsWorld::Impl {
         body.setLinearVelocity(body.getLinearVelocity() * linear);
         body.setAngularVelocity(body.getAngularVelocity() * angular);
         body.updateInertiaTensor();
+    }
+
+    const RayIndex& currentRayIndex() {
+        if (rayIndex.valid && rayIndex.world &&
+            rayIndex.world->layerChangeCount() == rayIndex.layerChanges) {
+            return rayIndex;
+        }
+        std::vector<std::pair<int, btCollisionObject*>> entries;
+        entries.reserve(parts.size());
+        rayIndex.world = nullptr;
+        for (auto& [id, p] : parts) {
+            btCollisionObject* object = p->object.get();
+            if (!object && p->body && p->body->inWorld) object = p->body->body.get();
+            if (!object) continue;
+            const GameObject& owner = p->collider->gameObject();
+            rayIndex.world = &owner.world();
+            entries.emplace_back(owner.layer(), object);
+        }
+        // In the world's own order, never by address, so that a tie between two objects the ray
+        // meets at the same distance goes the same way every run.
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first
+                       ? a.first < b.first
+                       : a.second->getWorldArrayIndex() < b.second->getWorldArrayIndex();
+        });
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+        for (auto& list : rayIndex.byLayer) list.clear();
+        for (const auto& [layer, object] : entries) {
+            rayIndex.byLayer[static_cast<size_t>(layer)].push_back(object);
+        }
+        rayIndex.layerChanges = rayIndex.world ? rayIndex.world->layerChangeCount() : 0;
+        rayIndex.valid = true;
+        return rayIndex;
+    }
+
+    // Tests the ray against every object on the masked layers when they are few; false (nothing
+    // tested) when they are too many, and the broadphase should walk its trees instead.
+    bool rayTestFew(const btVector3& from, const btVector3& to, layers::Mask mask,
+                    btCollisionWorld::RayResultCallback& callback) {
+        constexpr size_t kFew = 64;
+        const RayIndex& index = currentRayIndex();
+        std::vector<btCollisionObject*> candidates;
+        for (int layer = 0; layer < 32; ++layer) {
+            if (!(mask & layers::mask(layer))) continue;
+            const auto& list = index.byLayer[static_cast<size_t>(layer)];
+            if (candidates.size() + list.size() > kFew) return false;
+            candidates.insert(candidates.end(), list.begin(), list.end());
+        }
+        std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        btTransform fromFrame = btTransform::getIdentity();
+        fromFrame.setOrigin(from);
+        btTransform toFrame = btTransform::getIdentity();
+        toFrame.setOrigin(to);
+        for (btCollisionObject* object : candidates) {
+            if (callback.m_closestHitFraction == btScalar(0)) break;
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            if (!proxy || !callback.needsCollision(proxy)) continue;
+            // The broadphase's box holds the shape, so a ray that misses it misses the shape.
+            btScalar enter = 1;
+            btVector3 normal;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        return true;
     }
 
     void resolveTopology() {
@@ -506,7 +606,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * maxDistance);
     LayeredRayCallback callback(from, to, mask, hitTriggers, *this);
-    m_impl->dynamics.rayTest(from, to, callback);
+    if (!m_impl->rayTestFew(from, to, mask, callback)) m_impl->dynamics.rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
     Collider* collider = colliderOf(*callback.m_collisionObject, callback.m_hitChild);
     if (!collider) return std::nullopt;
@@ -570,6 +670,7 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
     Impl::Body* body = impl.body(rigidbody.m_physicsId);
     if (!body) return;
     if (body->inWorld) impl.dynamics.removeRigidBody(body->body.get());
+    impl.rayIndex.valid = false;
     for (Impl::Part* part : body->parts) {
         part->body = nullptr;
         impl.forgetContacts(part->id);

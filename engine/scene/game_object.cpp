@@ -26,7 +26,10 @@ World& GameObject::world() const {
 
 void GameObject::setLayer(int layer) {
     assert(layer >= 0 && layer < 32);
-    m_layer = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == m_layer) return;
+    m_layer = clamped;
+    ++world().m_layerChanges;
 }
 
 GameObject* GameObject::child(size_t index) const {
