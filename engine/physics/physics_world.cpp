@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -133,10 +134,15 @@ struct PhysicsWorld::Impl {
     // walking the whole broadphase. Rebuilt after the set of objects or any layer changed.
     struct RayIndex {
         std::array<std::vector<btCollisionObject*>, 32> byLayer;
+        // The masks rays asked for so far, with their objects (none: too many to test one by one).
+        std::vector<std::pair<layers::Mask, std::optional<std::vector<btCollisionObject*>>>> byMask;
         const World* world = nullptr;
         std::uint64_t layerChanges = 0;
         bool valid = false;
     } rayIndex;
+    // The colliders without a body that game code may move (not the city's fixed geometry).
+    std::vector<Part*> movableFree;
+    bool movableFreeValid = false;
 
     ~Impl() {
         for (auto& [id, part] : parts) {
@@ -209,10 +215,12 @@ struct PhysicsWorld::Impl {
         placeFree(p);
         dynamics.addCollisionObject(p.object.get(), group, maskOf(group));
         rayIndex.valid = false;
+        movableFreeValid = false;
     }
 
     void detach(Part& p) {
         rayIndex.valid = false;
+        movableFreeValid = false;
         if (p.object) {
             dynamics.removeCollisionObject(p.object.get());
             p.object.reset();
@@ -229,6 +237,7 @@ struct PhysicsWorld::Impl {
     // kit holds on to it).
     void rebuild(Body& b) {
         rayIndex.valid = false;
+        movableFreeValid = false;
         Rigidbody& rb = *b.rigidbody;
         if (b.inWorld) dynamics.removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -291,7 +300,7 @@ struct PhysicsWorld::Impl {
         body.updateInertiaTensor();
     }
 
-    const RayIndex& currentRayIndex() {
+    RayIndex& currentRayIndex() {
         if (rayIndex.valid && rayIndex.world &&
             rayIndex.world->layerChangeCount() == rayIndex.layerChanges) {
             return rayIndex;
@@ -316,6 +325,7 @@ struct PhysicsWorld::Impl {
         });
         entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
         for (auto& list : rayIndex.byLayer) list.clear();
+        rayIndex.byMask.clear();
         for (const auto& [layer, object] : entries) {
             rayIndex.byLayer[static_cast<size_t>(layer)].push_back(object);
         }
@@ -328,28 +338,23 @@ struct PhysicsWorld::Impl {
     // tested) when they are too many, and the broadphase should walk its trees instead.
     bool rayTestFew(const btVector3& from, const btVector3& to, layers::Mask mask,
                     btCollisionWorld::RayResultCallback& callback) {
-        constexpr size_t kFew = 64;
-        const RayIndex& index = currentRayIndex();
-        std::vector<btCollisionObject*> candidates;
-        for (int layer = 0; layer < 32; ++layer) {
-            if (!(mask & layers::mask(layer))) continue;
-            const auto& list = index.byLayer[static_cast<size_t>(layer)];
-            if (candidates.size() + list.size() > kFew) return false;
-            candidates.insert(candidates.end(), list.begin(), list.end());
-        }
-        std::sort(candidates.begin(), candidates.end(), [](auto* a, auto* b) {
-            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
-        });
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        const std::vector<btCollisionObject*>* candidates = fewOnLayers(mask);
+        if (!candidates) return false;
         btTransform fromFrame = btTransform::getIdentity();
         fromFrame.setOrigin(from);
         btTransform toFrame = btTransform::getIdentity();
         toFrame.setOrigin(to);
-        for (btCollisionObject* object : candidates) {
+        btVector3 rayMin = from;
+        rayMin.setMin(to);
+        btVector3 rayMax = from;
+        rayMax.setMax(to);
+        for (btCollisionObject* object : *candidates) {
             if (callback.m_closestHitFraction == btScalar(0)) break;
             btBroadphaseProxy* proxy = object->getBroadphaseHandle();
-            if (!proxy || !callback.needsCollision(proxy)) continue;
             // The broadphase's box holds the shape, so a ray that misses it misses the shape.
+            if (!proxy || !TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax))
+                continue;
+            if (!callback.needsCollision(proxy)) continue;
             btScalar enter = 1;
             btVector3 normal;
             if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
@@ -357,6 +362,36 @@ struct PhysicsWorld::Impl {
                                             object->getWorldTransform(), callback);
         }
         return true;
+    }
+
+    // The objects with a collider on a layer of `mask`, in the world's order, when there are few;
+    // nullptr when there are too many.
+    const std::vector<btCollisionObject*>* fewOnLayers(layers::Mask mask) {
+        constexpr size_t kFew = 64;
+        RayIndex& index = currentRayIndex();
+        for (const auto& [known, objects] : index.byMask) {
+            if (known == mask) return objects ? &*objects : nullptr;
+        }
+        std::optional<std::vector<btCollisionObject*>> objects;
+        objects.emplace();
+        for (int layer = 0; layer < 32 && objects; ++layer) {
+            if (!(mask & layers::mask(layer))) continue;
+            const auto& list = index.byLayer[static_cast<size_t>(layer)];
+            if (objects->size() + list.size() > kFew) {
+                objects.reset();
+            } else {
+                objects->insert(objects->end(), list.begin(), list.end());
+            }
+        }
+        if (objects) {
+            std::sort(objects->begin(), objects->end(), [](auto* a, auto* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            objects->erase(std::unique(objects->begin(), objects->end()), objects->end());
+        }
+        index.byMask.emplace_back(mask, std::move(objects));
+        const auto& stored = index.byMask.back().second;
+        return stored ? &*stored : nullptr;
     }
 
     void resolveTopology() {
@@ -405,8 +440,16 @@ struct PhysicsWorld::Impl {
             b->lastPosition = position;
             b->lastRotation = rotation;
         }
-        for (auto& [id, p] : parts) {
-            if (!p->object || p->collider->staticGeometry) continue;
+        if (!movableFreeValid) {
+            // In the order of the parts table, as before the list existed: the order boxes are
+            // refreshed in is the order the broadphase meets new pairs in.
+            movableFree.clear();
+            for (auto& [id, p] : parts) {
+                if (p->object && !p->collider->staticGeometry) movableFree.push_back(p.get());
+            }
+            movableFreeValid = true;
+        }
+        for (Part* p : movableFree) {
             btTransform before = p->lastPose;
             placeFree(*p);
             if (!(before == p->lastPose)) dynamics.updateSingleAabb(p->object.get());
@@ -671,6 +714,7 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
     if (!body) return;
     if (body->inWorld) impl.dynamics.removeRigidBody(body->body.get());
     impl.rayIndex.valid = false;
+    impl.movableFreeValid = false;
     for (Impl::Part* part : body->parts) {
         part->body = nullptr;
         impl.forgetContacts(part->id);
