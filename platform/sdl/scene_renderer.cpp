@@ -61,6 +61,7 @@ uniform vec3 u_sunColor;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
+uniform vec3 u_zenith;
 uniform float u_fogDensity;
 uniform float u_fogEnd;
 out vec4 o_color;
@@ -96,13 +97,18 @@ void main() {
     }
     float diffuse = max(dot(n, -u_sunDirection), 0.0);
     vec3 lit = base * (u_ambient + u_sunColor * diffuse);
-    float distance = length(v_world - u_cameraPosition);
+    vec3 toFragment = v_world - u_cameraPosition;
+    float distance = length(toFragment);
+    // The sky's own colour in this direction, so that the fully fogged far city is the sky
+    // behind it and a block leaving the draw distance leaves no mark.
+    vec3 fogColor = mix(u_fogColor, u_zenith,
+                        clamp(toFragment.y / max(distance, 0.001) * 1.6 + 0.05, 0.0, 1.0));
     float d = distance * u_fogDensity;
     float fog = clamp(1.0 - exp(-d * d), 0.0, 1.0);
     // Thickening over the last stretch before the draw distance, so the far city fades into the
     // horizon instead of ending at a line.
     if (u_fogEnd > 0.0) fog = max(fog, smoothstep(u_fogEnd * 0.5, u_fogEnd * 0.97, distance));
-    o_color = vec4(mix(lit, u_fogColor, fog), v_color.a);
+    o_color = vec4(mix(lit, fogColor, fog), v_color.a);
 }
 )";
 
@@ -606,6 +612,7 @@ void SceneRenderer::drawCity(const View& view) {
     glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
     glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(view.eye));
     glUniform3fv(m_program.uniform("u_fogColor"), 1, glm::value_ptr(kHorizon));
+    glUniform3fv(m_program.uniform("u_zenith"), 1, glm::value_ptr(kZenith));
     glUniform1f(m_program.uniform("u_fogDensity"), camera.orthographic ? 0.0f : 1.0f / 450.0f);
     glUniform1f(m_program.uniform("u_fogEnd"), camera.orthographic ? 0.0f : view.drawDistance);
 
