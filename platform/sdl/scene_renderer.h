@@ -42,7 +42,8 @@ class SceneRenderer {
     const RenderQuality& quality() const { return m_quality; }
 
     /// Gathers what the next draw shows and returns a digest of it: equal digests draw equal
-    /// pictures, so a caller may keep the last one on screen instead.
+    /// pictures, so a caller may keep the last one on screen instead. `time` (seconds of game
+    /// time) drives the small animations, a walker's stride.
     std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels, float time);
     /// Draws what prepare gathered into the window's framebuffer of `pixels`.
     void draw(glm::ivec2 pixels);

@@ -120,4 +120,16 @@ TEST_F(WindowLevelTest, AStillScreenIsNotDrawnAgainUntilSomethingOnItChanges) {
     EXPECT_GE(drawnOf(10), 9) << "the run goes on";
 }
 
+// The chase camera sees a part of the city: the blocks behind it and beyond the draw distance
+// are not drawn, while the street ahead is.
+TEST_F(WindowLevelTest, TheCameraDrawsOnlyTheCityItSees) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("Sandbox");
+    steps(10);
+    ASSERT_TRUE(window->lastFrameDrew());
+    const auto [instances, staticDrawn] = window->lastInstances();
+    EXPECT_GT(staticDrawn, 20u);
+    EXPECT_LT(staticDrawn * 2, instances);
+}
+
 }  // namespace
