@@ -41,7 +41,7 @@ done
 # The level's frame line of a windowed run: fps, median and p99 in milliseconds.
 level_figures() {
   awk '/^level scene frame/ { median = $5; p99 = $8 }
-       /^level scene frame/ { getline; getline; fps = $5; quality = $7 " " $8 }
+       /^level scene frame/ { getline; getline; fps = $5; quality = $7 " " $8; sub(/\)$/, "", quality) }
        END { printf "%s fps, median %.1f ms, p99 %.1f ms, quality %s", fps, median / 1000, p99 / 1000, quality }' "$1"
 }
 idle_figure() {
@@ -49,7 +49,7 @@ idle_figure() {
 }
 headless_figures() {
   cat "$out/bench_level_scene_frame_cost" "$out"/bench_level_scene_frame_cost.[23] |
-    awk '/^level frame/ { printf "median %s us, p99 %s us\n", $7, $10 }' | paste -sd ';'
+    awk '/^level frame/ { printf "median %s us, p99 %s us\n", $7, $10 }' | paste -sd ';' | sed 's/;/; /g'
 }
 
 echo
