@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -121,7 +122,11 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     if (registerScenes) registerScenes(engine.world());
 
     platform::WindowOptions windowOptions;
-    if (dataDir) windowOptions.dataDir = *dataDir;
+    if (dataDir) {
+        windowOptions.dataDir = *dataDir;
+        windowOptions.qualityFile = *dataDir / "render-quality.txt";
+    }
+    if (const char* quality = std::getenv("CURBSIDE_QUALITY")) windowOptions.quality = quality;
     // A screenshot or a script takes its frames at exactly 1/60 s, as headless runs do.
     windowOptions.fixedTimeStep = options.screenshot.has_value() || options.script.has_value();
     platform::WindowApp window(engine, windowOptions);

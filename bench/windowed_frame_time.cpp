@@ -2,7 +2,13 @@
 // xvfb-run), everything drawn and finished on the GPU each frame: the sandbox city with the car
 // driven across it by the bot, then a running level of the level scene with its heads-up
 // display, minimap and banner.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/stats.h"
 #include "engine/app/engine.h"
@@ -16,7 +22,7 @@
 
 namespace {
 
-void measure(platform::WindowApp& window, const char* what) {
+void measure(platform::WindowApp& window, const char* what, const char* shot) {
     std::vector<double> frames;
     std::vector<double> drawing;
     for (int i = 0; i < 900; ++i) {
@@ -25,10 +31,40 @@ void measure(platform::WindowApp& window, const char* what) {
         frames.push_back(bench::microsecondsSince(start));
         drawing.push_back(window.lastDrawMilliseconds() * 1000.0);
     }
+    // A picture of what was measured, when the environment names a folder for it.
+    if (const char* folder = std::getenv("BENCH_SCREENSHOTS")) {
+        window.requestScreenshot(std::filesystem::path(folder) / shot);
+        window.step();
+    }
     bench::printDistribution(what, frames);
     bench::printDistribution("  of which drawing", drawing);
     std::sort(frames.begin(), frames.end());
-    std::printf("  median frames per second:          %.0f\n", 1e6 / frames[frames.size() / 2]);
+    std::printf("  median frames per second:          %.0f   (quality %s)\n",
+                1e6 / frames[frames.size() / 2], window.qualityName().c_str());
+
+    // Where the drawing goes: each pass finished on its own (so they add up to a little more
+    // than a frame that overlaps them).
+    constexpr int kTimed = 120;
+    window.setTimingPasses(true);
+    std::vector<std::pair<std::string, double>> sums;
+    for (int i = 0; i < kTimed; ++i) {
+        window.step();
+        for (const auto& [pass, ms] : window.passTimes()) {
+            auto found = std::find_if(sums.begin(), sums.end(),
+                                      [&](const auto& sum) { return sum.first == pass; });
+            if (found == sums.end()) {
+                sums.emplace_back(pass, ms);
+            } else {
+                found->second += ms;
+            }
+        }
+    }
+    window.setTimingPasses(false);
+    const auto [instances, staticDrawn] = window.lastInstances();
+    std::printf("  instances %zu, static ones drawn after culling %zu\n", instances, staticDrawn);
+    for (const auto& [pass, total] : sums) {
+        std::printf("  pass %-30s %6.2f ms\n", pass.c_str(), total / kTimed);
+    }
 }
 
 void driveToward(engine::GameObject& car, glm::vec3 target) {
@@ -45,6 +81,8 @@ int main() {
     scenes::registerGameScenes(world);
     platform::WindowOptions options;
     options.fixedTimeStep = true;
+    // The automatic default, chosen afresh (nothing remembered), unless the environment names one.
+    if (const char* quality = std::getenv("CURBSIDE_QUALITY")) options.quality = quality;
     platform::WindowApp window(engine, options);
     if (!window.isOpen()) {
         std::fprintf(stderr, "no window: %s\n", window.error().c_str());
@@ -54,10 +92,11 @@ int main() {
     std::printf("window %dx%d\n", size.x, size.y);
 
     world.loadScene("Sandbox");
-    for (int i = 0; i < 5; ++i) window.step();
+    // Long enough for the automatic quality to settle on this machine.
+    for (int i = 0; i < 300; ++i) window.step();
     driveToward(*world.findWithTag("Player"),
                 world.findWithTag("finishline")->transform().position());
-    measure(window, "sandbox frame");
+    measure(window, "sandbox frame", "sandbox.png");
 
     world.system<engine::SaveStore>()->setInt("Level", 5);
     world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
@@ -67,6 +106,6 @@ int main() {
     gm.startok();
     world.system<kits::ads::MobileAdsSdk>()->close();
     driveToward(*gm.Player[0], gm.Levels[5]->child(0)->transform().position());
-    measure(window, "level scene frame");
+    measure(window, "level scene frame", "level.png");
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +67,24 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
     }
 };
 
+// Colliders without a body (fixed solids and triggers) keep their bounding boxes: syncBeforeStep
+// refreshes the box of one that game code moved, so the step recomputes only the boxes of
+// bodies. Bullet would otherwise refresh every building of the city each step, as it does for
+// any object it does not know to be asleep, and keep them all among the moving objects of its
+// broadphase, which every ray and every moving body then walks past.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (object->getInternalType() == btCollisionObject::CO_RIGID_BODY) {
+                updateSingleAabb(object);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -98,7 +118,7 @@ struct PhysicsWorld::Impl {
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
 
     std::unordered_map<std::uint64_t, std::unique_ptr<Part>> parts;
     std::unordered_map<std::uint64_t, std::unique_ptr<Body>> bodies;
@@ -108,6 +128,21 @@ struct PhysicsWorld::Impl {
     std::int64_t steps = 0;
     std::set<std::pair<std::uint64_t, std::uint64_t>> touching;
     std::vector<Event> events;
+
+    // The Bullet objects in the world with a collider on each layer, for rays that look for a
+    // few objects (the cars) among the thousands of the city: testing those few directly beats
+    // walking the whole broadphase. Rebuilt after the set of objects or any layer changed.
+    struct RayIndex {
+        std::array<std::vector<btCollisionObject*>, 32> byLayer;
+        // The masks rays asked for so far, with their objects (none: too many to test one by one).
+        std::vector<std::pair<layers::Mask, std::optional<std::vector<btCollisionObject*>>>> byMask;
+        const World* world = nullptr;
+        std::uint64_t layerChanges = 0;
+        bool valid = false;
+    } rayIndex;
+    // The colliders without a body that game code may move (not the city's fixed geometry).
+    std::vector<Part*> movableFree;
+    bool movableFreeValid = false;
 
     ~Impl() {
         for (auto& [id, part] : parts) {
@@ -179,9 +214,13 @@ struct PhysicsWorld::Impl {
         }
         placeFree(p);
         dynamics.addCollisionObject(p.object.get(), group, maskOf(group));
+        rayIndex.valid = false;
+        movableFreeValid = false;
     }
 
     void detach(Part& p) {
+        rayIndex.valid = false;
+        movableFreeValid = false;
         if (p.object) {
             dynamics.removeCollisionObject(p.object.get());
             p.object.reset();
@@ -197,6 +236,8 @@ struct PhysicsWorld::Impl {
     // Gives a body a compound of its current parts, keeping the same Bullet body (the vehicle
     // kit holds on to it).
     void rebuild(Body& b) {
+        rayIndex.valid = false;
+        movableFreeValid = false;
         Rigidbody& rb = *b.rigidbody;
         if (b.inWorld) dynamics.removeRigidBody(b.body.get());
         b.inWorld = false;
@@ -259,6 +300,100 @@ struct PhysicsWorld::Impl {
         body.updateInertiaTensor();
     }
 
+    RayIndex& currentRayIndex() {
+        if (rayIndex.valid && rayIndex.world &&
+            rayIndex.world->layerChangeCount() == rayIndex.layerChanges) {
+            return rayIndex;
+        }
+        std::vector<std::pair<int, btCollisionObject*>> entries;
+        entries.reserve(parts.size());
+        rayIndex.world = nullptr;
+        for (auto& [id, p] : parts) {
+            btCollisionObject* object = p->object.get();
+            if (!object && p->body && p->body->inWorld) object = p->body->body.get();
+            if (!object) continue;
+            const GameObject& owner = p->collider->gameObject();
+            rayIndex.world = &owner.world();
+            entries.emplace_back(owner.layer(), object);
+        }
+        // In the world's own order, never by address, so that a tie between two objects the ray
+        // meets at the same distance goes the same way every run.
+        std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first
+                       ? a.first < b.first
+                       : a.second->getWorldArrayIndex() < b.second->getWorldArrayIndex();
+        });
+        entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+        for (auto& list : rayIndex.byLayer) list.clear();
+        rayIndex.byMask.clear();
+        for (const auto& [layer, object] : entries) {
+            rayIndex.byLayer[static_cast<size_t>(layer)].push_back(object);
+        }
+        rayIndex.layerChanges = rayIndex.world ? rayIndex.world->layerChangeCount() : 0;
+        rayIndex.valid = true;
+        return rayIndex;
+    }
+
+    // Tests the ray against every object on the masked layers when they are few; false (nothing
+    // tested) when they are too many, and the broadphase should walk its trees instead.
+    bool rayTestFew(const btVector3& from, const btVector3& to, layers::Mask mask,
+                    btCollisionWorld::RayResultCallback& callback) {
+        const std::vector<btCollisionObject*>* candidates = fewOnLayers(mask);
+        if (!candidates) return false;
+        btTransform fromFrame = btTransform::getIdentity();
+        fromFrame.setOrigin(from);
+        btTransform toFrame = btTransform::getIdentity();
+        toFrame.setOrigin(to);
+        btVector3 rayMin = from;
+        rayMin.setMin(to);
+        btVector3 rayMax = from;
+        rayMax.setMax(to);
+        for (btCollisionObject* object : *candidates) {
+            if (callback.m_closestHitFraction == btScalar(0)) break;
+            btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+            // The broadphase's box holds the shape, so a ray that misses it misses the shape.
+            if (!proxy || !TestAabbAgainstAabb2(rayMin, rayMax, proxy->m_aabbMin, proxy->m_aabbMax))
+                continue;
+            if (!callback.needsCollision(proxy)) continue;
+            btScalar enter = 1;
+            btVector3 normal;
+            if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
+            btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
+                                            object->getWorldTransform(), callback);
+        }
+        return true;
+    }
+
+    // The objects with a collider on a layer of `mask`, in the world's order, when there are few;
+    // nullptr when there are too many.
+    const std::vector<btCollisionObject*>* fewOnLayers(layers::Mask mask) {
+        constexpr size_t kFew = 64;
+        RayIndex& index = currentRayIndex();
+        for (const auto& [known, objects] : index.byMask) {
+            if (known == mask) return objects ? &*objects : nullptr;
+        }
+        std::optional<std::vector<btCollisionObject*>> objects;
+        objects.emplace();
+        for (int layer = 0; layer < 32 && objects; ++layer) {
+            if (!(mask & layers::mask(layer))) continue;
+            const auto& list = index.byLayer[static_cast<size_t>(layer)];
+            if (objects->size() + list.size() > kFew) {
+                objects.reset();
+            } else {
+                objects->insert(objects->end(), list.begin(), list.end());
+            }
+        }
+        if (objects) {
+            std::sort(objects->begin(), objects->end(), [](auto* a, auto* b) {
+                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+            });
+            objects->erase(std::unique(objects->begin(), objects->end()), objects->end());
+        }
+        index.byMask.emplace_back(mask, std::move(objects));
+        const auto& stored = index.byMask.back().second;
+        return stored ? &*stored : nullptr;
+    }
+
     void resolveTopology() {
         if (!topologyChanged) return;
         topologyChanged = false;
@@ -305,8 +440,16 @@ struct PhysicsWorld::Impl {
             b->lastPosition = position;
             b->lastRotation = rotation;
         }
-        for (auto& [id, p] : parts) {
-            if (!p->object || p->collider->staticGeometry) continue;
+        if (!movableFreeValid) {
+            // In the order of the parts table, as before the list existed: the order boxes are
+            // refreshed in is the order the broadphase meets new pairs in.
+            movableFree.clear();
+            for (auto& [id, p] : parts) {
+                if (p->object && !p->collider->staticGeometry) movableFree.push_back(p.get());
+            }
+            movableFreeValid = true;
+        }
+        for (Part* p : movableFree) {
             btTransform before = p->lastPose;
             placeFree(*p);
             if (!(before == p->lastPose)) dynamics.updateSingleAabb(p->object.get());
@@ -506,7 +649,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * maxDistance);
     LayeredRayCallback callback(from, to, mask, hitTriggers, *this);
-    m_impl->dynamics.rayTest(from, to, callback);
+    if (!m_impl->rayTestFew(from, to, mask, callback)) m_impl->dynamics.rayTest(from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
     Collider* collider = colliderOf(*callback.m_collisionObject, callback.m_hitChild);
     if (!collider) return std::nullopt;
@@ -570,6 +713,8 @@ void PhysicsWorld::removeBody(Rigidbody& rigidbody) {
     Impl::Body* body = impl.body(rigidbody.m_physicsId);
     if (!body) return;
     if (body->inWorld) impl.dynamics.removeRigidBody(body->body.get());
+    impl.rayIndex.valid = false;
+    impl.movableFreeValid = false;
     for (Impl::Part* part : body->parts) {
         part->body = nullptr;
         impl.forgetContacts(part->id);

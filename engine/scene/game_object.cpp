@@ -26,7 +26,10 @@ World& GameObject::world() const {
 
 void GameObject::setLayer(int layer) {
     assert(layer >= 0 && layer < 32);
-    m_layer = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == m_layer) return;
+    m_layer = clamped;
+    ++world().m_layerChanges;
 }
 
 GameObject* GameObject::child(size_t index) const {
@@ -77,6 +80,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPose) {
     } else {
         m_scene->m_roots.push_back(std::move(self));
     }
+    m_transform.invalidateWorld();
     if (keepWorldPose) {
         m_transform.setPosition(worldPosition);
         m_transform.setRotation(worldRotation);

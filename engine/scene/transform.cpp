@@ -1,12 +1,19 @@
 #include "engine/scene/transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {
+
+// Bit for bit, so that a write of -0 over +0 still refreshes what was derived from it.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 float wrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
@@ -45,37 +52,88 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+void Transform::invalidateWorld() {
+    // A transform whose every value is stale has only stale ones below it: computing any value
+    // below computes one of this transform's first.
+    if (m_stale == kAll) return;
+    m_stale = kAll;
+    for (const auto& child : m_owner.children()) child->transform().invalidateWorld();
+}
+
+void Transform::setLocalPosition(glm::vec3 position) {
+    if (sameBits(position, m_localPosition)) return;
+    m_localPosition = position;
+    invalidateWorld();
+}
+
 void Transform::setLocalRotation(glm::quat rotation) {
-    m_localRotation = glm::normalize(rotation);
+    const glm::quat normalized = glm::normalize(rotation);
+    if (sameBits(normalized, m_localRotation)) return;
+    m_localRotation = normalized;
+    invalidateWorld();
+}
+
+void Transform::setLocalScale(glm::vec3 scale) {
+    if (sameBits(scale, m_localScale)) return;
+    m_localScale = scale;
+    invalidateWorld();
 }
 
 glm::vec3 Transform::localEulerAngles() const {
     return eulerFromQuat(m_localRotation);
 }
 void Transform::setLocalEulerAngles(glm::vec3 degrees) {
-    m_localRotation = quatFromEuler(degrees);
+    const glm::quat rotation = quatFromEuler(degrees);
+    if (sameBits(rotation, m_localRotation)) return;
+    m_localRotation = rotation;
+    invalidateWorld();
+}
+
+const glm::mat4& Transform::worldMatrix() const {
+    if (m_stale & kMatrix) {
+        const glm::mat4 local = glm::translate(glm::mat4{1.0f}, m_localPosition) *
+                                glm::mat4_cast(m_localRotation) *
+                                glm::scale(glm::mat4{1.0f}, m_localScale);
+        const Transform* parent = parentTransform();
+        m_worldMatrix = parent ? parent->worldMatrix() * local : local;
+        m_stale &= ~kMatrix;
+    }
+    return m_worldMatrix;
+}
+
+const glm::mat4& Transform::worldInverse() const {
+    if (m_stale & kInverse) {
+        m_worldInverse = glm::inverse(worldMatrix());
+        m_stale &= ~kInverse;
+    }
+    return m_worldInverse;
 }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4{1.0f}, m_localPosition) *
-                      glm::mat4_cast(m_localRotation) * glm::scale(glm::mat4{1.0f}, m_localScale);
-    const Transform* parent = parentTransform();
-    return parent ? parent->localToWorld() * local : local;
+    return worldMatrix();
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->transformPoint(m_localPosition) : m_localPosition;
+    if (m_stale & kPosition) {
+        const Transform* parent = parentTransform();
+        m_worldPosition = parent ? parent->transformPoint(m_localPosition) : m_localPosition;
+        m_stale &= ~kPosition;
+    }
+    return m_worldPosition;
 }
 
 void Transform::setPosition(glm::vec3 position) {
     const Transform* parent = parentTransform();
-    m_localPosition = parent ? parent->inverseTransformPoint(position) : position;
+    setLocalPosition(parent ? parent->inverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->rotation() * m_localRotation : m_localRotation;
+    if (m_stale & kRotation) {
+        const Transform* parent = parentTransform();
+        m_worldRotation = parent ? parent->rotation() * m_localRotation : m_localRotation;
+        m_stale &= ~kRotation;
+    }
+    return m_worldRotation;
 }
 
 void Transform::setRotation(glm::quat rotation) {
@@ -91,8 +149,12 @@ void Transform::setEulerAngles(glm::vec3 degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->lossyScale() * m_localScale : m_localScale;
+    if (m_stale & kScale) {
+        const Transform* parent = parentTransform();
+        m_worldScale = parent ? parent->lossyScale() * m_localScale : m_localScale;
+        m_stale &= ~kScale;
+    }
+    return m_worldScale;
 }
 
 glm::vec3 Transform::forward() const {
@@ -106,11 +168,11 @@ glm::vec3 Transform::up() const {
 }
 
 glm::vec3 Transform::transformPoint(glm::vec3 local) const {
-    return glm::vec3{localToWorld() * glm::vec4{local, 1.0f}};
+    return glm::vec3{worldMatrix() * glm::vec4{local, 1.0f}};
 }
 
 glm::vec3 Transform::inverseTransformPoint(glm::vec3 world) const {
-    return glm::vec3{glm::inverse(localToWorld()) * glm::vec4{world, 1.0f}};
+    return glm::vec3{worldInverse() * glm::vec4{world, 1.0f}};
 }
 
 glm::vec3 Transform::transformDirection(glm::vec3 local) const {

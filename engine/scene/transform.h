@@ -11,16 +11,17 @@ enum class Space { Self, World };
 
 /// Position, rotation and scale of a GameObject relative to its parent.
 /// Axes: +X right, +Y up, +Z forward; angles are in degrees; lengths in metres.
+/// World values are cached until this transform, an ancestor's or the parent itself changes.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : m_owner(owner) {}
 
     glm::vec3 localPosition() const { return m_localPosition; }
-    void setLocalPosition(glm::vec3 position) { m_localPosition = position; }
+    void setLocalPosition(glm::vec3 position);
     glm::quat localRotation() const { return m_localRotation; }
     void setLocalRotation(glm::quat rotation);
     glm::vec3 localScale() const { return m_localScale; }
-    void setLocalScale(glm::vec3 scale) { m_localScale = scale; }
+    void setLocalScale(glm::vec3 scale);
     /// Local rotation as Euler angles in degrees (applied Z, then X, then Y).
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(glm::vec3 degrees);
@@ -53,13 +54,37 @@ class Transform {
     /// Turns the forward axis toward a world point; nothing happens when it is this position.
     void lookAt(glm::vec3 target, glm::vec3 worldUp = {0.0f, 1.0f, 0.0f});
 
+    /// Forgets the cached world values of this transform and of every one below it; the owner
+    /// calls it when it moves to another parent.
+    void invalidateWorld();
+
   private:
+    // One bit per cached world value; a set bit means it must be computed again.
+    enum Stale : unsigned {
+        kMatrix = 1u << 0,
+        kInverse = 1u << 1,
+        kPosition = 1u << 2,
+        kRotation = 1u << 3,
+        kScale = 1u << 4,
+        kAll = kMatrix | kInverse | kPosition | kRotation | kScale,
+    };
+
     const Transform* parentTransform() const;
+    const glm::mat4& worldMatrix() const;
+    const glm::mat4& worldInverse() const;
 
     GameObject& m_owner;
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_localScale{1.0f};
+    // The cache keeps the formulas of an uncached walk up the hierarchy, so that every result
+    // is bit for bit what it was before caching: runs stay repeatable.
+    mutable unsigned m_stale = kAll;
+    mutable glm::mat4 m_worldMatrix{1.0f};
+    mutable glm::mat4 m_worldInverse{1.0f};
+    mutable glm::vec3 m_worldPosition{0.0f};
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 m_worldScale{1.0f};
 };
 
 /// Rotation from Euler angles in degrees, applied Z, then X, then Y.

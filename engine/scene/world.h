@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -105,6 +106,8 @@ class World {
     Scene* activeScene() const { return m_activeScene.get(); }
     /// Goes up by one every time a scene replaces the active one (caches key on it).
     std::uint64_t sceneLoadCount() const { return m_sceneLoads; }
+    /// Goes up whenever an object of this world changes its layer (caches by layer key on it).
+    std::uint64_t layerChangeCount() const { return m_layerChanges.load(); }
     /// Holds the objects that survive scene loads.
     Scene& persistentScene() { return *m_persistentScene; }
     /// The active scene (when there is one), then the persistent one.
@@ -188,6 +191,7 @@ class World {
     std::unique_ptr<Scene> m_persistentScene;
     std::optional<std::string> m_pendingLoad;
     std::uint64_t m_sceneLoads = 0;
+    std::atomic<std::uint64_t> m_layerChanges{0};  // scenes loading in the background count too
     std::shared_ptr<AsyncSceneLoad> m_asyncLoad;
     std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
 

@@ -34,6 +34,9 @@ double AdNetworkThread::now() const {
 void AdNetworkThread::advanceTo(double seconds) {
     std::unique_lock lock(m_mutex);
     if (seconds > m_now) m_now = seconds;
+    // Most frames nothing is due: waking the network's thread then would cost a context switch
+    // a frame for nothing.
+    if (!m_busy && !hasDueJob()) return;
     m_wake.notify_all();
     m_idle.wait(lock, [this] { return !m_busy && !hasDueJob(); });
 }

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/render_components.h"
@@ -11,21 +16,47 @@
 
 namespace platform {
 
+/// How much of the city the 3D view draws, and how finely.
+struct RenderQuality {
+    /// The 3D view's pixels per window pixel (the interface always draws at full size).
+    float resolutionScale = 1.0f;
+    /// Metres from the camera beyond which nothing is drawn; the fog is full there.
+    float drawDistance = 320.0f;
+};
+
 /// Draws the 3D world for every enabled camera on an active object, in depth order, each into
-/// its viewport: a sky gradient, then every visible MeshRenderer, lit by the sun with ambient
-/// light and distance fog. Meshes of one shape go out in one instanced draw; the city's static
-/// geometry is gathered once per scene and kept on the GPU.
+/// its viewport: every visible MeshRenderer, lit by the sun with ambient light and distance
+/// fog, then a sky gradient wherever nothing was drawn. Meshes of one shape go out in one
+/// instanced draw; the city's static geometry is gathered once per scene, kept on the GPU in
+/// blocks, and only the blocks in a camera's view and draw distance are drawn. A camera looking
+/// straight down (the minimap) shows a picture of the city made once per scene, with the
+/// moving things drawn over it.
 class SceneRenderer {
   public:
     SceneRenderer();
     ~SceneRenderer();
-    bool ok() const { return m_program.ok() && m_sky.ok(); }
+    bool ok() const { return m_program.ok() && m_sky.ok() && m_map.ok(); }
     const std::string& error() const;
 
-    /// Draws the world into a framebuffer of `pixels`; `time` drives small animations.
-    void draw(const engine::World& world, glm::ivec2 pixels, float time);
+    void setQuality(RenderQuality quality) { m_quality = quality; }
+    const RenderQuality& quality() const { return m_quality; }
+
+    /// Gathers what the next draw shows and returns a digest of it: equal digests draw equal
+    /// pictures, so a caller may keep the last one on screen instead. `time` (seconds of game
+    /// time) drives the small animations, a walker's stride.
+    std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels, float time);
+    /// Draws what prepare gathered into the window's framebuffer of `pixels`.
+    void draw(glm::ivec2 pixels);
     /// Instances drawn in the last frame (for benchmarks), static ones included.
     size_t lastInstanceCount() const { return m_lastInstances; }
+    /// Static instances the cameras drew in the last frame, after culling.
+    size_t lastStaticDrawn() const { return m_lastStaticDrawn; }
+
+    /// For benchmarks: finish the GPU's work after each pass and note how long it took, by
+    /// pass name ("clear", "city MainCamera", "sky MainCamera", "minimap Minimap", ...).
+    void setTimingPasses(bool on) { m_timingPasses = on; }
+    /// Milliseconds by pass of the last draw, in the order drawn (timing passes only).
+    const std::vector<std::pair<std::string, double>>& passTimes() const { return m_passTimes; }
 
   private:
     struct Instance {
@@ -40,24 +71,80 @@ class SceneRenderer {
         int vertexCount = 0;
         size_t capacity = 0;
     };
+    // A block of the city: one square of the ground grid, with the bounds of what stands on it.
+    struct Block {
+        glm::vec3 min{0.0f};
+        glm::vec3 max{0.0f};
+    };
+    // A run of one shape's static instances that all stand on one block.
+    struct Run {
+        size_t block = 0;
+        size_t first = 0;
+        size_t count = 0;
+    };
+    struct View {
+        const engine::Camera* camera = nullptr;
+        glm::ivec4 rect{0};  // x, y, width, height in the 3D view's pixels, from the bottom
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 eye{0.0f};
+        float drawDistance = 0.0f;
+        bool topDown = false;  // draws the city's picture instead of the city
+    };
+
     void collect(const engine::World& world, float time);
+    void gatherStatic(std::array<std::vector<Instance>, 5>&& statics);
     void upload(Batch& batch, const std::vector<Instance>& instances);
-    void drawCamera(const engine::Camera& camera, glm::ivec2 pixels);
+    void setInstanceOffset(const Batch& batch, size_t first);
+    void drawView(const View& view);
+    void endPass(std::string name);
+    void drawCity(const View& view);
+    void drawPicture(const View& view);
+    void drawMoving(size_t shape, const std::function<bool(glm::vec3, glm::vec3)>& inView);
+    void makePicture(glm::vec3 clearColor);
+    void ensureTarget(glm::ivec2 size);
+    View viewOf(const engine::Camera& camera, glm::ivec2 pixels) const;
 
     GlProgram m_program;
     GlProgram m_sky;
+    GlProgram m_map;
     unsigned m_skyVao = 0;
     static constexpr size_t kShapes = 5;
     std::array<Batch, kShapes> m_static{};
     std::array<Batch, kShapes> m_dynamic{};
     std::array<std::vector<Instance>, kShapes> m_staticInstances;
     std::array<std::vector<Instance>, kShapes> m_dynamicInstances;
-    std::uint64_t m_staticLoad = UINT64_MAX;  // scene load the static batch belongs to
+    std::array<std::vector<Run>, kShapes> m_runs;
+    std::vector<Instance> m_visible;  // the moving instances one view sees
+    std::vector<Block> m_blocks;
+    std::array<glm::vec3, kShapes> m_shapeExtent{};  // half size of each unit shape
+    std::uint64_t m_staticLoad = UINT64_MAX;         // scene load the static batch belongs to
     size_t m_staticCount = 0;
     size_t m_lastInstances = 0;
+    size_t m_lastStaticDrawn = 0;
     glm::vec3 m_sunDirection{0.3f, -0.8f, 0.4f};
     glm::vec3 m_sunColor{1.0f};
     glm::vec3 m_ambient{0.35f};
+    RenderQuality m_quality;
+    std::vector<View> m_views;
+    glm::ivec2 m_viewPixels{0};  // the 3D view's size, after the resolution scale
+    bool m_fullClear = true;     // some of the screen is not covered by a camera's own drawing
+
+    // The city seen from above, made once per scene for the minimap.
+    unsigned m_picture = 0;
+    unsigned m_pictureFramebuffer = 0;
+    unsigned m_pictureDepth = 0;
+    std::uint64_t m_pictureLoad = UINT64_MAX;
+    glm::mat4 m_pictureViewProjection{1.0f};
+
+    bool m_timingPasses = false;
+    std::vector<std::pair<std::string, double>> m_passTimes;
+    std::chrono::steady_clock::time_point m_passStart;
+
+    // The 3D view when it draws at fewer pixels than the window.
+    unsigned m_target = 0;
+    unsigned m_targetColor = 0;
+    unsigned m_targetDepth = 0;
+    glm::ivec2 m_targetSize{0};
 };
 
 }  // namespace platform

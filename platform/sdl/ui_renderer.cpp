@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "platform/sdl/frame_digest.h"
 
 namespace platform {
 namespace {
@@ -257,51 +258,74 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
 
 void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape,
                       const engine::Image* fill, unsigned texture) {
-    glUniform4f(m_program.uniform("u_rect"), rect.x, rect.y, rect.width, rect.height);
-    glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(color));
-    glUniform1i(m_program.uniform("u_shape"), shape);
-    int method = 0;
+    Quad q{};
+    q.rect = {rect.x, rect.y, rect.width, rect.height};
+    q.color = color;
+    q.shape = shape;
     if (fill) {
         switch (fill->fillMethod) {
             case engine::Image::FillMethod::None:
-                method = 0;
+                q.fillMethod = 0;
                 break;
             case engine::Image::FillMethod::Horizontal:
-                method = 1;
+                q.fillMethod = 1;
                 break;
             case engine::Image::FillMethod::Vertical:
-                method = 2;
+                q.fillMethod = 2;
                 break;
             case engine::Image::FillMethod::Radial360:
-                method = 3;
+                q.fillMethod = 3;
                 break;
         }
     }
-    glUniform1i(m_program.uniform("u_fillMethod"), method);
-    glUniform1f(m_program.uniform("u_fillAmount"), fill ? fill->fillAmount() : 1.0f);
-    glUniform1i(m_program.uniform("u_fillOrigin"), fill ? fill->fillOrigin : 0);
-    glUniform1i(m_program.uniform("u_clockwise"), fill && !fill->fillClockwise ? 0 : 1);
-    if (texture) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(m_program.uniform("u_texture"), 0);
-    }
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    q.fillAmount = fill ? fill->fillAmount() : 1.0f;
+    q.fillOrigin = fill ? fill->fillOrigin : 0;
+    q.clockwise = fill && !fill->fillClockwise ? 0 : 1;
+    q.texture = texture;
+    q.heading = m_heading;
+    q.outline = m_outline;
+    q.outlineWidth = m_outlineWidth;
+    m_quads.push_back(q);
 }
 
-void UiRenderer::beginOverlay(glm::ivec2 pixels) {
-    glViewport(0, 0, pixels.x, pixels.y);
+std::uint64_t UiRenderer::prepare(const engine::World& world, const engine::UiSystem& ui,
+                                  glm::ivec2 pixels, const engine::Button* held, float time) {
+    m_quads.clear();
+    m_pixels = pixels;
+    collectOverlays(world, pixels, time);
+    collect(ui, pixels, held, time);
+    FrameDigest digest;
+    digest.add(pixels);
+    digest.addAll(m_quads);
+    return digest.value();
+}
+
+void UiRenderer::draw() {
+    glViewport(0, 0, m_pixels.x, m_pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_program.id());
     glBindVertexArray(m_vao);
-    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(pixels.x),
-                static_cast<float>(pixels.y));
-}
-
-void UiRenderer::endOverlay() {
+    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(m_pixels.x),
+                static_cast<float>(m_pixels.y));
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(m_program.uniform("u_texture"), 0);
+    for (const Quad& q : m_quads) {
+        glUniform4fv(m_program.uniform("u_rect"), 1, glm::value_ptr(q.rect));
+        glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(q.color));
+        glUniform1i(m_program.uniform("u_shape"), q.shape);
+        glUniform1i(m_program.uniform("u_fillMethod"), q.fillMethod);
+        glUniform1f(m_program.uniform("u_fillAmount"), q.fillAmount);
+        glUniform1i(m_program.uniform("u_fillOrigin"), q.fillOrigin);
+        glUniform1i(m_program.uniform("u_clockwise"), q.clockwise);
+        glUniform1f(m_program.uniform("u_heading"), q.heading);
+        glUniform4fv(m_program.uniform("u_outline"), 1, glm::value_ptr(q.outline));
+        glUniform1f(m_program.uniform("u_outlineWidth"), q.outlineWidth);
+        if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
 }
@@ -323,13 +347,12 @@ float UiRenderer::slideOffset(const engine::GameObject& object, const engine::Ui
     return 0.0f;
 }
 
-void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
-                      float time) {
+void UiRenderer::collect(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
+                         float time) {
     ++m_frame;
     const float dt = std::clamp(time - m_lastTime, 0.0f, 0.1f);
     m_lastTime = time;
     std::map<const engine::Animator*, float> slides;
-    beginOverlay(pixels);
 
     // Interface rectangles are in window points; a high-DPI framebuffer has more pixels.
     const glm::vec2 toPixels = glm::vec2{pixels} / glm::vec2{ui.screenSize()};
@@ -401,13 +424,11 @@ void UiRenderer::draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engin
             ++it;
         }
     }
-    endOverlay();
 }
 
-void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels, float time) {
+void UiRenderer::collectOverlays(const engine::World& world, glm::ivec2 pixels, float time) {
     const auto* list = world.system<engine::OverlayDrawList>();
     if (!list) return;
-    beginOverlay(pixels);
     for (const auto& overlay : list->overlays()) {
         const glm::vec4 v = overlay.viewport;
         const engine::Rect view{
@@ -424,14 +445,13 @@ void UiRenderer::drawOverlays(const engine::World& world, glm::ivec2 pixels, flo
             glm::vec2 at = centre + glm::vec2{marker.position.x, -marker.position.y} * halfHeight;
             at = glm::clamp(at, glm::vec2{view.x, view.y} + half,
                             glm::vec2{view.x + view.width, view.y + view.height} - half);
-            glUniform1f(m_program.uniform("u_heading"), marker.heading);
-            glUniform4fv(m_program.uniform("u_outline"), 1, glm::value_ptr(marker.outline));
-            glUniform1f(m_program.uniform("u_outlineWidth"), std::max(1.5f, size * 0.09f));
+            m_heading = marker.heading;
+            m_outline = marker.outline;
+            m_outlineWidth = std::max(1.5f, size * 0.09f);
             quad({at.x - half, at.y - half, size, size}, marker.color, markerShape(marker.shape),
                  nullptr, 0);
         }
     }
-    endOverlay();
 }
 
 }  // namespace platform

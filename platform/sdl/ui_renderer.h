@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
@@ -30,12 +31,14 @@ class UiRenderer {
     bool ok() const { return m_program.ok() && m_fontsOk; }
     std::string error() const;
 
-    /// `held` is the button under a press that has not been let go, if any.
-    void draw(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
-              float time);
-    /// The world's OverlayDrawList of this frame (the minimap's markers), each over its
-    /// viewport; `time` in seconds drives the pulsing markers.
-    void drawOverlays(const engine::World& world, glm::ivec2 pixels, float time);
+    /// Gathers the next frame's quads: the world's OverlayDrawList of this frame (the minimap's
+    /// markers, each over its viewport), then the interface; `held` is the button under a press
+    /// that has not been let go, if any, and `time` in seconds drives pulsing and blinking.
+    /// Returns a digest of the quads: equal digests draw equal pictures.
+    std::uint64_t prepare(const engine::World& world, const engine::UiSystem& ui, glm::ivec2 pixels,
+                          const engine::Button* held, float time);
+    /// Draws what prepare gathered over the 3D view.
+    void draw();
 
   private:
     struct Texture {
@@ -49,9 +52,23 @@ class UiRenderer {
     /// How far a sliding panel above `object` (an Animator with the bool "open") pushes it left.
     float slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
                       std::map<const engine::Animator*, float>& seen);
-    /// Flat, blended drawing over the whole framebuffer with the quad program.
-    void beginOverlay(glm::ivec2 pixels);
-    void endOverlay();
+    // One quad of the quad program, with every uniform it sets (no padding: it is digested).
+    struct Quad {
+        glm::vec4 rect;
+        glm::vec4 color;
+        glm::vec4 outline;
+        int shape;
+        int fillMethod;
+        float fillAmount;
+        int fillOrigin;
+        int clockwise;
+        unsigned texture;
+        float heading;
+        float outlineWidth;
+    };
+    void collect(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
+                 float time);
+    void collectOverlays(const engine::World& world, glm::ivec2 pixels, float time);
     void quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
               unsigned texture);
 
@@ -63,6 +80,12 @@ class UiRenderer {
     std::map<const engine::Animator*, float> m_slides;  // 0 closed … 1 open, per sliding panel
     std::uint64_t m_frame = 0;
     float m_lastTime = 0.0f;
+    std::vector<Quad> m_quads;
+    glm::ivec2 m_pixels{0};
+    // The markers' uniforms last set, which the quads after them keep.
+    float m_heading = 0.0f;
+    glm::vec4 m_outline{0.0f};
+    float m_outlineWidth = 0.0f;
 };
 
 }  // namespace platform

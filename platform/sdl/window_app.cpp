@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include "engine/core/device_clock.h"
 #include "engine/core/log.h"
 #include "platform/sdl/png_writer.h"
+#include "platform/sdl/quality_tuner.h"
 #include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/ui_renderer.h"
 
@@ -17,6 +19,10 @@ namespace platform {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// After this many frames with nothing new to draw the screen counts as still: the loop then
+// sleeps on events, running the game at a low rate until something is pressed or changes.
+constexpr int kStillAfterFrames = 30;
+constexpr double kStillFrameSeconds = 0.1;
 
 bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -71,6 +77,9 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
 
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
+    m_quality = std::make_unique<QualityTuner>(m_options.qualityFile, m_options.quality);
+    m_scene->setQuality(m_quality->quality());
+    engine::log().info("window", "quality " + qualityName());
     if (!m_scene->ok() || !m_ui->ok()) {
         m_error = "renderer: " + (m_scene->ok() ? m_ui->error() : m_scene->error());
         return;
@@ -143,6 +152,7 @@ void WindowApp::handle(const SDL_Event& event) {
                 event.window.event == SDL_WINDOWEVENT_SHOWN) {
                 m_minimised = false;
             }
+            if (event.window.event != SDL_WINDOWEVENT_MOVED) m_redraw = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -329,14 +339,48 @@ void WindowApp::readTilt() {
     m_engine.input().tilt = tilt;
 }
 
+std::string WindowApp::qualityName() const {
+    return std::string(m_quality->levelName()) + (m_quality->automatic() ? " (auto)" : "");
+}
+
+std::pair<size_t, size_t> WindowApp::lastInstances() const {
+    return {m_scene->lastInstanceCount(), m_scene->lastStaticDrawn()};
+}
+
+void WindowApp::setTimingPasses(bool on) {
+    m_timingPasses = on;
+    m_scene->setTimingPasses(on);
+}
+
+std::vector<std::pair<std::string, double>> WindowApp::passTimes() const {
+    auto times = m_scene->passTimes();
+    if (m_timingPasses) times.emplace_back("interface", m_interfaceMs);
+    return times;
+}
+
 void WindowApp::draw() {
+    m_drew = false;
+    m_drawMs = 0.0;
     if (m_minimised) return;
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 pixels = drawableSize();
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
-    m_scene->draw(m_engine.world(), pixels, time);
-    m_ui->drawOverlays(m_engine.world(), pixels, time);
-    m_ui->draw(m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
+    // Walkers stride on the game's time, so they stand still with it when the game is paused.
+    const float gameTime = static_cast<float>(m_engine.world().time().time());
+    const std::uint64_t digest =
+        m_scene->prepare(m_engine.world(), pixels, gameTime) * 31u +
+        m_ui->prepare(m_engine.world(), m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
+    // The picture on screen is the one this frame would draw: keep it, and the CPU it costs.
+    if (digest == m_shownDigest && !m_redraw && !m_screenshotAfterDraw) return;
+    m_scene->draw(pixels);
+    const auto interfaceStart = std::chrono::steady_clock::now();
+    m_ui->draw();
+    if (m_timingPasses) {
+        glFinish();
+        m_interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  interfaceStart)
+                            .count();
+    }
     if (m_screenshotAfterDraw) {
         m_screenshotWritten = saveScreenshot(*m_screenshotAfterDraw);
         m_screenshotAfterDraw.reset();
@@ -344,6 +388,12 @@ void WindowApp::draw() {
     glFinish();
     m_drawMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_shownDigest = digest;
+    m_redraw = false;
+    m_drew = true;
+    if (m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
+        m_scene->setQuality(m_quality->quality());
+    }
 }
 
 bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
@@ -386,28 +436,48 @@ void WindowApp::step() {
     }
     m_lastTicks = now;
     m_engine.frame(seconds);
-    if (!m_minimised) {
+    m_stillFrames = m_drew ? 0 : m_stillFrames + 1;
+    if (m_drew) {
         SDL_GL_SwapWindow(m_window);
-    } else {
+    } else if (m_minimised) {
         SDL_Delay(50);  // nothing to draw: do not spin
     }
     if (m_engine.application().quitRequested()) m_closing = true;
 }
 
 int WindowApp::run() {
-    while (!m_closing) {
+    runFor(std::numeric_limits<double>::infinity());
+    return 0;
+}
+
+void WindowApp::runFor(double seconds) {
+    const std::uint64_t begin = SDL_GetPerformanceCounter();
+    const auto elapsed = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - begin) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    while (!m_closing && elapsed() < seconds) {
         const std::uint64_t start = SDL_GetPerformanceCounter();
         step();
         // Without vsync (a virtual display), hold the pace at 60 frames a second, or at the
-        // fewer a calm screen asks for.
-        const double frameSeconds =
-            std::max(kFrameSeconds, 1.0 / m_engine.application().targetFrameRate());
+        // fewer a calm screen asks for; on a still screen, at a few. Either way an event ends
+        // the wait at once.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < frameSeconds - 0.001)
-            SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+        const double frameSeconds =
+            std::max(kFrameSeconds, 1.0 / m_engine.application().targetFrameRate());
+        if (m_stillFrames < kStillAfterFrames) {
+            if (spent < frameSeconds - 0.001)
+                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+        } else if (spent < kStillFrameSeconds - 0.001) {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event,
+                                     static_cast<int>((kStillFrameSeconds - spent) * 1000.0))) {
+                handle(event);
+                m_stillFrames = 0;
+            }
+        }
     }
-    return 0;
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/app/engine.h"
 
@@ -17,6 +19,7 @@ union SDL_Event;
 
 namespace platform {
 
+class QualityTuner;
 class SceneRenderer;
 class UiRenderer;
 
@@ -28,6 +31,10 @@ struct WindowOptions {
     std::filesystem::path dataDir = ".";
     /// Fixed frame time instead of the real clock (screenshots, tests, benchmarks).
     bool fixedTimeStep = false;
+    /// Where the chosen quality of the 3D view is remembered; none: chosen afresh each run.
+    std::optional<std::filesystem::path> qualityFile;
+    /// "high", "medium", "low" or "auto" instead of what the quality file says.
+    std::optional<std::string> quality;
 };
 
 /// The windowed game: an SDL window with an OpenGL 3.3 core (or GLES 3.0) context, the engine's
@@ -48,6 +55,8 @@ class WindowApp {
     void step();
     /// Runs frames until the window closes or the game quits; returns the exit status.
     int run();
+    /// The same frames and pacing (sleeping on a still screen) for `seconds` of real time.
+    void runFor(double seconds);
     bool closing() const { return m_closing; }
 
     /// Saves what the next frame draws as a PNG (read before the buffers swap).
@@ -56,8 +65,20 @@ class WindowApp {
     bool screenshotWritten() const { return m_screenshotWritten; }
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
-    /// Milliseconds the last drawing took, GPU finish included.
+    /// Milliseconds the last drawing took, GPU finish included (0 when the frame kept the
+    /// picture before it on screen).
     double lastDrawMilliseconds() const { return m_drawMs; }
+    /// Whether the last frame drew; a frame that would draw what is on screen already does not.
+    bool lastFrameDrew() const { return m_drew; }
+    /// The quality level the 3D view draws at now.
+    std::string qualityName() const;
+    /// Instances in the world to draw, and the static ones of them the cameras drew after
+    /// culling, in the last frame drawn.
+    std::pair<size_t, size_t> lastInstances() const;
+    /// For benchmarks: time every drawing pass (finishing the GPU after each).
+    void setTimingPasses(bool on);
+    /// Milliseconds by pass of the last frame drawn, the interface last (timing passes only).
+    std::vector<std::pair<std::string, double>> passTimes() const;
 
   private:
     void handle(const SDL_Event& event);
@@ -75,6 +96,7 @@ class WindowApp {
     SDL_GLContext m_context = nullptr;
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
+    std::unique_ptr<QualityTuner> m_quality;
     SDL_GameController* m_gamepad = nullptr;
     SDL_Sensor* m_accelerometer = nullptr;
     bool m_gamepadTilt = false;  // the gamepad reports its own accelerometer
@@ -87,6 +109,12 @@ class WindowApp {
     std::string m_error;
     std::uint64_t m_lastTicks = 0;
     double m_drawMs = 0.0;
+    std::uint64_t m_shownDigest = 0;  // of the picture on screen
+    bool m_redraw = true;             // the window lost its picture (shown, resized, exposed)
+    bool m_drew = false;
+    int m_stillFrames = 0;  // frames in a row that drew nothing new
+    bool m_timingPasses = false;
+    double m_interfaceMs = 0.0;
 };
 
 }  // namespace platform

@@ -229,4 +229,88 @@ TEST_F(PhysicsTest, FramesUpToTheLongestMovePhysicsAsFarAsTheClock) {
     }
 }
 
+// Fixed colliders keep their boxes between moves: one that game code moves must still be found
+// where it went, and no longer where it was.
+TEST_F(PhysicsTest, RaysFindAFixedColliderWhereGameCodeMovedIt) {
+    auto& wall = object("Wall", {0, 1, 10});
+    wall.setLayer(kWallLayer);
+    wall.addComponent<engine::BoxCollider>().size = {4, 2, 1};
+    wall.setActive(true);
+    frames(2);
+    const auto mask = engine::layers::mask(kWallLayer);
+    ASSERT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, mask));
+
+    wall.transform().setPosition({20, 1, 10});
+    frames(1);
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, mask));
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f));
+    const auto moved = physics().raycast({20, 1, 0}, {0, 0, 1}, 50.0f, mask);
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->distance, 9.5f, 0.01f);
+}
+
+// A body that moves pushes the bodies it meets from where it is now, whichever way it moved.
+TEST_F(PhysicsTest, KinematicBodyMovedByGameCodeIsMetWhereItWent) {
+    auto& block = object("Block", {0, 1, 10});
+    block.setLayer(kWallLayer);
+    block.addComponent<engine::BoxCollider>().size = {2, 2, 2};
+    block.addComponent<engine::Rigidbody>().isKinematic = true;
+    block.setActive(true);
+    frames(2);
+    for (float x : {6.0f, 12.0f, 18.0f}) {
+        block.transform().setPosition({x, 1, 10});
+        frames(1);
+        const auto hit =
+            physics().raycast({x, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kWallLayer));
+        ASSERT_TRUE(hit) << "at x " << x;
+        EXPECT_EQ(hit->object, &block);
+        EXPECT_NEAR(hit->distance, 9.0f, 0.01f);
+    }
+}
+
+// Rays on the layers of a few objects test those objects alone: an object that changes layer
+// must be found on its new layer at once, and not on its old one.
+TEST_F(PhysicsTest, RaysFollowAnObjectThatChangesLayer) {
+    constexpr int kCarsLayer = 9;
+    auto& box = object("Box", {0, 1, 10});
+    box.setLayer(kWallLayer);
+    box.addComponent<engine::BoxCollider>().size = {2, 2, 2};
+    box.setActive(true);
+    frames(1);
+    ASSERT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kWallLayer)));
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kCarsLayer)));
+    box.setLayer(kCarsLayer);
+    EXPECT_TRUE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kCarsLayer)));
+    EXPECT_FALSE(physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kWallLayer)));
+}
+
+// The nearest of many: a few objects tested one by one give the same answer as the whole
+// broadphase, including when the nearest is not the first made.
+TEST_F(PhysicsTest, RayOnAFewObjectsFindsTheNearestOfThem) {
+    // A city of many blocks off to the side, so that a ray for every layer walks the broadphase.
+    for (int i = 0; i < 100; ++i) {
+        auto& block =
+            object("Block" + std::to_string(i), {100.0f + 3.0f * static_cast<float>(i), 1, 0});
+        block.setLayer(kGroundLayer);
+        block.addComponent<engine::BoxCollider>().size = {1, 2, 1};
+        block.setActive(true);
+    }
+    for (int i = 0; i < 5; ++i) {
+        auto& box = object("Box" + std::to_string(i), {0, 1, 30.0f - 5.0f * static_cast<float>(i)});
+        box.setLayer(kWallLayer);
+        box.addComponent<engine::BoxCollider>().size = {2, 2, 1};
+        box.setActive(true);
+    }
+    frames(1);
+    const auto few =
+        physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f, engine::layers::mask(kWallLayer));
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->object->name(), "Box4");
+    EXPECT_NEAR(few->distance, 9.5f, 0.01f);
+    const auto all = physics().raycast({0, 1, 0}, {0, 0, 1}, 50.0f);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->object, few->object);
+    EXPECT_FLOAT_EQ(all->distance, few->distance);
+}
+
 }  // namespace

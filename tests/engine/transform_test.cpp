@@ -1,4 +1,6 @@
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,72 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseAndUpdatesActivation) {
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_EQ(parent->childCount(), 0u);
     EXPECT_EQ(other.findChild("#0"), child);
+}
+
+// World values are cached: every way an ancestor can change must show below it at once, not
+// after the next frame or a second look.
+TEST_F(TransformTest, WorldValuesBelowFollowEveryChangeAbove) {
+    auto& grandchild = child->createChild("Grandchild");
+    grandchild.transform().setLocalPosition({0, 0, 1});
+    child->transform().setLocalPosition({1, 0, 0});
+    // Read once, so that anything cached is cached before each change.
+    expectNear(grandchild.transform().position(), {1, 0, 1});
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        glm::vec3 expected;
+    };
+    const std::vector<Step> steps{
+        {"parent moved",
+         [&] {
+             parent->transform().setPosition({0, 5, 0});
+         },
+         {1, 5, 1}},
+        {"parent turned",
+         [&] {
+             parent->transform().setEulerAngles({0, 90, 0});
+         },
+         {1, 5, -1}},
+        {"parent scaled", [&] { parent->transform().setLocalScale(glm::vec3{2.0f}); }, {2, 5, -2}},
+        {"child moved",
+         [&] {
+             child->transform().setLocalPosition({0, 0, 0});
+         },
+         {2, 5, 0}},
+        {"child translated",
+         [&] {
+             child->transform().translate({0, 1, 0}, engine::Space::World);
+         },
+         {2, 6, 0}},
+        {"parent rotated in place",
+         [&] {
+             parent->transform().rotate({0, -90, 0});
+         },
+         {0, 6, 2}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        SCOPED_TRACE(step.what);
+        expectNear(grandchild.transform().position(), step.expected);
+        expectNear(grandchild.transform().transformPoint({0, 0, 0}), step.expected);
+        expectNear(grandchild.transform().inverseTransformPoint(step.expected), {0, 0, 0});
+    }
+    expectNear(grandchild.transform().lossyScale(), glm::vec3{2.0f});
+    expectNear(grandchild.transform().forward(), {0, 0, 1});
+}
+
+TEST_F(TransformTest, ReparentingUnderAMovedParentUsesItsNewPose) {
+    auto& other = world().activeScene()->createObject("Other");
+    other.transform().setPosition({0, 0, 10});
+    child->transform().setLocalPosition({1, 0, 0});
+    expectNear(child->transform().position(), {1, 0, 0});
+    child->setParent(&other, false);  // keeps its local pose under the new parent
+    expectNear(child->transform().position(), {1, 0, 10});
+    other.transform().setPosition({0, 0, 20});
+    expectNear(child->transform().position(), {1, 0, 20});
+    child->setParent(nullptr, false);
+    expectNear(child->transform().position(), {1, 0, 0});
 }
 
 }  // namespace

@@ -89,4 +89,47 @@ TEST_F(WindowLevelTest, TheKeysDriveTheCarOnlyOnceTheRunStarts) {
     EXPECT_FLOAT_EQ(car.getComponent<kits::Car>()->input.throttle, 0.0f);
 }
 
+// A screen where nothing moves keeps the picture it has instead of drawing it again, and draws
+// as soon as anything on it changes: behind the ad, paused, and back in the run.
+TEST_F(WindowLevelTest, AStillScreenIsNotDrawnAgainUntilSomethingOnItChanges) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().system<engine::SaveStore>()->setInt("Level", 5);
+    engine.world().system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    engine.world().loadScene("MainScene");
+    steps(70);
+    EXPECT_TRUE(window->lastFrameDrew()) << "the traffic drives behind the briefing";
+    click("LvlInfoOk_button");
+    ASSERT_TRUE(sdk().showing().has_value());
+    const auto drawnOf = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            window->step();
+            drawn += window->lastFrameDrew() ? 1 : 0;
+        }
+        return drawn;
+    };
+    // Behind the ad only its countdown changes, once a second.
+    EXPECT_LE(drawnOf(120), 4);
+    sdk().close();
+    steps(5);
+    game::GameManager& gm = *game::GameManager::inst;
+    gm.PauseMenu();
+    steps(60);  // the pause panel slides in
+    EXPECT_EQ(drawnOf(60), 0);
+    gm.Resume();
+    EXPECT_GE(drawnOf(10), 9) << "the run goes on";
+}
+
+// The chase camera sees a part of the city: the blocks behind it and beyond the draw distance
+// are not drawn, while the street ahead is.
+TEST_F(WindowLevelTest, TheCameraDrawsOnlyTheCityItSees) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("Sandbox");
+    steps(10);
+    ASSERT_TRUE(window->lastFrameDrew());
+    const auto [instances, staticDrawn] = window->lastInstances();
+    EXPECT_GT(staticDrawn, 20u);
+    EXPECT_LT(staticDrawn * 2, instances);
+}
+
 }  // namespace

@@ -1,0 +1,98 @@
+#include "platform/sdl/quality_tuner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QualityTunerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("quality-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        file = folder / "render-quality.txt";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void write(const std::string& text) { std::ofstream(file) << text; }
+    std::string saved() const {
+        std::ifstream in(file);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    // Feeds one decision's worth of frames that each took `ms` to draw.
+    static bool frames(platform::QualityTuner& tuner, double ms) {
+        bool changed = false;
+        for (size_t i = 0; i < platform::QualityTuner::kSampleFrames; ++i)
+            changed = tuner.addFrame(ms) || changed;
+        return changed;
+    }
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(QualityTunerTest, ReadsWhatTheFileSays) {
+    struct Case {
+        const char* text;
+        const char* level;
+        bool automatic;
+    };
+    for (const Case& c : {Case{"low", "low", false}, Case{"medium auto", "medium", true},
+                          Case{"high\n", "high", false}, Case{"auto", "high", true},
+                          Case{"nonsense", "high", true}}) {
+        write(c.text);
+        const platform::QualityTuner tuner(file);
+        EXPECT_EQ(tuner.levelName(), c.level) << c.text;
+        EXPECT_EQ(tuner.automatic(), c.automatic) << c.text;
+    }
+}
+
+TEST_F(QualityTunerTest, SlowDrawingStepsDownAndIsRememberedForTheNextRun) {
+    platform::QualityTuner tuner(file);
+    EXPECT_EQ(tuner.levelName(), "high");
+    const float fullDistance = tuner.quality().drawDistance;
+    EXPECT_FALSE(frames(tuner, platform::QualityTuner::kBudgetMs * 0.8)) << "within budget";
+    EXPECT_TRUE(frames(tuner, platform::QualityTuner::kBudgetMs * 2.0));
+    EXPECT_EQ(tuner.levelName(), "medium");
+    EXPECT_LT(tuner.quality().drawDistance, fullDistance);
+    EXPECT_LT(tuner.quality().resolutionScale, 1.0f);
+    EXPECT_EQ(saved(), "medium auto");
+    EXPECT_TRUE(frames(tuner, platform::QualityTuner::kBudgetMs * 2.0));
+    EXPECT_FALSE(frames(tuner, platform::QualityTuner::kBudgetMs * 2.0)) << "nothing lower";
+    EXPECT_EQ(tuner.levelName(), "low");
+
+    const platform::QualityTuner nextRun(file);
+    EXPECT_EQ(nextRun.levelName(), "low");
+    EXPECT_TRUE(nextRun.automatic());
+}
+
+TEST_F(QualityTunerTest, FastDrawingStepsBackUp) {
+    write("low auto");
+    platform::QualityTuner tuner(file);
+    EXPECT_TRUE(frames(tuner, platform::QualityTuner::kBudgetMs * 0.2));
+    EXPECT_EQ(tuner.levelName(), "medium");
+    EXPECT_FALSE(frames(tuner, platform::QualityTuner::kBudgetMs * 0.5)) << "no see-saw";
+}
+
+TEST_F(QualityTunerTest, AChoiceMadeByHandOrOnTheCommandLineIsKept) {
+    write("high");
+    platform::QualityTuner chosen(file);
+    EXPECT_FALSE(frames(chosen, platform::QualityTuner::kBudgetMs * 3.0));
+    EXPECT_EQ(chosen.levelName(), "high");
+    EXPECT_EQ(saved(), "high");
+
+    platform::QualityTuner forced(file, std::string("low"));
+    EXPECT_EQ(forced.levelName(), "low");
+    EXPECT_FALSE(frames(forced, platform::QualityTuner::kBudgetMs * 0.1));
+    EXPECT_EQ(saved(), "high") << "a forced choice is not written";
+}
+
+}  // namespace
