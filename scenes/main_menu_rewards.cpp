@@ -83,7 +83,7 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
     calendar.myImage = radialIndicator(panel, {-140, -78}, 36);
     auto& heading = smallText(panel, "NextDay", "Next day in", {-50, -78}, {150, 30}, 18);
     heading.color = {0.7f, 0.75f, 0.85f, 1.0f};
-    auto& timer = smallText(panel, "timer", "", {85, -78}, {160, 34}, 26);
+    auto& timer = smallText(panel, "timer", "", {80, -78}, {190, 34}, 22);
     timer.bold = true;
     calendar.timer = timer;
 
