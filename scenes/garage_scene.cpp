@@ -166,9 +166,12 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     garage.play = &play;
 
     // A hint that goes for good once the player has looked further along.
-    auto& next = ui::label(panel, "next", "Tap a car below \u25BC", {430, 125}, {300, 40}, 24);
-    next.color = {0.85f, 0.88f, 0.95f, 1};
-    garage.next = &next.gameObject();
+    // On a dark bar of its own: it lies partly over the pale stand.
+    auto& next = ui::panel(panel, "next", {430, 125}, {260, 40}, {0.0f, 0.0f, 0.0f, 0.55f}, "");
+    next.getComponent<engine::Image>()->raycastTarget = false;
+    ui::label(next, "Words", "Tap a car below \u25BC", {0, 0}, {260, 40}, 24).color = {0.85f, 0.88f,
+                                                                                       0.95f, 1};
+    garage.next = &next;
 
     for (size_t i = 0; i < content::kCars.size(); ++i) {
         const float x = (static_cast<float>(i) - 3.0f) * 172.0f;
