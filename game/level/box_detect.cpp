@@ -119,7 +119,10 @@ engine::TimedSequence BoxDetect::waitforpickUP() {
     engine::GameObject* walker = passenger();
     ui::enableComponent<engine::CapsuleCollider>(walker, true);
     show(entry(g->AnimCamera, car), true);
-    if (story) show(entry(g->AnimCameraStory, storylevel), true);
+    if (story) {
+        show(entry(g->AnimCameraStory, storylevel), true);
+        show(entry(g->DirArrowStory, storylevel), false);
+    }
     if (engine::Camera* main = g->MainCamera.get()) main->gameObject().setActive(false);
     show(entry(g->DirArrow, car), false);
     enable(g->othercanvas, false);

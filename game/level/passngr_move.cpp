@@ -32,6 +32,7 @@ void passngrMove::restoreDrivingView(GameManager& g) {
     if (keys::isStoryMode(Mode)) {
         show(entry(g.AnimCameraStory, storylevel), false);
         show(entry(g.InplayerStory, storylevel), true);
+        show(entry(g.DirArrowStory, storylevel), true);
     }
     if (engine::Camera* main = g.MainCamera.get()) main->gameObject().setActive(true);
     show(entry(g.DirArrow, gameplay::count), true);
