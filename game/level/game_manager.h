@@ -308,8 +308,9 @@ class GameManager : public engine::Component {
     engine::TimedSequence fadeforlevel4();
     engine::TimedSequence panelfadefopCutScene();
     engine::TimedSequence panelfade();
-    /// The story's hand-over of the car after an opening: the interface back, the countdown on.
-    void resumeDriving();
+    /// The story's hand-over of the car after an opening: the interface back and, unless the
+    /// level's card follows to hand it over, the countdown on.
+    void resumeDriving(bool cardFollows);
     /// The end of every pick-up scene: the interface back, the boarding done, the car let go.
     void endPickUpScene();
     void playStoryMusic(const engine::AudioClipRef& clip);
@@ -331,6 +332,8 @@ class GameManager : public engine::Component {
     /// "Level_Mode_" / "Story_Mode_" + kind + "_Level_" + number; nothing for other modes.
     void logLevelEvent(const std::string& kind);
     void showSuccessPopup();
+    /// Gives the screen back to the outcome: the popups' layer, the driving view, no fade.
+    void takeBackTheScreen();
     void showCarOffer(int display);
     void showUnlocked(std::string_view carKey);
 

@@ -27,6 +27,7 @@ constexpr int kLastStoryLevel = GameManager::kStoryLevels - 1;
 }  // namespace
 
 using ui::enable;
+using ui::entry;
 using ui::show;
 
 void GameManager::logLevelEvent(const std::string& kind) {
@@ -139,12 +140,26 @@ void GameManager::showSuccess() {
 // ---- the loss -----------------------------------------------------------------------------
 
 void GameManager::showfailure() {
+    takeBackTheScreen();
     setChaseCamera(true);
     if (audioSource && Failsound) audioSource->playOneShot(Failsound, 0.7f);
     show(canvasother, false);
     Failedwindow();
     freezeDrivenCar();
     logLevelEvent("Fail");
+}
+
+void GameManager::takeBackTheScreen() {
+    // A loss can come while a passenger boards or a story scene runs: the popups' layer, the
+    // driving view and a clear screen come back, or the loss could be neither seen nor pressed.
+    enable(othercanvas, true);
+    show(entry(AnimCamera, gameplay::count), false);
+    show(entry(AnimCameraStory, storylevel), false);
+    if (engine::Camera* main = MainCamera.get()) main->gameObject().setActive(true);
+    for (const auto* overlay :
+         {&fdpanelObject, &fdpanel1Object, &TextgoHospital, &text1, &text2, &text3, &text4}) {
+        show(*overlay, false);
+    }
 }
 
 void GameManager::Failedwindow() {

@@ -35,16 +35,18 @@ void GameManager::playStoryMusic(const engine::AudioClipRef& clip) {
     if (theAM && clip) theAM->changeBGM(clip);
 }
 
-void GameManager::resumeDriving() {
+void GameManager::resumeDriving(bool cardFollows) {
     enable(othercanvas, true);
     enable(ControlCanvas, true);
     if (SavedState::of(world()).hasKey(keys::kNoMusic) && audioSource)
         audioSource->setEnabled(false);
     enable(MainCanvas, true);
     MainCamera = engine::mainCamera(world());
+    // An opening that shows the level's card (or the first-run help) next hands over through
+    // it: the clock starts at its OK, as in level mode, not behind a card the player reads.
+    if (cardFollows) return;
     decreasetime = true;
-    // The car is the player's from here: its seat answers and the zones are armed. An opening
-    // that shows the level's card next hands over through it instead (PlayerOn, then OK).
+    // The car is the player's from here: its seat answers and the zones are armed.
     enterState(RunState::Running);
 }
 
@@ -98,7 +100,7 @@ engine::TimedSequence GameManager::level22() {
     show(camera2level2, false);
     show(entry(Endposition, storylevel), true);
     show(phoneMan, false);
-    resumeDriving();
+    resumeDriving(true);
     if (SavedState::of(world()).hasKey(keys::kOnBoardLevel)) {
         PlayerOn();
     } else {
@@ -111,11 +113,12 @@ engine::TimedSequence GameManager::level22() {
 engine::TimedSequence GameManager::level1() {
     co_await engine::seconds(5.0f);
     show(camera1, false);
-    resumeDriving();
+    const bool card = SavedState::of(world()).getInt(keys::kTutorialInStory) == 1;
+    resumeDriving(card);
     enable(MinimappCanvas, true);
     show(Pause_button, true);
     show(infoBtn, true);
-    if (SavedState::of(world()).getInt(keys::kTutorialInStory) == 1) PlayerOn();
+    if (card) PlayerOn();
 }
 
 engine::TimedSequence GameManager::level3() {
@@ -159,7 +162,7 @@ engine::TimedSequence GameManager::level333() {
     show(taxi, false);
     show(camera2level3, false);
     show(camera3level3, false);
-    resumeDriving();
+    resumeDriving(true);
     PlayerOn();
 }
 
@@ -172,7 +175,7 @@ engine::TimedSequence GameManager::level44() {
     show(camera1level4, false);
     show(camera2level4, true);
     co_await engine::seconds(3.0f);
-    resumeDriving();
+    resumeDriving(true);
     PlayerOn();
     show(camera2level4, false);
 }
@@ -222,6 +225,7 @@ engine::TimedSequence GameManager::fadeforlevel1() {
     enable(MinimappCanvas, false);
     show(fdpanel1Object, true);
     co_await engine::seconds(2.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     show(entry(Endposition, storylevel), false);
     show(entry(finalPosition, storylevel), true);
     show(entry(DirArrow, 0), true);
@@ -230,10 +234,12 @@ engine::TimedSequence GameManager::fadeforlevel1() {
     show(public2, true);
     startSequence(textL1());
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     clearPickupFlag(entry(DirArrow, storylevel));
     // The story car's own arrow turns too: the garage cars' arrows are not on this car.
     clearPickupFlag(entry(DirArrowStory, storylevel));
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     endPickUpScene();
     show(fdpanel1Object, false);
 }
@@ -248,12 +254,15 @@ engine::TimedSequence GameManager::fadeforlevel3() {
     enable(MinimappCanvas, false);
     show(fdpanel1Object, true);
     co_await engine::seconds(2.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     show(entry(Endposition, storylevel), false);
     show(entry(finalPosition, storylevel), true);
     show(oldman1, true);
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     clearPickupFlag(entry(DirArrowStory, storylevel));
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     endPickUpScene();
     show(fdpanel1Object, false);
 }
@@ -262,11 +271,14 @@ engine::TimedSequence GameManager::fadeforlevel4() {
     enable(MinimappCanvas, false);
     show(fdpanel1Object, true);
     co_await engine::seconds(2.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     show(entry(Endposition, storylevel), false);
     show(entry(finalPosition, storylevel), true);
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     clearPickupFlag(entry(DirArrowStory, storylevel));
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     endPickUpScene();
     show(fdpanel1Object, false);
 }
@@ -274,14 +286,18 @@ engine::TimedSequence GameManager::fadeforlevel4() {
 engine::TimedSequence GameManager::waitforendL1() {
     enable(MinimappCanvas, false);
     co_await engine::seconds(0.5f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     show(fdpanel1Object, true);
     co_await engine::seconds(2.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     show(fdpanel1Object, false);
     show(entry(Endposition, storylevel), false);
     show(entry(finalPosition, storylevel), true);
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     clearPickupFlag(entry(DirArrowStory, storylevel));
     co_await engine::seconds(1.0f);
+    if (failer || levelup) co_return;  // the outcome has the screen now
     endPickUpScene();
 }
 

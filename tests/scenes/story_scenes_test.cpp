@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/ui/canvas.h"
 #include "game/level/finish_zones.h"
 #include "kits/vehicle/car_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -39,7 +40,7 @@ TEST_F(StoryScenesTest, TheFirstOpeningEndsInTheHelpUntilItHasBeenDoneOnce) {
         ASSERT_TRUE(active("panel1"));
         gm.ok1();
         seconds(7.1f);
-        EXPECT_TRUE(gm.decreasetime) << "the countdown starts as the car is handed over";
+        EXPECT_FALSE(gm.decreasetime) << "the clock waits for the card's OK, or the help's";
         EXPECT_EQ(active("tutorialPanel"), !helpDone);
         EXPECT_EQ(active("LvlInfo_PopUp"), helpDone);
         EXPECT_TRUE(active("Endposition[0]"));
@@ -71,6 +72,39 @@ TEST_F(StoryScenesTest, APickUpSceneHandsTheCarBackUnlessTheRunEndedDuringIt) {
         if (!lostDuringIt) {
             EXPECT_FALSE(car(1).findChild("AnimCamera")->activeInHierarchy());
         }
+    }
+}
+
+TEST_F(StoryScenesTest, ALossWhileAPassengerBoardsShowsItsPopupOverTheDrivingView) {
+    for (const bool story : {false, true}) {
+        SCOPED_TRACE(story);
+        GameManager* gm = nullptr;
+        engine::GameObject* vehicle = nullptr;
+        std::string spot;
+        if (story) {
+            gm = &storyLevel(1);
+            seconds(5.1f);
+            vehicle = &car(1);
+            spot = "Endposition[1]";
+        } else {
+            gm = &enterLevel({{"Level", 0}, {"OnBoardMs", 1}});
+            startRun(*gm);
+            vehicle = &object("Player[0]");
+            spot = "PickUp";
+        }
+        driveInto(*vehicle, spot);
+        ASSERT_EQ(vehicle->getComponent<engine::Rigidbody>()->constraints(), 126);
+        seconds(1.0f);
+        runOutOfTime(*gm);
+        seconds(2.0f);
+        // Every second loss of the app's run offers the skip instead.
+        EXPECT_TRUE(active("Failed_PopUp") || active("SkipLevel_PopUp"));
+        EXPECT_TRUE(object("othercanvas").getComponent<engine::Canvas>()->enabled());
+        EXPECT_TRUE(active("MainCamera"));
+        EXPECT_FALSE(active("fdpanel1"));
+        EXPECT_FALSE(active("TextgoHospital"));
+        EXPECT_EQ(vehicle->getComponent<engine::Rigidbody>()->constraints(), 126)
+            << "the lost run's car stays where it was held";
     }
 }
 
