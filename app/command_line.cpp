@@ -19,9 +19,10 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of every random draw of the game")
         ->check(CLI::NonNegativeNumber);
     std::string clock;
-    cli.add_option("--clock", clock,
-                   "Headless: the device's local date and time at start, e.g. "
-                   "2026-12-22T10:00:00; it then advances with frame time only");
+    cli.add_option(
+        "--clock", clock,
+        "Headless, or a windowed script: the device's local date and time at start, e.g. "
+        "2026-12-22T10:00:00; it then advances with frame time only");
     std::string platform = "linux";
     cli.add_option("--platform", platform, "The platform the game sees: linux or android")
         ->check(CLI::IsMember({"linux", "android"}));

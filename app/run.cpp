@@ -115,6 +115,10 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     const auto dataDir = dataDirOf(options);
     engineOptions.dataDir = dataDir;
     engineOptions.platform = options.platform;
+    // A script's time is frame time here too, so that its `wait`s move the device clock (and
+    // every reward countdown) as they do headless, from `--clock` when given.
+    if (options.script)
+        engineOptions.clockStart = options.clock ? *options.clock : engine::DeviceClock{}.now();
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
     engineOptions.urlOpener = std::make_unique<platform::DesktopUrlOpener>();
     engine::Engine engine(std::move(engineOptions));
