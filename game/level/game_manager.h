@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,8 @@ class GameManager : public engine::Component {
     engine::TimedSequence textL1();
     engine::TimedSequence fadeforlevel3();
     engine::TimedSequence fadeforlevel4();
+    engine::TimedSequence fadeToDestination(std::function<void()> castChanges,
+                                            bool turnsGarageArrow);
     engine::TimedSequence panelfadefopCutScene();
     engine::TimedSequence panelfade();
     /// The story's hand-over of the car after an opening: the interface back and, unless the

@@ -2,6 +2,8 @@
 // finish. They only switch cameras, the cast, captions, panels, fades and music after fixed
 // waits of game time; what a shown object then does (a camera's glide, a walk, a fade's look)
 // is that object's own.
+#include <functional>
+
 #include "engine/physics/rigidbody.h"
 #include "engine/render/main_camera.h"
 #include "engine/scene/game_object.h"
@@ -221,27 +223,38 @@ void GameManager::endPickUpScene() {
     if (m_state == RunState::Running) controlon();
 }
 
-engine::TimedSequence GameManager::fadeforlevel1() {
+// Story levels 1 to 3: the fade at once; at 2 s the passenger is in and the destination
+// shows, with the level's own changes to its cast; at 3 s the arrow turns; at 4 s the car goes.
+engine::TimedSequence GameManager::fadeToDestination(std::function<void()> castChanges,
+                                                     bool turnsGarageArrow) {
     enable(MinimappCanvas, false);
     show(fdpanel1Object, true);
     co_await engine::seconds(2.0f);
     if (failer || levelup) co_return;  // the outcome has the screen now
     show(entry(Endposition, storylevel), false);
     show(entry(finalPosition, storylevel), true);
-    show(entry(DirArrow, 0), true);
-    show(boy, false);
-    show(public1, false);
-    show(public2, true);
-    startSequence(textL1());
+    castChanges();
     co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    clearPickupFlag(entry(DirArrow, storylevel));
-    // The story car's own arrow turns too: the garage cars' arrows are not on this car.
+    if (failer || levelup) co_return;
+    if (turnsGarageArrow) clearPickupFlag(entry(DirArrow, storylevel));
+    // The story car's own arrow turns in every level: the garage cars' arrows are not on it.
     clearPickupFlag(entry(DirArrowStory, storylevel));
     co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
+    if (failer || levelup) co_return;
     endPickUpScene();
     show(fdpanel1Object, false);
+}
+
+engine::TimedSequence GameManager::fadeforlevel1() {
+    return fadeToDestination(
+        [this] {
+            show(entry(DirArrow, 0), true);
+            show(boy, false);
+            show(public1, false);
+            show(public2, true);
+            startSequence(textL1());
+        },
+        true);
 }
 
 engine::TimedSequence GameManager::textL1() {
@@ -251,36 +264,11 @@ engine::TimedSequence GameManager::textL1() {
 }
 
 engine::TimedSequence GameManager::fadeforlevel3() {
-    enable(MinimappCanvas, false);
-    show(fdpanel1Object, true);
-    co_await engine::seconds(2.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    show(entry(Endposition, storylevel), false);
-    show(entry(finalPosition, storylevel), true);
-    show(oldman1, true);
-    co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    clearPickupFlag(entry(DirArrowStory, storylevel));
-    co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    endPickUpScene();
-    show(fdpanel1Object, false);
+    return fadeToDestination([this] { show(oldman1, true); }, false);
 }
 
 engine::TimedSequence GameManager::fadeforlevel4() {
-    enable(MinimappCanvas, false);
-    show(fdpanel1Object, true);
-    co_await engine::seconds(2.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    show(entry(Endposition, storylevel), false);
-    show(entry(finalPosition, storylevel), true);
-    co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    clearPickupFlag(entry(DirArrowStory, storylevel));
-    co_await engine::seconds(1.0f);
-    if (failer || levelup) co_return;  // the outcome has the screen now
-    endPickUpScene();
-    show(fdpanel1Object, false);
+    return fadeToDestination([] {}, false);
 }
 
 engine::TimedSequence GameManager::waitforendL1() {
