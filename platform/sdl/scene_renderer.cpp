@@ -600,21 +600,27 @@ bool boxInView(const std::array<glm::vec4, 6>& planes, glm::vec3 min, glm::vec3 
 
 }  // namespace
 
-void SceneRenderer::drawCity(const View& view) {
-    const engine::Camera& camera = *view.camera;
+void SceneRenderer::useLitProgram(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
+                                  float fogEnd) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glUseProgram(m_program.id());
     glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(view.viewProjection));
+                       glm::value_ptr(viewProjection));
     glUniform3fv(m_program.uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
     glUniform3fv(m_program.uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
     glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
-    glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
+    glUniform1f(m_program.uniform("u_fogDensity"), fogDensity);
+    glUniform1f(m_program.uniform("u_fogEnd"), fogEnd);
+}
+
+void SceneRenderer::drawCity(const View& view) {
+    const engine::Camera& camera = *view.camera;
+    useLitProgram(view.viewProjection, view.eye, camera.orthographic ? 0.0f : 1.0f / 450.0f,
+                  camera.orthographic ? 0.0f : view.drawDistance);
     glUniform3fv(m_program.uniform("u_fogColor"), 1, glm::value_ptr(kHorizon));
     glUniform3fv(m_program.uniform("u_zenith"), 1, glm::value_ptr(kZenith));
-    glUniform1f(m_program.uniform("u_fogDensity"), camera.orthographic ? 0.0f : 1.0f / 450.0f);
-    glUniform1f(m_program.uniform("u_fogEnd"), camera.orthographic ? 0.0f : view.drawDistance);
 
     const auto planes = frustumPlanes(view.viewProjection);
     const auto inView = [&](glm::vec3 min, glm::vec3 max) {
@@ -690,17 +696,7 @@ void SceneRenderer::drawPicture(const View& view) {
     glBindTexture(GL_TEXTURE_2D, 0);
 
     // The moving things (cars, walkers) over the picture, as the camera sees them.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glUseProgram(m_program.id());
-    glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(view.viewProjection));
-    glUniform3fv(m_program.uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
-    glUniform3fv(m_program.uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
-    glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
-    glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(view.eye));
-    glUniform1f(m_program.uniform("u_fogDensity"), 0.0f);
-    glUniform1f(m_program.uniform("u_fogEnd"), 0.0f);
+    useLitProgram(view.viewProjection, view.eye, 0.0f, 0.0f);
     const auto planes = frustumPlanes(view.viewProjection);
     const auto inView = [&](glm::vec3 min, glm::vec3 max) { return boxInView(planes, min, max); };
     for (size_t s = 0; s < kShapes; ++s) drawMoving(s, inView);
@@ -746,18 +742,7 @@ void SceneRenderer::makePicture(glm::vec3 clearColor) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glUseProgram(m_program.id());
-    glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(m_pictureViewProjection));
-    glUniform3fv(m_program.uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
-    glUniform3fv(m_program.uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
-    glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
-    const glm::vec3 eye{centre.x, above, centre.z};
-    glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
-    glUniform1f(m_program.uniform("u_fogDensity"), 0.0f);
-    glUniform1f(m_program.uniform("u_fogEnd"), 0.0f);
+    useLitProgram(m_pictureViewProjection, {centre.x, above, centre.z}, 0.0f, 0.0f);
     for (size_t s = 0; s < kShapes; ++s) {
         const Batch& batch = m_static[s];
         if (batch.capacity == 0) continue;

@@ -97,6 +97,9 @@ class SceneRenderer {
     void setInstanceOffset(const Batch& batch, size_t first);
     void drawView(const View& view);
     void endPass(std::string name);
+    /// The lit shapes' program with the sun, the eye and the fog (density 0: none) set.
+    void useLitProgram(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
+                       float fogEnd);
     void drawCity(const View& view);
     void drawPicture(const View& view);
     void drawMoving(size_t shape, const std::function<bool(glm::vec3, glm::vec3)>& inView);
