@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -456,33 +457,14 @@ TEST_F(SaveStoreTest, KeysSetAtOnceSurviveAKillAllTogetherOrNotAtAll) {
         SCOPED_TRACE(testCase.name);
         fs::remove_all(dir);
         engine::SaveStore::open(dir)->setInt("TotalScore", 1500);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            auto store = engine::SaveStore::open(dir);
-            int commits = 0;
-            engine::SaveStoreFaults faults;
-            faults.beforeCommit = [&] {
-                if (++commits == testCase.killAtCommit) ::raise(SIGKILL);
-            };
-            store->simulateFaults(faults);
+        std::unique_ptr<engine::SaveStore> store;  // the child's, killed with it still open
+        const auto run = testing_support::runChildUntilKilled([&] {
+            store = engine::SaveStore::open(dir);
+            testing_support::killAtCommit(*store, testCase.killAtCommit);
             testCase.buy(*store);
-            const char done = 'd';
-            if (::write(pipeFds[1], &done, 1) != 1) ::_exit(3);
-            for (;;) ::pause();  // killed with the file still open
-        }
-        ::close(pipeFds[1]);
-        char done = 0;
-        const bool returned = ::read(pipeFds[0], &done, 1) == 1;
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(pipeFds[0]);
-        EXPECT_EQ(returned, testCase.killAtCommit == 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        });
+        EXPECT_EQ(run.returned, testCase.killAtCommit == 0);
+        EXPECT_TRUE(run.killed());
         EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)), testCase.expected);
     }
 }

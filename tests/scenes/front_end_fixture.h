@@ -13,11 +13,12 @@
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/analytics/analytics.h"
 #include "scenes/game_scenes.h"
+#include "tests/support/find_object.h"
 
 namespace testing_support {
 
-// The game's own scenes with ad networks that answer at once; the scenes this branch does not
-// build ("Loading", the main menu) are empty stand-ins, so that a load of them can be seen.
+// The game's own scenes with ad networks that answer at once; "Loading" and the main menu are
+// empty stand-ins here, so that a load of them can be seen without building them.
 class FrontEndFixture : public testing::Test {
   protected:
     static constexpr double kFrame = 1.0 / 60.0;
@@ -51,12 +52,7 @@ class FrontEndFixture : public testing::Test {
     std::string sceneName() { return world().activeScene() ? world().activeScene()->name() : ""; }
 
     engine::GameObject& object(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        world().forEachObject(
-            [&](engine::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
+        engine::GameObject* found = findObjectNamed(world(), name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }

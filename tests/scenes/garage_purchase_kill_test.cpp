@@ -10,6 +10,7 @@
 #include "engine/storage/save_store.h"
 #include "game/frontend/gameplay.h"
 #include "scenes/game_scenes.h"
+#include "tests/support/child_process.h"
 
 namespace {
 
@@ -23,12 +24,13 @@ struct KillCase {
     bool bought;
 };
 
-// Runs in the child: the real garage on a real save, up to the confirmed purchase.
-[[noreturn]] void buyCarTwo(const fs::path& dir, int killAtCommit, int doneFd) {
+// Runs in the child: the real garage on a real save, up to the confirmed purchase. The engine
+// is left open for the kill.
+void buyCarTwo(const fs::path& dir, int killAtCommit) {
     engine::EngineOptions options;
     options.clockStart = engine::LocalTime{};
     options.dataDir = dir;
-    engine::Engine engine(std::move(options));
+    auto& engine = *new engine::Engine(std::move(options));
     scenes::addGameSystems(engine, dir);
     scenes::registerGameScenes(engine.world());
     engine.store().setInts({{"TotalScore", 2500}, {"OnBoardIn", 1}});
@@ -40,16 +42,8 @@ struct KillCase {
     garage->inApp();
     garage->nextteam(2);
     garage->bikeselect();
-    int commits = 0;
-    engine::SaveStoreFaults faults;
-    faults.beforeCommit = [&] {
-        if (++commits == killAtCommit) ::raise(SIGKILL);
-    };
-    engine.store().simulateFaults(faults);
+    testing_support::killAtCommit(engine.store(), killAtCommit);
     garage->BUYCAR();
-    const char done = 'd';
-    if (::write(doneFd, &done, 1) != 1) ::_exit(3);
-    for (;;) ::pause();  // killed with the save still open
 }
 
 TEST(GaragePurchaseKillTest, APurchaseKilledAtAnyCommitGivesTheCarAndTakesTheCoinsOrNeither) {
@@ -58,24 +52,11 @@ TEST(GaragePurchaseKillTest, APurchaseKilledAtAnyCommitGivesTheCarAndTakesTheCoi
         SCOPED_TRACE("killed at commit " + std::to_string(testCase.killAtCommit));
         char pattern[] = "/tmp/curbside-purchase-XXXXXX";
         const fs::path dir = ::mkdtemp(pattern);
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            buyCarTwo(dir, testCase.killAtCommit, pipeFds[1]);
-        }
-        ::close(pipeFds[1]);
-        char done = 0;
-        const bool returned = ::read(pipeFds[0], &done, 1) == 1;
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ::close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        const auto run =
+            testing_support::runChildUntilKilled([&] { buyCarTwo(dir, testCase.killAtCommit); });
+        ASSERT_TRUE(WIFSIGNALED(run.status)) << "the child ended by itself, status " << run.status;
         // One commit is the whole purchase: a kill at a later one finds it done.
-        EXPECT_EQ(returned, testCase.killAtCommit == 0 || testCase.killAtCommit > 1);
+        EXPECT_EQ(run.returned, testCase.killAtCommit == 0 || testCase.killAtCommit > 1);
 
         auto store = engine::SaveStore::open(dir);
         const bool owned = store->getInt("car2") == 1;

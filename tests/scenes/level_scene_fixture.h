@@ -13,6 +13,7 @@
 #include "scenes/game_scenes.h"
 #include "scenes/main_scene.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/find_object.h"
 
 namespace testing_support {
 
@@ -34,12 +35,7 @@ class LevelSceneFixture : public testing::Test, public EngineFixture {
     kits::Analytics& analytics() { return *world().system<kits::Analytics>(); }
     kits::ads::MobileAdsSdk& sdk() { return *world().system<kits::ads::MobileAdsSdk>(); }
     engine::GameObject& object(const std::string& name) {
-        engine::GameObject* found = nullptr;
-        world().forEachObject(
-            [&](engine::GameObject& o) {
-                if (!found && o.name() == name) found = &o;
-            },
-            true);
+        engine::GameObject* found = findObjectNamed(world(), name);
         EXPECT_NE(found, nullptr) << name;
         return *found;
     }
