@@ -8,6 +8,7 @@
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
 #include "scenes/boot_scenes.h"
+#include "scenes/bot_errands.h"
 #include "scenes/garage_scene.h"
 #include "scenes/level_selection_scene.h"
 #include "scenes/main_menu_rewards.h"
@@ -22,8 +23,8 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
     kits::addAnalyticsCommands(engine.automation());
     kits::ads::addAdNetworks(engine);
     // The guidance arrow points at the passenger's pick-up spot while there is one, else at the
-    // finish: where the driver's autopilot heads too.
-    kits::addVehicleAutomation(engine.automation(), {"Parking", "finishline"});
+    // finish: where the driver's autopilot heads too, by way of a fuel stop when the tank is low.
+    kits::addVehicleAutomation(engine.automation(), {"Parking", "finishline"}, levelErrands());
 }
 
 void registerGameScenes(engine::World& world) {

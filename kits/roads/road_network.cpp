@@ -35,6 +35,10 @@ int RoadNetwork::nearestNode(glm::vec3 point) const {
 }
 
 std::vector<int> RoadNetwork::route(int from, int to) const {
+    return route(from, to, -1);
+}
+
+std::vector<int> RoadNetwork::route(int from, int to, int notFirst) const {
     const size_t count = m_nodes.size();
     if (from < 0 || to < 0 || static_cast<size_t>(from) >= count ||
         static_cast<size_t>(to) >= count) {
@@ -55,6 +59,7 @@ std::vector<int> RoadNetwork::route(int from, int to) const {
         open.pop();
         if (at == to) break;
         for (int next : m_nodes[static_cast<size_t>(at)].neighbours) {
+            if (at == from && next == notFirst) continue;
             const float step = glm::length(m_nodes[static_cast<size_t>(next)].position -
                                            m_nodes[static_cast<size_t>(at)].position);
             const float through = cost[static_cast<size_t>(at)] + step;
@@ -83,8 +88,7 @@ glm::vec3 RoadNetwork::lanePoint(int a, int b, float t) const {
     return pa + (pb - pa) * t + right * laneOffset;
 }
 
-std::vector<glm::vec3> RoadNetwork::drivingRoute(glm::vec3 from, glm::vec3 to) const {
-    const auto nodes = route(nearestNode(from), nearestNode(to));
+std::vector<glm::vec3> RoadNetwork::lanePoints(const std::vector<int>& nodes) const {
     std::vector<glm::vec3> points;
     // Each street of the route, entered and left in its lane, a little inside each crossing.
     for (size_t i = 0; i + 1 < nodes.size(); ++i) {
@@ -93,8 +97,131 @@ std::vector<glm::vec3> RoadNetwork::drivingRoute(glm::vec3 from, glm::vec3 to) c
         if (i > 0) points.push_back(lanePoint(nodes[i], nodes[i + 1], inset));
         points.push_back(lanePoint(nodes[i], nodes[i + 1], 1.0f - inset));
     }
+    return points;
+}
+
+std::vector<glm::vec3> RoadNetwork::drivingRoute(glm::vec3 from, glm::vec3 to) const {
+    std::vector<glm::vec3> points = lanePoints(route(nearestNode(from), nearestNode(to)));
     points.push_back(to);
     return points;
+}
+
+namespace {
+
+glm::vec2 flat(glm::vec3 v) {
+    return {v.x, v.z};
+}
+
+// What turning a car round in its street costs, in metres of driving: the manoeuvre and the
+// slow start after it.
+constexpr float kTurnRoundCost = 45.0f;
+
+}  // namespace
+
+float RoadNetwork::length(const std::vector<int>& nodes) const {
+    float total = 0.0f;
+    for (size_t i = 0; i + 1 < nodes.size(); ++i)
+        total += glm::length(flat(node(nodes[i + 1]).position - node(nodes[i]).position));
+    return total;
+}
+
+RoadNetwork::Street RoadNetwork::nearestStreet(glm::vec3 point, glm::vec3 heading) const {
+    Street best;
+    float bestScore = std::numeric_limits<float>::max();
+    const glm::vec2 facing =
+        glm::length(flat(heading)) > 1e-4f ? glm::normalize(flat(heading)) : glm::vec2{0.0f};
+    for (int a = 0; a < static_cast<int>(m_nodes.size()); ++a) {
+        for (int b : node(a).neighbours) {
+            if (b < a) continue;  // each street once
+            const glm::vec2 p = flat(node(a).position);
+            const glm::vec2 along = flat(node(b).position) - p;
+            const float lengthSquared = glm::dot(along, along);
+            if (lengthSquared < 1e-6f) continue;
+            const float t =
+                std::clamp(glm::dot(flat(point) - p, along) / lengthSquared, 0.0f, 1.0f);
+            const float distance = glm::length(flat(point) - (p + along * t));
+            // In a crossing several streets are as near: the one the car drives along wins.
+            const float aligned = std::abs(glm::dot(facing, along / std::sqrt(lengthSquared)));
+            const float score = distance + 2.0f * (1.0f - aligned);
+            if (score < bestScore) {
+                bestScore = score;
+                best = {a, b, t, distance};
+            }
+        }
+    }
+    return best;
+}
+
+RoadNetwork::Plan RoadNetwork::drivingPlan(glm::vec3 from, glm::vec3 heading, glm::vec3 to) const {
+    Plan plan;
+    const Street here = nearestStreet(from, heading);
+    const Street there = nearestStreet(to, glm::vec3{0.0f});
+    if (here.a < 0 || there.a < 0) {
+        plan.points = {to};
+        return plan;
+    }
+    // Which end of its street the car faces.
+    const bool facesB =
+        glm::dot(flat(node(here.b).position - node(here.a).position), flat(heading)) >= 0.0f;
+    const int ahead = facesB ? here.b : here.a;
+    const int behind = facesB ? here.a : here.b;
+
+    if ((here.a == there.a && here.b == there.b)) {
+        // On the street of the goal: straight there, turning round first when it is behind.
+        plan.points = {to};
+        plan.turnRound = glm::dot(flat(to - from), flat(heading)) < 0.0f &&
+                         glm::length(flat(to - from)) > halfWidth;
+        return plan;
+    }
+
+    struct Start {
+        int node, cameFrom;
+        float cost;
+        bool turnRound;
+    };
+    // Standing in a crossing the car can take any street out of it but the one behind it.
+    const bool inCrossing = glm::length(flat(node(ahead).position - from)) < halfWidth + 1.0f;
+    std::vector<Start> starts{
+        {ahead, behind, glm::length(flat(node(ahead).position - from)), false}};
+    if (!inCrossing) {
+        starts.push_back({behind, ahead,
+                          glm::length(flat(node(behind).position - from)) + kTurnRoundCost, true});
+    }
+    float bestCost = std::numeric_limits<float>::max();
+    std::vector<int> bestNodes;
+    for (const Start& start : starts) {
+        for (const int end : {there.a, there.b}) {
+            std::vector<int> nodes = route(start.node, end, start.cameFrom);
+            if (nodes.empty()) continue;
+            const float cost =
+                start.cost + length(nodes) + glm::length(flat(to - node(end).position));
+            if (cost < bestCost) {
+                bestCost = cost;
+                nodes.insert(nodes.begin(), start.cameFrom);
+                bestNodes = std::move(nodes);
+                plan.turnRound = start.turnRound;
+            }
+        }
+    }
+    if (bestNodes.empty()) {
+        plan.points = {to};
+        return plan;
+    }
+    plan.points = lanePoints(bestNodes);
+    // Into the goal's street in its lane, unless the goal stands at the crossing itself.
+    const int last = bestNodes.back();
+    const int other = last == there.a ? there.b : there.a;
+    if (glm::length(flat(to - node(last).position)) > 2.0f * halfWidth)
+        plan.points.push_back(lanePoint(last, other, 0.0f) +
+                              glm::normalize(node(other).position - node(last).position) *
+                                  halfWidth);
+    plan.points.push_back(to);
+    return plan;
+}
+
+float RoadNetwork::distanceFromStreets(glm::vec3 point) const {
+    const Street street = nearestStreet(point, glm::vec3{0.0f});
+    return street.a < 0 ? std::numeric_limits<float>::max() : street.distance;
 }
 
 }  // namespace kits

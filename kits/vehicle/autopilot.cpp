@@ -36,18 +36,39 @@ void Autopilot::setOn(engine::World& world, bool on) {
     }
 }
 
+engine::GameObject* Autopilot::fuelStop(engine::World& world, glm::vec3 from) const {
+    if (!m_errands.lowOnFuel || !m_errands.lowOnFuel(world)) return nullptr;
+    engine::GameObject* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (engine::GameObject* stop : world.findAllWithTag(m_errands.fuelStopTag)) {
+        const float distance = glm::length(stop->transform().position() - from);
+        if (!nearest || distance < nearestDistance) {
+            nearest = stop;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 void Autopilot::steer(engine::World& world) {
     if (!m_on) return;
     Car* car = findPlayerCar(world);
-    engine::GameObject* target = goal(world);
-    if (!car || !target) return;
+    if (!car) return;
     auto* bot = car->gameObject().getComponent<DriverBot>();
     if (!bot) bot = &car->gameObject().addComponent<DriverBot>();
+    if (m_errands.keepOuts) bot->keepOut = m_errands.keepOuts(world);
+    engine::GameObject* stop = fuelStop(world, car->transform().position());
+    engine::GameObject* target = stop ? stop : goal(world);
+    if (!target) {
+        if (bot->isDriving()) bot->stop();
+        return;
+    }
     const glm::vec3 at = target->transform().position();
     if (!bot->isDriving() || glm::length(at - m_target) > kReplanDistance) {
         bot->driveTo(at);
         m_target = at;
     }
+    if (stop && bot->hasArrived() && m_errands.refuel) m_errands.refuel(world);
 }
 
 }  // namespace kits

@@ -88,32 +88,40 @@ void DriverBot::hold(Car& car, const CarInput& input) {
 void DriverBot::replan() {
     m_route.clear();
     m_next = 0;
+    m_turning = Turning::No;
     if (!m_target) return;
     const glm::vec3 from = transform().position();
-    if (auto* roads = world().findObjectOfType<RoadNetwork>()) {
-        m_roads = roads;
-        m_route = roads->drivingRoute(from, *m_target);
-        // Skip route points behind the car, so that it does not turn back to the first crossing.
-        while (m_route.size() > 1 && m_next + 1 < m_route.size()) {
-            const glm::vec3 ahead = m_route[m_next] - from;
-            if (glm::dot(flat(ahead), flat(transform().forward())) > 0.0f ||
-                glm::length(flat(ahead)) > 25.0f) {
-                break;
-            }
-            ++m_next;
-        }
-        if (auto rejoin = rejoinPoint(*roads, from)) {
-            m_route.insert(m_route.begin() + static_cast<std::ptrdiff_t>(m_next), *rejoin);
-        }
-    } else {
+    auto* roads = world().findObjectOfType<RoadNetwork>();
+    if (!roads) {
         m_route = {*m_target};
+        return;
+    }
+    m_roads = roads;
+    RoadNetwork::Plan plan = roads->drivingPlan(from, transform().forward(), *m_target);
+    m_route = std::move(plan.points);
+    if (plan.turnRound) {
+        startTurningRound(bearing(transform().forward(), m_route.front() - from));
+        return;
+    }
+    // Skip route points just behind the car (one inside the crossing it stands in), so that
+    // it does not turn back to them.
+    while (m_next + 1 < m_route.size()) {
+        const glm::vec3 ahead = m_route[m_next] - from;
+        if (glm::dot(flat(ahead), flat(transform().forward())) > 0.0f ||
+            glm::length(flat(ahead)) > 12.0f) {
+            break;
+        }
+        ++m_next;
+    }
+    if (auto rejoin = rejoinPoint(*roads, from)) {
+        m_route.insert(m_route.begin() + static_cast<std::ptrdiff_t>(m_next), *rejoin);
     }
 }
 
-float DriverBot::clearanceAhead(Car& car) const {
+float DriverBot::clearance(Car& car, bool backwards) const {
     auto* physics = world().system<engine::PhysicsWorld>();
     if (!physics) return 1000.0f;
-    const glm::vec3 forward = car.transform().forward();
+    const glm::vec3 forward = car.transform().forward() * (backwards ? -1.0f : 1.0f);
     const glm::vec3 right = car.transform().right();
     const glm::vec3 origin = car.transform().position() + glm::vec3{0, 0.7f, 0} + forward * 2.6f;
     const engine::layers::Mask mask = engine::layers::mask(road_layers::kTraffic) |
@@ -127,6 +135,93 @@ float DriverBot::clearanceAhead(Car& car) const {
         }
     }
     return nearest;
+}
+
+glm::vec3 DriverBot::aroundKeepOuts(glm::vec3 position, glm::vec3 aim) const {
+    // Half the car's width and a little room, to the side of a box; the car's half length
+    // before and after it.
+    constexpr float kBeside = 1.4f;
+    constexpr float kPast = 3.0f;
+    for (const KeepOut& box : keepOut) {
+        if (glm::length(flat(box.centre - position)) > 60.0f) continue;
+        const glm::quat toBox = glm::inverse(box.rotation);
+        const glm::vec3 from = toBox * (position - box.centre);
+        const glm::vec3 to = toBox * (aim - box.centre);
+        const glm::vec2 half{box.halfSize.x + kBeside, box.halfSize.z + kPast};
+        // Does the way from the car to its aim cross the grown box? (slabs on x and z)
+        float enter = 0.0f;
+        float leave = 1.0f;
+        const glm::vec2 p{from.x, from.z};
+        const glm::vec2 d = glm::vec2{to.x, to.z} - p;
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(d[axis]) < 1e-5f) {
+                if (std::abs(p[axis]) > half[axis]) leave = -1.0f;
+                continue;
+            }
+            float t0 = (-half[axis] - p[axis]) / d[axis];
+            float t1 = (half[axis] - p[axis]) / d[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            enter = std::max(enter, t0);
+            leave = std::min(leave, t1);
+        }
+        if (enter > leave) continue;
+        // It would: head past the box's far end on the side the car is on.
+        const float side = p.x >= 0.0f ? 1.0f : -1.0f;
+        const float end = d.y >= 0.0f ? half.y : -half.y;
+        return box.centre + box.rotation * glm::vec3{side * half.x, 0.0f, end};
+    }
+    return aim;
+}
+
+void DriverBot::startTurningRound(float turn) {
+    m_turning = Turning::Forward;
+    m_turnSeconds = 0.0f;
+    // Round to the side it has to turn to; a way straight behind is turned to across the
+    // street, to the left with traffic on the right.
+    m_turnSide = std::abs(turn) < 150.0f && turn > 0.0f ? 1.0f : -1.0f;
+}
+
+bool DriverBot::turnRound(Car& car, float turn, float dt) {
+    if (std::abs(turn) < 40.0f) {
+        m_turning = Turning::No;
+        return false;
+    }
+    m_turnSeconds += dt;
+    const float speed = car.speed();
+    const glm::vec3 position = transform().position();
+    const glm::vec3 forward = transform().forward();
+    // How far the nose (or the tail) is out of the street, against how far the other end is:
+    // the end going out towards the kerb is the one to watch.
+    const auto outOfStreet = [&](float along) {
+        RoadNetwork* roads = m_roads.get();
+        if (!roads) return -1.0f;
+        return roads->distanceFromStreets(position + forward * along) - (roads->halfWidth - 1.3f);
+    };
+    const float nose = outOfStreet(2.4f);
+    const float tail = outOfStreet(-2.4f);
+    CarInput input;
+    if (m_turning == Turning::Forward) {
+        input.steer = m_turnSide;
+        if (speed < 2.0f) input.throttle = 0.5f;
+        if (speed > 3.0f) input.brake = 0.6f;
+        const bool kerb = nose > 0.0f && nose > tail;
+        if (m_turnSeconds > 0.3f &&
+            (kerb || clearance(car, false) < 1.5f || m_turnSeconds > 5.0f)) {
+            m_turning = Turning::Back;
+            m_turnSeconds = 0.0f;
+        }
+    } else {
+        input.steer = -m_turnSide;
+        if (speed > -2.0f) input.throttle = -0.6f;
+        if (speed < -3.0f) input.brake = 0.6f;
+        const bool kerb = tail > 0.0f && tail > nose;
+        if (m_turnSeconds > 0.3f && (kerb || clearance(car, true) < 1.5f || m_turnSeconds > 4.0f)) {
+            m_turning = Turning::Forward;
+            m_turnSeconds = 0.0f;
+        }
+    }
+    hold(car, input);
+    return true;
 }
 
 std::optional<float> DriverBot::yieldDistance(Car& car, float dt) {
@@ -212,8 +307,17 @@ void DriverBot::update() {
     if (m_route.empty()) return;
 
     const glm::vec3 forward = transform().forward();
-    const glm::vec3 aim = m_route[m_next];
+    const glm::vec3 aim = aroundKeepOuts(position, m_route[m_next]);
     const float turn = bearing(forward, aim - position);
+    if (m_turning == Turning::No && m_reverseSeconds <= 0.0f && std::abs(turn) > 110.0f &&
+        std::abs(car->speed()) < 3.0f) {
+        // Its way is behind it: turn round where it is rather than circle a block.
+        startTurningRound(turn);
+    }
+    if (m_turning != Turning::No && turnRound(*car, turn, dt)) {
+        m_stuckSeconds = 0.0f;
+        return;
+    }
 
     // The fastest speed from which the car still slows to `speed` within `distance`, braking
     // no harder than a driver would in town.
@@ -230,7 +334,7 @@ void DriverBot::update() {
             wantedSpeed = std::min(wantedSpeed, slowingFor(cornerSpeed, toCorner - 4.0f));
     }
     if (std::abs(turn) > 45.0f) wantedSpeed = std::min(wantedSpeed, cornerSpeed);
-    const float clearance = clearanceAhead(*car);
+    const float clearance = this->clearance(*car, false);
     wantedSpeed = std::min(wantedSpeed, slowingFor(0.0f, clearance - 5.0f));
     const std::optional<float> yieldAt = yieldDistance(*car, dt);
     if (yieldAt)

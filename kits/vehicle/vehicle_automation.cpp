@@ -100,7 +100,7 @@ CommandReply autopilot(Autopilot& pilot, CommandContext& context, const Args& ar
         return CommandReply::success();
     }
     if (!findPlayerCar(world)) return CommandReply::failure("no car to drive in this scene");
-    if (!pilot.goal(world)) {
+    if (!pilot.goal(world) && !pilot.hasErrands()) {
         return CommandReply::failure("nothing to drive to: " + pilot.noGoalMessage());
     }
     // The bot takes the wheel: pedals held by `drive` are let go, so that switching the bot off
@@ -113,14 +113,15 @@ CommandReply autopilot(Autopilot& pilot, CommandContext& context, const Args& ar
 
 }  // namespace
 
-void addVehicleAutomation(engine::Automation& automation, std::vector<std::string> goalTags) {
+void addVehicleAutomation(engine::Automation& automation, std::vector<std::string> goalTags,
+                          AutopilotErrands errands) {
     registerProbes();
     automation.addCommand("drive", 2, 3, "drive THROTTLE STEER [BRAKE]", drive);
     automation.addCommand("teleport", 2, 2, "teleport OBJ TARGET", teleport);
     automation.addCommand("move", 4, 4, "move OBJ X Y Z", move);
     automation.addCommand("constraints", 1, 1, "constraints OBJ", constraints);
 
-    auto pilot = std::make_shared<Autopilot>(std::move(goalTags));
+    auto pilot = std::make_shared<Autopilot>(std::move(goalTags), std::move(errands));
     automation.addCommand("autopilot", 1, 1, "autopilot on|off",
                           [pilot](CommandContext& context, const Args& args) {
                               return autopilot(*pilot, context, args);

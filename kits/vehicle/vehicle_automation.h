@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/automation.h"
+#include "kits/vehicle/autopilot.h"
 
 namespace kits {
 
@@ -11,7 +12,9 @@ namespace kits {
 /// "DriverBot.arrived", "DriverBot.driving". Commands: `drive THROTTLE STEER [BRAKE]` (held
 /// pedals and wheel, through the player's car's seat), `teleport OBJ TARGET`, `move OBJ X Y Z`,
 /// `constraints OBJ`, and `autopilot on|off`, whose bot heads for the first active object
-/// carrying one of `goalTags`, earlier tags first, re-aimed by a before-frame hook.
-void addVehicleAutomation(engine::Automation& automation, std::vector<std::string> goalTags);
+/// carrying one of `goalTags`, earlier tags first, re-aimed by a before-frame hook, and runs the
+/// `errands` the game gives it (keeping out of zones, refuelling).
+void addVehicleAutomation(engine::Automation& automation, std::vector<std::string> goalTags,
+                          AutopilotErrands errands = {});
 
 }  // namespace kits

@@ -423,6 +423,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
 
     auto& roads = city.addComponent<kits::RoadNetwork>();
     roads.laneOffset = config.streetWidth * 0.25f;
+    roads.halfWidth = config.streetWidth * 0.5f;
     for (int i = 0; i <= config.blocksX; ++i) {
         for (int j = 0; j <= config.blocksZ; ++j) roads.addNode(layout.intersection(i, j));
     }
