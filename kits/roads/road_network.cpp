@@ -142,7 +142,7 @@ RoadNetwork::Street RoadNetwork::nearestStreet(glm::vec3 point, glm::vec3 headin
             const float distance = glm::length(flat(point) - (p + along * t));
             // In a crossing several streets are as near: the one the car drives along wins.
             const float aligned = std::abs(glm::dot(facing, along / std::sqrt(lengthSquared)));
-            const float score = distance + 2.0f * (1.0f - aligned);
+            const float score = distance + 6.0f * (1.0f - aligned);
             if (score < bestScore) {
                 bestScore = score;
                 best = {a, b, t, distance};
@@ -165,25 +165,39 @@ RoadNetwork::Plan RoadNetwork::drivingPlan(glm::vec3 from, glm::vec3 heading, gl
         glm::dot(flat(node(here.b).position - node(here.a).position), flat(heading)) >= 0.0f;
     const int ahead = facesB ? here.b : here.a;
     const int behind = facesB ? here.a : here.b;
-
-    if ((here.a == there.a && here.b == there.b)) {
-        // On the street of the goal: straight there, turning round first when it is behind.
-        plan.points = {to};
-        plan.turnRound = glm::dot(flat(to - from), flat(heading)) < 0.0f &&
-                         glm::length(flat(to - from)) > halfWidth;
-        return plan;
-    }
+    const glm::vec2 facing =
+        glm::length(flat(heading)) > 1e-4f ? glm::normalize(flat(heading)) : glm::vec2{0.0f};
 
     struct Start {
         int node, cameFrom;
         float cost;
         bool turnRound;
     };
+    std::vector<Start> starts;
     // Standing in a crossing the car can take any street out of it but the one behind it.
-    const bool inCrossing = glm::length(flat(node(ahead).position - from)) < halfWidth + 1.0f;
-    std::vector<Start> starts{
-        {ahead, behind, glm::length(flat(node(ahead).position - from)), false}};
-    if (!inCrossing) {
+    for (const int end : {here.a, here.b}) {
+        const float distance = glm::length(flat(node(end).position - from));
+        if (distance > halfWidth + 1.0f) continue;
+        int cameFrom = -1;
+        float mostBehind = -0.7f;
+        for (const int next : node(end).neighbours) {
+            const glm::vec2 out = glm::normalize(flat(node(next).position - node(end).position));
+            if (glm::dot(out, facing) < mostBehind) {
+                mostBehind = glm::dot(out, facing);
+                cameFrom = next;
+            }
+        }
+        starts.push_back({end, cameFrom, distance, false});
+    }
+    if (starts.empty()) {
+        if (here.a == there.a && here.b == there.b) {
+            // On the street of the goal: straight there, turning round first when it is behind.
+            plan.points = {to};
+            plan.turnRound = glm::dot(flat(to - from), flat(heading)) < 0.0f &&
+                             glm::length(flat(to - from)) > halfWidth;
+            return plan;
+        }
+        starts.push_back({ahead, behind, glm::length(flat(node(ahead).position - from)), false});
         starts.push_back({behind, ahead,
                           glm::length(flat(node(behind).position - from)) + kTurnRoundCost, true});
     }
@@ -197,7 +211,7 @@ RoadNetwork::Plan RoadNetwork::drivingPlan(glm::vec3 from, glm::vec3 heading, gl
                 start.cost + length(nodes) + glm::length(flat(to - node(end).position));
             if (cost < bestCost) {
                 bestCost = cost;
-                nodes.insert(nodes.begin(), start.cameFrom);
+                if (start.cameFrom >= 0) nodes.insert(nodes.begin(), start.cameFrom);
                 bestNodes = std::move(nodes);
                 plan.turnRound = start.turnRound;
             }

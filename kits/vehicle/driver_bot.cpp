@@ -165,10 +165,12 @@ glm::vec3 DriverBot::aroundKeepOuts(glm::vec3 position, glm::vec3 aim) const {
             leave = std::min(leave, t1);
         }
         if (enter > leave) continue;
-        // It would: head past the box's far end on the side the car is on.
+        // It would: head for the corner of the grown box on the side the car is on, the near
+        // one until it is level with the box, then the far one.
         const float side = p.x >= 0.0f ? 1.0f : -1.0f;
-        const float end = d.y >= 0.0f ? half.y : -half.y;
-        return box.centre + box.rotation * glm::vec3{side * half.x, 0.0f, end};
+        const float way = d.y >= 0.0f ? 1.0f : -1.0f;
+        const float end = p.y * way < -half.y ? -half.y : half.y;
+        return box.centre + box.rotation * glm::vec3{side * half.x, 0.0f, end * way};
     }
     return aim;
 }

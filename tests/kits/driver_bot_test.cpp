@@ -1,5 +1,6 @@
 #include "kits/vehicle/driver_bot.h"
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,61 @@ TEST_F(DriverBotCrossingTest, WaitsForACarCrossingAheadThenDrivesOn) {
     EXPECT_LT(closestZ, 60.0f - 2.5f - 3.05f - 0.5f) << "it waited short of the crossing";
     EXPECT_TRUE(bot.hasArrived());
     EXPECT_NEAR(car->transform().position().x, 2.5f, 1.5f) << "not pushed out of its lane";
+}
+
+// One long street north from (0, 0, 0) to (0, 0, 200), 14 m wide, and a car in its northbound
+// lane half-way along.
+class DriverBotStreetTest : public testing::Test, public testing_support::CarFixture {
+  protected:
+    void SetUp() override {
+        loadScene("Street", [&](engine::Scene& scene) {
+            buildGround(scene);
+            auto& roads = scene.createObject("Roads").addComponent<kits::RoadNetwork>();
+            roads.laneOffset = 3.5f;
+            roads.halfWidth = 7.0f;
+            roads.connect(roads.addNode({0, 0, 0}), roads.addNode({0, 0, 200}));
+            car = &buildCar(scene, {3.5f, 0.5f, 100});
+        });
+        bot = &car->gameObject().addComponent<kits::DriverBot>();
+    }
+    /// Drives until the bot arrives or a minute is up; calls `each` with the car's position
+    /// every frame.
+    void driveTo(glm::vec3 target, const std::function<void(glm::vec3)>& each) {
+        bot->driveTo(target);
+        for (int frame = 0; frame < 60 * 60 && !bot->hasArrived(); ++frame) {
+            frames(1);
+            each(car->transform().position());
+        }
+    }
+    kits::Car* car = nullptr;
+    kits::DriverBot* bot = nullptr;
+};
+
+TEST_F(DriverBotStreetTest, TurnsRoundInTheStreetForAGoalBehindIt) {
+    float widest = 0.0f;
+    bool turned = false;
+    driveTo({-3.5f, 0, 40}, [&](glm::vec3 at) {
+        widest = std::max(widest, std::abs(at.x));
+        turned = turned || bot->isTurningRound();
+    });
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(bot->hasArrived());
+    // The car's centre stays a half car's width inside the kerbs: it turned in the street
+    // rather than circling across the pavements.
+    EXPECT_LT(widest, 7.0f - 0.9f);
+}
+
+TEST_F(DriverBotStreetTest, PassesBesideABoxItMustKeepOutOf) {
+    placeCar(*car, {3.5f, 0.5f, 20});
+    // A works pit across the northbound lane, 40 m ahead.
+    bot->keepOut.push_back({{3.5f, 0, 60}, {1.0f, 1.0f, 5.0f}});
+    bool inside = false;
+    driveTo({3.5f, 0, 150}, [&](glm::vec3 at) {
+        // The car's body (4.2 m by 1.8 m) over the box.
+        inside = inside || (std::abs(at.x - 3.5f) < 1.0f + 0.9f && std::abs(at.z - 60) < 5 + 2.1f);
+    });
+    EXPECT_FALSE(inside);
+    EXPECT_TRUE(bot->hasArrived());
 }
 
 }  // namespace

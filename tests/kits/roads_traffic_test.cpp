@@ -48,6 +48,58 @@ TEST(RoadNetworkTest, RoutesFollowTheStreetsAndLanesKeepRight) {
     EXPECT_TRUE(apart.route(0, 1).empty());
 }
 
+// A car on the grid's street from (0, 0, 0) north to (0, 0, 60), in the northbound lane.
+TEST(RoadNetworkTest, ADrivingPlanSetsOffTheWayTheCarFacesUnlessTurningRoundIsMuchShorter) {
+    kits::RoadNetwork roads;
+    buildGrid(roads);
+    roads.laneOffset = 3.5f;
+    const glm::vec3 north{0, 0, 1};
+    struct Case {
+        const char* what;
+        glm::vec3 from, heading, to;
+        bool turnRound;
+        glm::vec3 firstPoint;
+    };
+    const std::vector<Case> cases{
+        // The goal lies along the street east from the crossing behind: round the block would
+        // cost 120 m more.
+        {"way behind", {3.5f, 0, 12}, north, {57, 0, 3}, true, roads.lanePoint(1, 0, 1 - 8 / 60.f)},
+        // The same goal seen from the car facing it: straight on.
+        {"way ahead",
+         {3.5f, 0, 12},
+         -north,
+         {57, 0, 3},
+         false,
+         roads.lanePoint(1, 0, 1 - 8 / 60.f)},
+        // Round a corner ahead rather than turn: the crossing ahead is on the way.
+        {"corner ahead",
+         {3.5f, 0, 12},
+         north,
+         {60, 0, 57},
+         false,
+         roads.lanePoint(0, 1, 1 - 8 / 60.f)},
+        // On the goal's own street, the goal behind the car.
+        {"same street behind", {3.5f, 0, 40}, north, {3.5f, 0, 10}, true, {3.5f, 0, 10}},
+        // In a crossing the car takes any street out of it but the one behind it.
+        {"in a crossing",
+         {3.5f, 0, 61},
+         north,
+         {40, 0, 57},
+         false,
+         roads.lanePoint(0, 1, 1 - 8 / 60.f)},
+    };
+    for (const Case& c : cases) {
+        const kits::RoadNetwork::Plan plan = roads.drivingPlan(c.from, c.heading, c.to);
+        ASSERT_FALSE(plan.points.empty()) << c.what;
+        EXPECT_EQ(plan.turnRound, c.turnRound) << c.what;
+        EXPECT_LT(glm::length(plan.points.front() - c.firstPoint), 0.01f)
+            << c.what << ": first point " << plan.points.front().x << ", " << plan.points.front().z;
+        EXPECT_EQ(plan.points.back(), c.to) << c.what;
+    }
+    EXPECT_FLOAT_EQ(roads.distanceFromStreets({5, 0, 30}), 5.0f);
+    EXPECT_FLOAT_EQ(roads.distanceFromStreets({30, 0, 62}), 2.0f);
+}
+
 class TrafficTest : public testing::Test, public testing_support::CarFixture {
   protected:
     void SetUp() override {
