@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
+#include "kits/minimap/minimap.h"
 
 namespace game {
 namespace {
@@ -38,10 +39,30 @@ void GameManager::FuelBarFn() {
         if (gasImageAnimator) gasImageAnimator->setEnabled(false);
     }
     show(fuelWarnning, low);
+    showWayToFuel(low);
     if (bar->fillAmount() < kEmpty) {
         failer = true;
         showfailure();
     }
+}
+
+void GameManager::showWayToFuel(bool low) {
+    kits::Minimap* map = miniM.get();
+    if (!map) return;
+    engine::GameObject* nearest = nullptr;
+    if (low && map->follow) {
+        // The stop nearest the car as the crow flies: the map plans the streets to it.
+        const glm::vec3 car = map->follow->transform().position();
+        float nearestDistance = 0.0f;
+        for (engine::GameObject* stop : world().findAllWithTag("ShowAddFuelBtn")) {
+            const float distance = glm::length(stop->transform().position() - car);
+            if (!nearest || distance < nearestDistance) {
+                nearest = stop;
+                nearestDistance = distance;
+            }
+        }
+    }
+    map->routeTo = nearest;
 }
 
 void GameManager::AddingFuelFn() {

@@ -293,6 +293,8 @@ class GameManager : public engine::Component {
 
     void setUpLevelMode();
     void setUpStoryMode();
+    /// While the tank is low the minimap shows the way to the nearest refuelling stop.
+    void showWayToFuel(bool low);
 
     engine::TimedSequence level1();
     engine::TimedSequence level2();

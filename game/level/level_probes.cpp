@@ -16,6 +16,7 @@
 #include "game/level/score_update.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
+#include "kits/minimap/minimap.h"
 
 namespace game {
 
@@ -42,6 +43,10 @@ void registerLevelProbes() {
     r.probe<ScoreUpdate>("displayscore", [](const ScoreUpdate& s) { return s.displayscore; });
     r.probe<GameManager>("fuelRate",
                          [](const GameManager& gm) { return static_cast<double>(gm.fuelRate()); });
+    // Where the minimap's way leads when the game gives it one (a fuel stop); "" otherwise.
+    r.probe<kits::Minimap>("routeTo", [](const kits::Minimap& map) {
+        return map.routeTo ? map.routeTo->name() : std::string();
+    });
     r.probe<Tutorials>("progress", [](const Tutorials& t) { return t.progress; });
     r.probe<VehicleCamera>("Switch", [](const VehicleCamera& c) { return c.Switch; });
     r.probe<VehicleCamera>("distance",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/overlay_draw_list.h"
 #include "engine/scene/component.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -48,11 +49,17 @@ class MinimapMarkers : public engine::WorldSystem {
 };
 
 /// The level's minimap: a top-down view centred on the followed vehicle, turning with it. The
-/// vehicle itself is a blue arrow rimmed in white at the centre, pointing where it faces.
+/// vehicle itself is a blue arrow rimmed in white at the centre, pointing where it faces. When
+/// the scene has a RoadNetwork, the way along the streets from the vehicle to where it is to
+/// head is drawn as a dotted line in the colour of its goal.
 class Minimap : public engine::Component {
   public:
     /// The vehicle the map is centred on.
     engine::Ref<engine::GameObject> follow;
+    /// Where the drawn way leads, in `routeColor`, while set (a fuel stop when the tank runs
+    /// low); otherwise to the target marker nearest the vehicle, in its colour.
+    engine::Ref<engine::GameObject> routeTo;
+    glm::vec4 routeColor{1.0f, 0.3f, 0.2f, 1.0f};
     /// Metres from the centre to the edge of the map.
     float radius = 120.0f;
     bool rotateWithVehicle = true;
@@ -74,6 +81,8 @@ class Minimap : public engine::Component {
     /// The followed vehicle's heading on the map: radians clockwise from the map's up (always
     /// 0 while the map turns with it).
     float vehicleHeading() const;
+    /// The way drawn now, in the world, from the vehicle on; empty when there is none.
+    const std::vector<glm::vec3>& route() const { return m_route; }
 
     /// The vehicle's arrow: a colour no marker of the game uses.
     static constexpr glm::vec4 kVehicleColor{0.2f, 0.55f, 1.0f, 1.0f};
@@ -85,6 +94,19 @@ class Minimap : public engine::Component {
 
   private:
     void publishMarkers(const engine::Camera& camera);
+    /// Plans the way again when its goal has moved or changed, or every half second as the
+    /// vehicle drives.
+    void updateRoute();
+    /// Where on the map a point of the world is, −1 … 1 across the map's radius.
+    glm::vec2 onMap(glm::vec3 point) const;
+    /// The way as dots along it, inside the map only.
+    void addRouteDots(std::vector<engine::OverlayDrawList::Dot>& dots, float scale) const;
+
+    std::vector<glm::vec3> m_route;
+    glm::vec4 m_routeDrawColor{1.0f};
+    const engine::GameObject* m_routeGoal = nullptr;
+    glm::vec3 m_routeGoalAt{0.0f};
+    double m_routePlannedAt = -1.0;
 };
 
 }  // namespace kits

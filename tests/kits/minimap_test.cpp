@@ -7,6 +7,7 @@
 #include "engine/render/overlay_draw_list.h"
 #include "engine/render/render_components.h"
 #include "kits/orbitcam/orbit_camera.h"
+#include "kits/roads/road_network.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -194,6 +195,50 @@ TEST_F(MinimapTest, OrbitCameraCirclesItsTargetLookingAtIt) {
     EXPECT_NEAR(glm::length(glm::vec2{offset.x, offset.z}), orbit.distance, 1e-3f);
     EXPECT_NEAR(orbit.yaw, 90.0f, 0.5f);
     EXPECT_GT(glm::dot(cameraObject.transform().forward(), -glm::normalize(offset)), 0.95f);
+}
+
+// On a street north from the car and one east from its end, the way to a target round the
+// corner is drawn as small dots along the streets, under the markers, in the target's colour;
+// a way given by the game (a fuel stop) takes its place while set.
+TEST_F(MinimapLookTest, TheWayToTheTargetIsDottedAlongTheStreets) {
+    auto& roads = map->gameObject().addComponent<kits::RoadNetwork>();
+    const int start = roads.addNode({0, 0, 0});
+    const int corner = roads.addNode({0, 0, 60});
+    const int east = roads.addNode({60, 0, 60});
+    roads.connect(start, corner);
+    roads.connect(corner, east);
+    ahead->target = true;
+    ahead->color = {1, 0.8f, 0.1f, 1};
+    ahead->transform().setPosition({40, 0, 57});
+    far->gameObject().setActive(false);
+
+    auto dots = dotsOfNextFrame();
+    const auto& route = map->route();
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(route.front(), glm::vec3(0.0f)) << "from the car";
+    EXPECT_EQ(route.back(), ahead->transform().position());
+    // Round the corner, not across the block: every point on one of the two streets.
+    for (const glm::vec3& point : route)
+        EXPECT_LE(roads.distanceFromStreets(point), 7.0f) << point.x << ", " << point.z;
+    ASSERT_GT(dots.size(), 10u) << "a line of dots, then the target and the car";
+    const size_t wayDots = dots.size() - 2;
+    for (size_t i = 0; i < wayDots; ++i) {
+        EXPECT_EQ(dots[i].shape, engine::OverlayDrawList::Shape::Disc);
+        EXPECT_LT(dots[i].size, 0.5f);
+        EXPECT_EQ(glm::vec3(dots[i].color), glm::vec3(ahead->color));
+        EXPECT_LE(std::max(std::abs(dots[i].position.x), std::abs(dots[i].position.y)), 1.0f);
+    }
+    EXPECT_TRUE(dots[wayDots].pulsing) << "the target above the way";
+
+    auto& stop = map->gameObject().scene().createObject("Stop");
+    stop.transform().setPosition({0, 0, 40});
+    map->routeTo = &stop;
+    dots = dotsOfNextFrame();
+    EXPECT_EQ(map->route().back(), stop.transform().position());
+    EXPECT_EQ(dots.front().color.r, map->routeColor.r);
+    map->routeTo = nullptr;
+    dotsOfNextFrame();
+    EXPECT_EQ(map->route().back(), ahead->transform().position());
 }
 
 }  // namespace
