@@ -4,6 +4,7 @@
 #include "game/frontend/frontend_probes.h"
 #include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
+#include "game/state/progress_repair.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
@@ -18,6 +19,9 @@
 namespace scenes {
 
 void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir) {
+    // The save as the engine opened it, before any scene reads it.
+    game::SavedState saved(engine.store());
+    game::repairSavedProgress(saved);
     engine.world().addSystem<kits::Analytics>(engine.world(), dataDir);
     kits::addAnalyticsCommands(engine.automation());
     kits::ads::addAdNetworks(engine);
