@@ -5,6 +5,7 @@
 #include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
 #include "game/state/progress_repair.h"
+#include "game/state/state_reflection.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
@@ -33,6 +34,7 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     game::registerRewardProbes();
+    game::registerStateOperations();
     world.registerScene("Sandbox", buildSandbox);
     game::registerFrontendReflection();
     world.registerScene("Splash", buildSplashScene);
