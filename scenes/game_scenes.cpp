@@ -4,6 +4,8 @@
 #include "game/frontend/frontend_probes.h"
 #include "game/frontend/frontend_reflection.h"
 #include "game/level/level_probes.h"
+#include "game/state/progress_repair.h"
+#include "game/state/state_reflection.h"
 #include "kits/ads/ad_networks.h"
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/vehicle_automation.h"
@@ -19,6 +21,9 @@
 namespace scenes {
 
 void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem::path>& dataDir) {
+    // The save as the engine opened it, before any scene reads it.
+    game::SavedState saved(engine.store());
+    game::repairSavedProgress(saved);
     engine.world().addSystem<kits::Analytics>(engine.world(), dataDir);
     kits::addAnalyticsCommands(engine.automation());
     kits::ads::addAdNetworks(engine);
@@ -30,6 +35,7 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
 void registerGameScenes(engine::World& world) {
     game::registerLevelProbes();
     game::registerRewardProbes();
+    game::registerStateOperations();
     world.registerScene("Sandbox", buildSandbox);
     game::registerFrontendReflection();
     world.registerScene("Splash", buildSplashScene);

@@ -167,7 +167,9 @@ std::optional<bool> compareJson(const Json& reply, std::string_view op, const Js
     if (reply.is_number() && expected.is_number()) {
         const double a = reply.get<double>();
         const double b = expected.get<double>();
-        order = std::abs(a - b) <= kTolerance ? 0 : (a < b ? -1 : 1);
+        // Ordering is exact: a threshold such as "below 0.001" must hold for 0 and fail for
+        // 0.001 itself. Only equality forgives the last digits of a float.
+        order = a < b ? -1 : (a > b ? 1 : 0);
     } else if (reply.is_string() && expected.is_string()) {
         const int c = reply.get<std::string>().compare(expected.get<std::string>());
         order = c < 0 ? -1 : (c > 0 ? 1 : 0);

@@ -29,10 +29,10 @@ size_t nestingDepth(std::string_view text);
 std::string dumpJson(const Json& value);
 
 /// Whether `reply` `op` `expected` holds. Equality is structural, numbers within 0.001, object
-/// key order ignored. `has`: a list holding the value (an object value matches any element
-/// object that holds all its keys with equal values, a text value any element text containing
-/// it), a string containing it, or an object holding all its keys; `lacks` is its negation.
-/// Empty result: the comparison makes no sense for these values.
+/// key order ignored; `<`, `<=`, `>` and `>=` compare numbers exactly. `has`: a list holding the
+/// value (an object value matches any element object that holds all its keys with equal values, a
+/// text value any element text containing it), a string containing it, or an object holding all its
+/// keys; `lacks` is its negation. Empty result: the comparison makes no sense for these values.
 std::optional<bool> compareJson(const Json& reply, std::string_view op, const Json& expected);
 
 /// Structural equality with the tolerance above.

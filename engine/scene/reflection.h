@@ -69,6 +69,23 @@ class Reflection {
                       }});
     }
 
+    /// Registers an operation whose call is more than its member alone: one whose result tools
+    /// have no use for, or one whose other arguments the game always gives the same.
+    template <class T>
+    void operation(std::string_view name, std::function<void(T&)> call) {
+        addOperation(qualified<T>(name),
+                     {className<T>(), false,
+                      [call = std::move(call)](Component& c, int) { call(static_cast<T&>(c)); }});
+    }
+    /// As above, for an operation that takes one integer.
+    template <class T>
+    void operationTakingInt(std::string_view name, std::function<void(T&, int)> call) {
+        addOperation(qualified<T>(name),
+                     {className<T>(), true, [call = std::move(call)](Component& c, int arg) {
+                          call(static_cast<T&>(c), arg);
+                      }});
+    }
+
     const Probe* findProbe(std::string_view name) const;
     const Operation* findOperation(std::string_view name) const;
 

@@ -13,7 +13,7 @@ using namespace std::chrono;
 constexpr std::array kTargetKeys{keys::kYear, keys::kMonth,  keys::kDay,
                                  keys::kHour, keys::kMinute, keys::kSecond};
 
-// Why the fields make no time of the clock, or empty when they make one.
+// Why the fields make no date and time, or empty when they make one.
 std::optional<std::string> whyNoTime(int y, int mo, int d, int h, int mi, int s,
                                      std::optional<engine::LocalTime>& time) {
     if (y < static_cast<int>(year::min()) || y > static_cast<int>(year::max()))
@@ -26,11 +26,18 @@ std::optional<std::string> whyNoTime(int y, int mo, int d, int h, int mi, int s,
     if (h < 0 || h > 23) return "hour " + std::to_string(h);
     if (mi < 0 || mi > 59) return "minute " + std::to_string(mi);
     if (s < 0 || s > 59) return "second " + std::to_string(s);
-    const engine::LocalTime reading{local_days{date} + hours{h} + minutes{mi} + seconds{s}};
-    if (!engine::localTimeExists(reading))
-        return engine::formatLocalTime(reading) + ", skipped by a daylight-saving change";
-    time = reading;
+    time = engine::LocalTime{local_days{date} + hours{h} + minutes{mi} + seconds{s}};
     return std::nullopt;
+}
+
+// `reading` when the clock shows it; inside a daylight-saving gap, the first minute after the
+// jump, the moment the clock went on to. Clocks jump forward by at most a few hours; a day of
+// minutes is far more than any gap.
+engine::LocalTime shownByTheClock(engine::LocalTime reading) {
+    for (int minute = 0; minute < 24 * 60 && !engine::localTimeExists(reading); ++minute) {
+        reading = floor<minutes>(reading) + minutes{1};
+    }
+    return reading;
 }
 
 }  // namespace
@@ -45,16 +52,23 @@ std::optional<engine::LocalTime> savedRewardTarget(const SavedState& saved, std:
         engine::log().warning("rewards", std::string(who) +
                                              ": the saved reward time is no time of the clock (" +
                                              *why + "); starting a fresh one");
+        return std::nullopt;
     }
-    return time;
+    // Saved in another zone or by a build that did not move it past the gap: the reward is due
+    // when the clock comes out of the jump, not a fresh wait later.
+    const engine::LocalTime shown = shownByTheClock(*time);
+    if (shown != *time) {
+        engine::log().info("rewards",
+                           std::string(who) + ": the saved reward time " +
+                               engine::formatLocalTime(*time) +
+                               " was skipped by a daylight-saving change; reading it as " +
+                               engine::formatLocalTime(shown));
+    }
+    return shown;
 }
 
 engine::LocalTime saveRewardTarget(SavedState& saved, engine::LocalTime target) {
-    engine::LocalTime whole = floor<seconds>(target);
-    // Clocks jump forward by at most a few hours; a day of minutes is far more than any gap.
-    for (int minute = 0; minute < 24 * 60 && !engine::localTimeExists(whole); ++minute) {
-        whole = floor<minutes>(whole) + minutes{1};
-    }
+    const engine::LocalTime whole = shownByTheClock(floor<seconds>(target));
     const auto days = floor<std::chrono::days>(whole);
     const year_month_day date{days};
     const hh_mm_ss clock{whole - days};

@@ -18,9 +18,10 @@ using RewardSpan = std::chrono::milliseconds;
 /// cooldown share it, so a claim in either moves the other's target too; saves rely on that.
 ///
 /// Empty when no target is saved ("year" absent), and also when the saved fields do not make a
-/// time the device's clock can show (month 13, day 0, a value out of range, a reading inside a
-/// daylight-saving gap): a hand-edited or damaged save then counts as having none, which `who`
-/// names in a log line.
+/// date and time (month 13, day 0, a value out of range): a hand-edited or damaged save then
+/// counts as having none, which `who` names in a log line. A reading inside a daylight-saving gap
+/// (saved in another zone or by another build) is read as the first minute after the jump, and
+/// logged so.
 std::optional<engine::LocalTime> savedRewardTarget(const SavedState& saved, std::string_view who);
 
 /// Saves `target` as the shared target, whole seconds, in one write. A target that falls inside

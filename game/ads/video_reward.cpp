@@ -57,6 +57,10 @@ VideoRewardTally& VideoRewardTally::of(engine::World& world) {
 void grantVideoReward(engine::World& world) {
     VideoRewardTally::of(world).count();
     SavedState saved = SavedState::of(world);
+    // Each payment and the deletion of the context that asked for it reach the save together:
+    // a process killed in between would pay the coins and keep the context, so the next video
+    // of any kind would pay again (or skip another level).
+    auto together = saved.batch();
     if (NewWatchVideo::freeconbool) {
         saved.addInt(keys::kTotalScore, 10);
         NewWatchVideo::freeconbool = false;

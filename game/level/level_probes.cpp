@@ -71,6 +71,18 @@ void registerLevelProbes() {
                     ENGINE_OP(GameManager, dailogFn)}) {
         r.operation(op);
     }
+    // The handlers of the level's buttons, for tools that call them by name.
+    for (auto op : {ENGINE_OP(GameManager, startok), ENGINE_OP(GameManager, PauseMenu),
+                    ENGINE_OP(GameManager, Resume), ENGINE_OP(GameManager, showinfo),
+                    ENGINE_OP(GameManager, Hideinfo), ENGINE_OP(GameManager, Settings),
+                    ENGINE_OP(GameManager, ShowScore),
+                    ENGINE_OP(GameManager, Play_ButtonClickSound), ENGINE_OP(GameManager, next),
+                    ENGINE_OP(GameManager, Restart), ENGINE_OP(GameManager, Home),
+                    ENGINE_OP(GameManager, offCanvasother), ENGINE_OP(GameManager, buycarNo),
+                    ENGINE_OP(GameManager, unlockedok), ENGINE_OP(GameManager, skiplevelcancel),
+                    ENGINE_OP(GameManager, skipno), ENGINE_OP(GameManager, watch)}) {
+        r.operation(op);
+    }
     r.operation(ENGINE_OP(GameManager, UpdateScore));
     r.operation(ENGINE_OP(GameManager, StarsSelection));
     r.operation(ENGINE_OP(GameManager, SendEmail));
@@ -109,10 +121,24 @@ void registerLevelProbes() {
           ENGINE_OP(MediationManager, ShowNativeBanner),
           ENGINE_OP(MediationManager, HideNativeBanner),
           ENGINE_OP(MediationManager, ShowInterstitial),
-          ENGINE_OP(MediationManager, ShowRewardedVideo)}) {
+          ENGINE_OP(MediationManager, ShowRewardedVideo),
+          ENGINE_OP(MediationManager, RequestBanner), ENGINE_OP(MediationManager, RequestBanner1),
+          ENGINE_OP(MediationManager, RequestBanner2),
+          ENGINE_OP(MediationManager, RequestNativeBanner),
+          ENGINE_OP(MediationManager, RequestNativeBanner1),
+          ENGINE_OP(MediationManager, RequestNativeBanner2),
+          ENGINE_OP(MediationManager, RequestInterstitial),
+          ENGINE_OP(MediationManager, RequestInterstitial1),
+          ENGINE_OP(MediationManager, RequestInterstitial2),
+          ENGINE_OP(MediationManager, RequestRewarded)}) {
         r.operation(op);
     }
-    for (auto op : {ENGINE_OP(FallbackAdsManager, ShowInterstialAd),
+    // A fresh request, empty as every load sends it; nothing takes it from a tool's call.
+    r.operation<MediationManager>(
+        "CreateAdRequest", [](MediationManager& m) { static_cast<void>(m.CreateAdRequest()); });
+    for (auto op : {ENGINE_OP(FallbackAdsManager, LoadInterstialAd),
+                    ENGINE_OP(FallbackAdsManager, LoadRewardedAd),
+                    ENGINE_OP(FallbackAdsManager, ShowInterstialAd),
                     ENGINE_OP(FallbackAdsManager, ShowRewardedAd),
                     ENGINE_OP(FallbackAdsManager, ToggleBanner)}) {
         r.operation(op);

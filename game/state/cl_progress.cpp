@@ -9,6 +9,9 @@ namespace game {
 
 bool CLProgress::record(const std::string& key, int currentLevel) {
     SavedState saved = SavedState::of(world());
+    // The chosen level and the unlock reach the save together: a process killed in between
+    // would leave the level selection pointing at a level it shows locked.
+    auto together = saved.batch();
     saved.setInt(key, saturatingAdd(currentLevel, 1));
     const std::int32_t reached = saved.getInt(key);
     if (saved.getInt(keys::kSavedQuest) >= reached) return false;

@@ -34,8 +34,7 @@ class RewardTargetTest : public testing::Test {
     game::SavedState saved{memory};
 };
 
-TEST_F(RewardTargetTest, FieldsThatMakeNoTimeOfTheClockCountAsNoTargetAndSayWhy) {
-    testing_support::ScopedTimeZone zone(testing_support::ScopedTimeZone::kCentralEurope);
+TEST_F(RewardTargetTest, FieldsThatMakeNoDateAndTimeCountAsNoTargetAndSayWhy) {
     const struct {
         Fields fields;
         const char* why;
@@ -48,7 +47,6 @@ TEST_F(RewardTargetTest, FieldsThatMakeNoTimeOfTheClockCountAsNoTargetAndSayWhy)
         {{2026, 12, 22, 10, -1, 0}, "minute -1"},
         {{2026, 12, 22, 10, 0, 60}, "second 60"},
         {{2147483647, 12, 22, 10, 0, 0}, "year 2147483647"},
-        {{2027, 3, 28, 2, 30, 0}, "daylight-saving"},
     };
     for (const auto& c : cases) {
         store(c.fields);
@@ -79,6 +77,41 @@ TEST_F(RewardTargetTest, NoSavedYearIsNoTargetWithoutALogLine) {
     const auto mark = engine::log().lastSequence();
     EXPECT_EQ(game::savedRewardTarget(saved, "x"), std::nullopt);
     EXPECT_TRUE(engine::log().linesAfter(mark).empty());
+}
+
+// A target saved in another zone, or by a build that did not move it past the gap, can name a
+// time the clocks here skip: it is due as the clock comes out of the jump, not a fresh day later.
+TEST_F(RewardTargetTest, ASavedTargetInsideTheSpringGapReadsAsTheMomentAfterTheJump) {
+    testing_support::ScopedTimeZone zone(testing_support::ScopedTimeZone::kCentralEurope);
+    const struct {
+        Fields fields;
+        const char* reads;
+        bool logged;
+    } cases[] = {
+        {{2026, 3, 29, 2, 30, 0}, "2026-03-29T03:00:00", true},
+        {{2026, 3, 29, 2, 0, 0}, "2026-03-29T03:00:00", true},
+        {{2026, 3, 29, 2, 59, 59}, "2026-03-29T03:00:00", true},
+        {{2026, 3, 29, 1, 59, 59}, "2026-03-29T01:59:59", false},
+        {{2026, 3, 29, 3, 0, 0}, "2026-03-29T03:00:00", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reads);
+        store(c.fields);
+        const auto mark = engine::log().lastSequence();
+        EXPECT_EQ(game::savedRewardTarget(saved, "Calendar"), at(c.reads));
+        const auto lines = engine::log().linesAfter(mark);
+        ASSERT_EQ(lines.size(), c.logged ? 1u : 0u);
+        if (c.logged) {
+            EXPECT_NE(lines[0].message.find("Calendar"), std::string::npos) << lines[0].message;
+            EXPECT_NE(lines[0].message.find("daylight-saving"), std::string::npos);
+        }
+    }
+    // An hour before the jump, the screen keeps the saved target instead of waiting a day.
+    store({2026, 3, 29, 2, 30, 0});
+    EXPECT_EQ(game::loadRewardTarget(saved, at("2026-03-29T01:00:00"), hours{24}, "x"),
+              at("2026-03-29T03:00:00"));
+    EXPECT_EQ(saved.getInt(game::keys::kDay), 29);
+    EXPECT_EQ(saved.getInt(game::keys::kHour), 2) << "reading the target rewrites nothing";
 }
 
 TEST_F(RewardTargetTest, ATargetInsideTheSpringGapIsSavedPastIt) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/state/cl_progress.h"
+#include "game/state/progress_repair.h"
 #include "game/state/save_keys.h"
 #include "tests/support/engine_fixture.h"
 
@@ -103,6 +104,64 @@ TEST_F(SavedStateTest, RaisingAndLoweringSaturateAtBothEndsOfTheRange) {
     }
     saved().deleteKey(keys::kTotalScore);
     EXPECT_EQ(saved().addInt(keys::kTotalScore, -7), -7) << "an absent key starts from 0";
+}
+
+// As the game opens its save: progress outside the levels 0 to 9 is brought back inside them,
+// each repair logged; progress inside them, or not saved at all, is left as it is.
+TEST_F(SavedStateTest, OpeningRepairsALevelOrUnlockOutsideTheLevels) {
+    constexpr int kAbsent = -100;
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        const char* name;
+        int level, savedQuest;                  ///< as saved (kAbsent: not saved)
+        int repairedLevel, repairedSavedQuest;  ///< as the game opens them
+        std::vector<std::string> log;
+    } cases[] = {
+        {"past the last level, as older builds saved it",
+         10,
+         10,
+         9,
+         9,
+         {"saved Level 10 is outside the levels 0 to 9; repaired to 9",
+          "saved SavedQuest 10 is outside the levels 0 to 9; repaired to 9"}},
+        {"only the unlock past the end",
+         3,
+         12,
+         3,
+         9,
+         {"saved SavedQuest 12 is outside the levels 0 to 9; repaired to 9"}},
+        {"below the first level",
+         -1,
+         kMin,
+         0,
+         0,
+         {"saved Level -1 is outside the levels 0 to 9; repaired to 0",
+          "saved SavedQuest -2147483648 is outside the levels 0 to 9; repaired to 0"}},
+        {"far past the end",
+         kMax,
+         9,
+         9,
+         9,
+         {"saved Level 2147483647 is outside the levels 0 to 9; repaired to 9"}},
+        {"inside the levels", 9, 0, 9, 0, {}},
+        {"nothing saved", kAbsent, kAbsent, kAbsent, kAbsent, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved().deleteAll();
+        if (c.level != kAbsent) saved().setInt(keys::kLevel, c.level);
+        if (c.savedQuest != kAbsent) saved().setInt(keys::kSavedQuest, c.savedQuest);
+        const auto mark = engine::log().lastSequence();
+        game::SavedState opened = saved();
+        game::repairSavedProgress(opened);
+        const auto read = [&](std::string_view key) {
+            return saved().hasKey(key) ? saved().getInt(key) : kAbsent;
+        };
+        EXPECT_EQ(read(keys::kLevel), c.repairedLevel);
+        EXPECT_EQ(read(keys::kSavedQuest), c.repairedSavedQuest);
+        EXPECT_EQ(logSince(mark), c.log);
+    }
 }
 
 }  // namespace

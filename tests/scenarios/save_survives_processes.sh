@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The save store through the real program: a key written by one process is read by the next;
 # writes acknowledged before a SIGKILL are all kept; a save file of random bytes does not stop
-# the game from starting.
+# the game from starting; progress past the last level is repaired at the next start.
 # usage: save_survives_processes.sh GAME_BINARY
 set -euo pipefail
 game=$1
@@ -35,4 +35,12 @@ replies=$(printf 'key Coins\nsetkey Coins 9\nkey Coins\n' | run c)
 [[ $replies == $'ok null\nok\nok 9' ]] || fail "damaged save: replies were: $replies"
 ls "$data/c" | grep -q '^save.db.damaged-' || fail "damaged save was not moved aside"
 [[ $(echo "key Coins" | run c) == "ok 9" ]] || fail "fresh save after damage was not kept"
-echo "save store survived processes, SIGKILL and a damaged file"
+# Progress past the last level, as older builds saved it: it stays while that run goes on, and
+# the next start repairs it to the last level and says so.
+[[ $(printf 'setkey Level 10\nsetkey SavedQuest 10\nkey Level\n' | run d | tail -n 1) == "ok 10" ]] ||
+  fail "a level set during a run was changed in that run"
+[[ $(printf 'key Level\nkey SavedQuest\n' | run d) == $'ok 9\nok 9' ]] ||
+  fail "level 10 was not repaired at the next start"
+grep -q "saved Level 10 is outside the levels 0 to 9; repaired to 9" "$data/stderr.log" ||
+  fail "the repair was not logged"
+echo "save store survived processes, SIGKILL and a damaged file; old progress was repaired"

@@ -376,7 +376,7 @@ TEST_F(RewardsStripTest, SavedTimesThatAreNoTimeOfTheClockGiveAFreshTarget) {
     testing_support::ScopedTimeZone zone(testing_support::ScopedTimeZone::kCentralEurope);
     const struct {
         int month, day, hour;
-    } cases[] = {{13, 1, 10}, {12, 0, 10}, {2, 31, 10}, {12, 22, 25}, {3, 28, 2}};
+    } cases[] = {{13, 1, 10}, {12, 0, 10}, {2, 31, 10}, {12, 22, 25}};
     for (const auto& c : cases) {
         auto s = saved();
         s.setInt(game::keys::kYear, 2027);
@@ -398,6 +398,26 @@ TEST_F(RewardsStripTest, SavedTimesThatAreNoTimeOfTheClockGiveAFreshTarget) {
         EXPECT_NEAR(calendar().timeRemaining, kDay, 1.0);
         EXPECT_NEAR(cooldown().timeRemaining, kDay, 1.0);
     }
+}
+
+// A target saved where the clocks do not skip that hour (another zone, another build) names a
+// time that does not exist here: the day is due as the clock comes out of the jump.
+TEST_F(RewardsStripTest, ADayDueInsideTheSpringGapIsDueJustAfterTheJump) {
+    testing_support::ScopedTimeZone zone(testing_support::ScopedTimeZone::kCentralEurope);
+    auto s = saved();
+    s.setInts({{game::keys::kYear, 2026},
+               {game::keys::kMonth, 3},
+               {game::keys::kDay, 29},
+               {game::keys::kHour, 2},
+               {game::keys::kMinute, 30},
+               {game::keys::kSecond, 0},
+               {game::keys::kDays, 3}});
+    launch(*engine::parseLocalTime("2026-03-29T01:59:00"));
+    EXPECT_NEAR(calendar().timeRemaining, 61 * 60, 1.0) << "until 03:00 on the clock";
+    EXPECT_EQ(dueDays(), std::vector<int>{});
+    launch(*engine::parseLocalTime("2026-03-29T03:00:01"));
+    EXPECT_EQ(dueDays(), std::vector<int>{3});
+    EXPECT_EQ(claimDay(3), 400);
 }
 
 TEST_F(RewardsStripTest, AWeekCounterOutsideTheWeekStartsTheWeekAgain) {
