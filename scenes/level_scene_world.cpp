@@ -76,15 +76,25 @@ engine::GameObject& piece(engine::GameObject& parent, const char* name, glm::vec
 engine::GameObject& arrowAbove(engine::GameObject& car, const std::string& name) {
     auto& arrow = car.createChild(name);
     // Low over the roof, so that the chase camera looks down on it rather than at its edge.
-    arrow.transform().setLocalPosition({0, 2.5f, 0});
+    arrow.transform().setLocalPosition({0, 2.6f, 0});
     arrow.transform().setLocalScale(glm::vec3{1.3f});
     arrow.addComponent<game::Directional_Arrow>();
-    const glm::vec4 green{0.1f, 0.95f, 0.3f, 1};
-    piece(arrow, "Shaft", {0, 0, -0.25f}, {0, 0, 0}, {0.34f, 0.22f, 1.5f}, green);
-    piece(arrow, "Tail", {0, 0, -1.05f}, {0, 0, 0}, {0.5f, 0.24f, 0.2f}, {0.05f, 0.5f, 0.15f, 1});
-    // The head's two halves meet at the tip, each turned 40 degrees off the shaft.
-    piece(arrow, "HeadLeft", {-0.33f, 0, 0.55f}, {0, 40, 0}, {0.26f, 0.24f, 1.0f}, green);
-    piece(arrow, "HeadRight", {0.33f, 0, 0.55f}, {0, -40, 0}, {0.26f, 0.24f, 1.0f}, green);
+    // Two solid chevrons one behind the other, wide and shallow: seen from behind and above a
+    // "V" opening towards the camera reads as "that way" at a glance, where a bar does not. The
+    // back one is darker, so which end leads is plain from any side.
+    const glm::vec4 green{0.15f, 1.0f, 0.35f, 1};
+    const glm::vec4 darkGreen{0.05f, 0.55f, 0.18f, 1};
+    const struct {
+        float z;
+        glm::vec4 color;
+    } chevrons[] = {{0.45f, green}, {-0.45f, darkGreen}};
+    for (const auto& chevron : chevrons) {
+        // Each arm is turned 50 degrees off straight ahead; the two meet at the tip.
+        piece(arrow, "ChevronLeft", {-0.36f, 0, chevron.z - 0.3f}, {0, 50, 0}, {0.34f, 0.3f, 1.05f},
+              chevron.color);
+        piece(arrow, "ChevronRight", {0.36f, 0, chevron.z - 0.3f}, {0, -50, 0},
+              {0.34f, 0.3f, 1.05f}, chevron.color);
+    }
     return arrow;
 }
 
@@ -204,6 +214,12 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     // The chase rig carries the camera that the level takes as its main camera.
     auto& chase = scene.createObject("MainCam");
     auto& follow = chase.addComponent<game::VehicleCamera>();
+    // A look point well over the roof and a steep tilt: the car sits in the lower half of the
+    // picture with the road ahead above it, the guidance arrow is seen from above, and a camera
+    // pulled in by a wall still looks down on the car rather than along its roof.
+    follow.height = 2.4f;
+    follow.distance = 8.5f;
+    follow.Angle = 22.0f;
     follow.lineOfSightMask = engine::layers::mask(content::layers::kBuildings);
     auto& view = chase.createChild("MainCamera");
     view.setTag("MainCamera");
