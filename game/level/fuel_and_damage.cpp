@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
+#include "game/level/zone_rules.h"
 
 namespace game {
 namespace {
@@ -38,8 +39,9 @@ void GameManager::FuelBarFn() {
         if (gasImageAnimator) gasImageAnimator->setEnabled(false);
     }
     show(fuelWarnning, low);
-    if (bar->fillAmount() < kEmpty) {
+    if (bar->fillAmount() < kEmpty && runIsOpen(*this)) {
         failer = true;
+        lossCause = LossCause::Fuel;
         showfailure();
     }
 }
@@ -61,13 +63,16 @@ void GameManager::DemageBarFn() {
     engine::Image* bar = DemageBar.get();
     if (!bar) return;
     bar->setFillAmount(bar->fillAmount() - kHitDamage);
-    if (bar->fillAmount() < kEmpty && !failer) {
+    // Traffic goes on after the finish: a wreck then changes only the bar, never the win.
+    if (bar->fillAmount() < kEmpty && runIsOpen(*this)) {
         failer = true;
+        lossCause = LossCause::Damage;
         showfailure();
     }
 }
 
 void GameManager::dailogFn() {
+    m_fareAboard = true;
     startSequence(dailog());
 }
 
