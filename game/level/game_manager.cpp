@@ -258,6 +258,7 @@ void GameManager::setUpStoryMode() {
             // controls in hand. The card's OK then only starts the run's own steps.
             enterState(RunState::Running);
             show(Pause_button, false);
+            show(Timebar, true);  // the clock and the tank that run show over the card
             PlayerOn();
         } else {
             static constexpr std::array kOpeningCamera{
@@ -329,7 +330,8 @@ engine::TimedSequence GameManager::Okbutton() {
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);
     ui::enableControl(LvlInfoOk_button, true);
-    if (ads()) ads()->ShowNativeBanner();
+    // The medium banner sits where the steering is: it waits for a card with no drive behind.
+    if (ads() && !drivingBehind) ads()->ShowNativeBanner();
 }
 
 void GameManager::startok() {

@@ -116,7 +116,7 @@ inline constexpr std::array<StoryEntry, 5> kStoryTable{{
      "Keep the cab on the road for five minutes of the busiest evening of the year. A full "
      "tank will not last that long: stop under a red and white fuel canopy and press Refuel.",
      true,
-     "Refuel at fuel stops to last 5 minutes"},
+     "Refuel to last the five minutes"},
 }};
 
 }  // namespace game
