@@ -134,6 +134,10 @@ engine::GameObject& outcomePopup(engine::GameObject& layer, GameManager& gm, con
     return popup;
 }
 
+engine::Text* titleOf(engine::GameObject& popup) {
+    return ui::cardOf(popup).findChild("Title")->getComponent<engine::Text>();
+}
+
 }  // namespace
 
 void buildHud(engine::Scene& scene, GameManager& gm) {
@@ -166,7 +170,7 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     gm.infoBtn = &info.gameObject();
 
     auto& usePanel = ui::panel(hud, "usePanel", {0, 318}, {420, 44}, {0, 0, 0, 0.45f});
-    ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
+    gm.useHint = &ui::label(usePanel, "Hint", "Follow the green arrow", {0, 0}, {400, 40}, 22);
     gm.usePanel = &usePanel;
 
     buildGauges(timebar, hud, gm);
@@ -230,19 +234,21 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
         {"SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral, ENGINE_OP(G, Restart)},
         {"SuccessHome_button", "Home", {215, 120}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
+    // The outcome popups' words are the run's to write: they say how it ended.
     gm.Success_PopUp =
-        &outcomePopup(layer, gm, "Success_PopUp", "Fare delivered!",
-                      "+400 coins. The passenger gave you five stars.", {720, 400}, successActions);
+        &outcomePopup(layer, gm, "Success_PopUp", "", "", {720, 400}, successActions);
+    gm.SuccessTitle = titleOf(*gm.Success_PopUp);
+    gm.SuccessText = &popupMessage(*gm.Success_PopUp, "Message", "", {640, 120});
     const PopupAction failedActions[] = {
         {"Restart_button", "Restart", {-110, 120}, colors::kGo, ENGINE_OP(G, Restart)},
         {"FailedHome_button", "Home", {110, 120}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
-    gm.Failed_PopUp =
-        &outcomePopup(layer, gm, "Failed_PopUp", "Fare lost",
-                      "The passenger got out and walked. Try again?", {640, 400}, failedActions);
+    gm.Failed_PopUp = &outcomePopup(layer, gm, "Failed_PopUp", "", "", {640, 400}, failedActions);
+    gm.FailedTitle = titleOf(*gm.Failed_PopUp);
+    gm.FailedText = &popupMessage(*gm.Failed_PopUp, "Message", "", {560, 140});
 
     auto& skip = ui::popup(layer, "SkipLevel_PopUp", "Stuck on this fare?", {640, 400});
-    popupMessage(skip, "Message", "Watch a short video to skip this level.", {560, 120});
+    gm.SkipLevelText = &popupMessage(skip, "Message", "", {560, 140});
     // One press: the skip's reward context and its video, then the level's own record of it.
     auto& watch = popupButton(skip, "Watch_button", "Watch", {-110, 120}, colors::kAccent);
     watch.bind(skip.addComponent<game::watchvideo>(), ENGINE_OP(game::watchvideo, watchVideo));

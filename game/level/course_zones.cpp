@@ -29,6 +29,7 @@ void Failurecollider::onTriggerEnter(engine::GameObject& other) {
     // The run is lost from this moment: the clock stops and neither the finish nor a time-out
     // may end it otherwise during the second before the popup.
     gm->failer = true;
+    gm->lossCause = LossCause::Zone;
     if (engine::Canvas* controls = gm->ControlCanvas.get()) controls->gameObject().setActive(false);
     invoke(&Failurecollider::fail, 1.0f);
 }

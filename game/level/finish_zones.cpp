@@ -1,6 +1,5 @@
 #include "game/level/finish_zones.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -14,12 +13,13 @@
 #include "game/level/zone_rules.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
-#include "kits/orbitcam/orbit_camera.h"
+#include "kits/vehicle/car_chase_camera.h"
 
 namespace game {
 namespace {
 
 constexpr int kFinishPoints = 50;
+constexpr float kCirclingSpeed = 30.0f;  // degrees a second of game time round the car
 
 void freeze(engine::GameObject* car) {
     if (!car) return;
@@ -62,7 +62,11 @@ void FinishLine::onTriggerEnter(engine::GameObject& other) {
     addScore(controller, kFinishPoints);
     switchOffTrigger<engine::BoxCollider>(gameObject());  // the finish works once
     startFinishShot(other);
-    ui::show(ui::entry(controller.Levels, controller.level), false);
+    // The level's objects go, but the finish that circles the shot from here on must stay
+    // active: when it is one of them, it steps out of the level first, where it stands.
+    engine::GameObject* levelObjects = ui::entry(controller.Levels, controller.level);
+    if (levelObjects && gameObject().isDescendantOf(*levelObjects)) gameObject().setParent(nullptr);
+    ui::show(levelObjects, false);
     if (auto* body = other.getComponent<engine::Rigidbody>()) body->setDrag(4.0f);
     if (engine::GameObject* icon = controller.GasImage.get()) {
         if (auto* image = icon->getComponent<engine::Image>()) image->color = glm::vec4{1.0f};
@@ -107,31 +111,32 @@ void FinishLine::playEnding(int storyLevel) {
     }
 }
 
-// The finish shot is the orbit camera on `cameraNew`, started where the driving camera stood
-// so that the view does not jump: its distance, height and bearing round the car are taken
-// from there, and it circles at 30 degrees a second of game time.
+// The finish shot: `SecCamera` takes over where the driving camera stood and circles the car
+// from there. Its preview follow (behind the car under the level's card) would pull it back
+// behind the car, so it stays off from here.
 void FinishLine::startFinishShot(engine::GameObject& car) {
     GameManager& controller = *gm;
-    engine::GameObject* shot = controller.cameraNew.get();
-    engine::GameObject* rig = controller.MainCam.get();
-    if (shot && rig) {
-        const glm::vec3 from = rig->transform().position();
-        const glm::vec3 offset = from - car.transform().position();
-        shot->transform().setPosition(from);
-        if (auto* orbit = shot->getComponent<kits::OrbitCamera>()) {
-            orbit->setTarget(&car);
-            orbit->orbitSpeed = 30.0f;
-            orbit->height = offset.y;
-            orbit->distance = std::hypot(offset.x, offset.z);
-            orbit->yaw = glm::degrees(std::atan2(offset.x, -offset.z));
-        }
-    }
+    ui::enableComponent<kits::CarChaseCamera>(controller.SecCamera, false);
+    engine::GameObject* shot = controller.SecCamera.get();
+    if (shot && controller.MainCam)
+        shot->transform().setPosition(controller.MainCam->transform().position());
     ui::show(controller.MainCam, false);
     // In story mode the story's own ending cameras take the view.
     if (!keys::isStoryMode(SavedState::of(world()).getInt(keys::kStoryMode)))
-        ui::show(controller.cameraNew, true);
+        ui::show(controller.SecCamera, true);
     Player = &car;
     rotate = true;
+}
+
+void FinishLine::update() {
+    if (!rotate || !gm) return;
+    engine::GameObject* shot = gm->SecCamera.get();
+    const engine::GameObject* car = Player.get();
+    if (!shot || !car) return;
+    const glm::vec3 centre = car->transform().position();
+    shot->transform().rotateAround(centre, {0.0f, -1.0f, 0.0f},
+                                   kCirclingSpeed * world().time().deltaTime());
+    shot->transform().lookAt(centre);
 }
 
 // ---- FinishBike ---------------------------------------------------------------------------

@@ -21,6 +21,8 @@ class FinishLine : public engine::Component {
   protected:
     void start() override;
     void onTriggerEnter(engine::GameObject& other) override;
+    /// While `rotate` is set: the finish camera circles the car, looking at it.
+    void update() override;
 
   private:
     void startFinishShot(engine::GameObject& car);

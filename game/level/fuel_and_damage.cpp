@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
+#include "game/level/zone_rules.h"
 #include "kits/minimap/minimap.h"
 
 namespace game {
@@ -40,8 +41,9 @@ void GameManager::FuelBarFn() {
     }
     show(fuelWarnning, low);
     showWayToFuel(low);
-    if (bar->fillAmount() < kEmpty) {
+    if (bar->fillAmount() < kEmpty && runIsOpen(*this)) {
         failer = true;
+        lossCause = LossCause::Fuel;
         showfailure();
     }
 }
@@ -82,13 +84,16 @@ void GameManager::DemageBarFn() {
     engine::Image* bar = DemageBar.get();
     if (!bar) return;
     bar->setFillAmount(bar->fillAmount() - kHitDamage);
-    if (bar->fillAmount() < kEmpty && !failer) {
+    // Traffic goes on after the finish: a wreck then changes only the bar, never the win.
+    if (bar->fillAmount() < kEmpty && runIsOpen(*this)) {
         failer = true;
+        lossCause = LossCause::Damage;
         showfailure();
     }
 }
 
 void GameManager::dailogFn() {
+    m_fareAboard = true;
     startSequence(dailog());
 }
 

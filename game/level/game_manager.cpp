@@ -239,6 +239,8 @@ void GameManager::setUpStoryMode() {
 
         scoretowin = 50;
         timeleft = kStoryTable[static_cast<size_t>(s)].timeLimit;
+        if (const std::string_view hint = kStoryTable[static_cast<size_t>(s)].hint; !hint.empty())
+            setText(useHint, std::string(hint));
         if (wonWhenTimeRunsOut(s)) {
             // No cutscene: the drive starts at once, and the level is won when time runs out.
             show(entry(DirArrowStory, s), false);
@@ -252,6 +254,11 @@ void GameManager::setUpStoryMode() {
                 audioSource->setEnabled(false);
             MainCamera = engine::mainCamera(world());
             decreasetime = true;
+            // The clock runs from here, under the level's card: so does the drive, with the
+            // controls in hand. The card's OK then only starts the run's own steps.
+            enterState(RunState::Running);
+            show(Pause_button, false);
+            show(Timebar, true);  // the clock and the tank that run show over the card
             PlayerOn();
         } else {
             static constexpr std::array kOpeningCamera{
@@ -301,7 +308,16 @@ void GameManager::showLevelObjects() {
 }
 
 engine::TimedSequence GameManager::Okbutton() {
-    enterState(RunState::Briefing);
+    // A card over a drive that already runs (the timed story level) leaves the driving to the
+    // player and lets presses through its shade to the controls; every other card waits.
+    const bool drivingBehind = m_state == RunState::Running;
+    if (drivingBehind) {
+        enable(MinimappCanvas, false);
+    } else {
+        enterState(RunState::Briefing);
+    }
+    if (auto* shade = LvlInfo_PopUp ? LvlInfo_PopUp->getComponent<engine::Image>() : nullptr)
+        shade->raycastTarget = !drivingBehind;
     show(SecCamera, false);
     // The car has just been placed: the chase camera starts behind it rather than sweeping
     // over from where it was, and the confetti bursts round it, where that camera looks.
@@ -314,7 +330,8 @@ engine::TimedSequence GameManager::Okbutton() {
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);
     ui::enableControl(LvlInfoOk_button, true);
-    if (ads()) ads()->ShowNativeBanner();
+    // The medium banner sits where the steering is: it waits for a card with no drive behind.
+    if (ads() && !drivingBehind) ads()->ShowNativeBanner();
 }
 
 void GameManager::startok() {
@@ -366,7 +383,9 @@ void GameManager::update() {
     t = std::chrono::milliseconds(std::llround(static_cast<double>(timeleft) * 1000.0));
     answer = formatTime(t);
     if (failer) return;
-    if (!decreasetime) return;  // before the run starts, no clock is running to run out
+    // Only a running drive has a clock: none runs before the start, and none runs out behind
+    // the win's screens, where a loss would contradict the win.
+    if (!decreasetime || m_state != RunState::Running) return;
     timeleft -= world().time().deltaTime();
     setText(Timeremain, answer);
     FuelBarFn();
@@ -376,6 +395,7 @@ void GameManager::update() {
         if (keys::isStoryMode(Mode) && wonWhenTimeRunsOut(storylevel)) {
             success();
         } else {
+            lossCause = LossCause::Time;
             showfailure();
         }
     }

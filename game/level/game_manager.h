@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/rating_prompt.h"
 #include "game/level/level_table.h"
+#include "game/level/outcome_texts.h"
 #include "game/level/run_state.h"
 
 namespace kits {
@@ -57,6 +58,9 @@ class GameManager : public engine::Component {
     bool decreasetime = false;
     bool failer = false;
     bool levelup = false;
+    /// What ends the run when `showfailure` runs; whatever ends a run sets it first (the
+    /// clock when nothing else did).
+    LossCause lossCause = LossCause::Time;
     int TotalScore = 0;
     int ScorePoints = 0;
     int scoretowin = 50;
@@ -85,6 +89,7 @@ class GameManager : public engine::Component {
     engine::Ref<engine::GameObject> GasImage;  ///< the fuel icon beside FuelBar
     engine::Ref<engine::GameObject> infoBtn;
     engine::Ref<engine::GameObject> usePanel;
+    engine::Ref<engine::Text> useHint;  ///< the hint in usePanel
     engine::Ref<engine::GameObject> scorebg;
     engine::Ref<engine::GameObject> Timebar;
     engine::Ref<engine::GameObject> timer;
@@ -97,6 +102,13 @@ class GameManager : public engine::Component {
     engine::Ref<engine::GameObject> fuelPopup;  ///< the tank-full message
     engine::Ref<engine::GameObject> pasgTalk;
     engine::Ref<engine::GameObject> DriverTalk;
+
+    // The outcome popups' words, written when the run ends: they say what happened.
+    engine::Ref<engine::Text> SuccessTitle;
+    engine::Ref<engine::Text> SuccessText;
+    engine::Ref<engine::Text> FailedTitle;
+    engine::Ref<engine::Text> FailedText;
+    engine::Ref<engine::Text> SkipLevelText;
 
     engine::Ref<engine::Text> LevelInfo;
     engine::Ref<engine::Text> infoText;
@@ -218,7 +230,8 @@ class GameManager : public engine::Component {
     void AddingFuelFn();
     /// A traffic car has hit the player's car.
     void DemageBarFn();
-    /// A passenger has boarded: the two lines of their talk with the driver.
+    /// A passenger has boarded: the two lines of their talk with the driver. From here a loss
+    /// is a fare lost with the passenger aboard.
     void dailogFn();
     /// Fuel burnt per second of game time in this run.
     float fuelRate() const;
@@ -340,10 +353,13 @@ class GameManager : public engine::Component {
     /// Gives the screen back to the outcome: the popups' layer, the driving view, no fade.
     void takeBackTheScreen();
     void showCarOffer(int display);
+    /// Where this run's passenger is.
+    Fare fare() const;
     void showUnlocked(std::string_view carKey);
 
     int Lvl = 0;
     int num = 0;
+    bool m_fareAboard = false;
     RunState m_state = RunState::Briefing;
     static inline int failedcount = 0;
 };

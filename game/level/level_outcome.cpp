@@ -68,7 +68,18 @@ void GameManager::levelcomplete() {
     SavedState::of(world()).setInt(keys::kTotalScore, TotalScore);
 }
 
+Fare GameManager::fare() const {
+    if (keys::isStoryMode(Mode) && storylevel >= 0 && storylevel < kStoryLevels &&
+        kStoryTable[static_cast<size_t>(storylevel)].wonWhenTimeRunsOut)
+        return Fare::None;
+    return m_fareAboard ? Fare::Aboard : Fare::Waiting;
+}
+
 void GameManager::success() {
+    // A finish pays (levelcomplete has marked it); a level won by lasting its clock does not.
+    const OutcomeText words = winText(levelup ? kWinCoins : 0, fare());
+    ui::setText(SuccessTitle, words.title);
+    ui::setText(SuccessText, words.message);
     startSequence(LevelCompleted());
 }
 
@@ -140,6 +151,12 @@ void GameManager::showSuccess() {
 // ---- the loss -----------------------------------------------------------------------------
 
 void GameManager::showfailure() {
+    // A won run stays won: nothing that comes after the finish takes the win back.
+    if (m_state == RunState::Won) return;
+    const OutcomeText words = lossText(lossCause, fare());
+    ui::setText(FailedTitle, words.title);
+    ui::setText(FailedText, words.message);
+    ui::setText(SkipLevelText, skipOfferText(lossCause, fare()));
     takeBackTheScreen();
     setChaseCamera(true);
     if (audioSource && Failsound) audioSource->playOneShot(Failsound, 0.7f);

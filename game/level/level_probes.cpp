@@ -110,6 +110,7 @@ void registerLevelProbes() {
     r.operation(ENGINE_OP(Tutorials, tutorialOk));
     r.operation(ENGINE_OP(Tutorials, skipTutorial));
     r.operation(ENGINE_OP(VehicleCamera, CamSwitch));
+    r.operation(ENGINE_OP(VehicleCamera, CameraBugFix));
     for (auto op :
          {ENGINE_OP(ControlTypePanel, Settingbtn), ENGINE_OP(ControlTypePanel, UseSimpleButtons),
           ENGINE_OP(ControlTypePanel, UseAccelerometer),

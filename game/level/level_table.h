@@ -46,6 +46,8 @@ struct StoryEntry {
     GridRun run;
     std::string_view text;
     bool wonWhenTimeRunsOut = false;  ///< a level with no passenger: last the clock
+    /// The hint under the drive, when the scene's own (the guidance arrow's) does not fit.
+    std::string_view hint{};
 };
 
 using Kind = WinScreen::Kind;
@@ -111,8 +113,10 @@ inline constexpr std::array<StoryEntry, 5> kStoryTable{{
      "Your cousin's big night: drive him to the theatre, and don't be late."},
     {300,
      {{3, 3}, {4, 4}, {6, 6}},
-     "Keep the cab on the road for five minutes of the busiest evening of the year.",
-     true},
+     "Keep the cab on the road for five minutes of the busiest evening of the year. A full "
+     "tank will not last that long: stop under a red and white fuel canopy and press Refuel.",
+     true,
+     "Refuel to last the five minutes"},
 }};
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/level/level_ui.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
+#include "kits/minimap/minimap.h"
 
 namespace game {
 
@@ -78,8 +79,14 @@ void passngrMove::pasgrmove() {
     // The pick-up is done: it stops being where the run heads for, so that everything that
     // follows "Parking" (the autopilot as well as the arrow) turns to the finish, and the
     // passenger, now seated, leaves the pavement.
-    if (engine::GameObject* zone = gameObject().parent(); zone && zone->getComponent<BoxDetect>())
+    if (engine::GameObject* zone = gameObject().parent(); zone && zone->getComponent<BoxDetect>()) {
         zone->setTag("Untagged");
+        // Nobody waits there any more: its beacon, its pointer and its minimap dot go too.
+        for (const auto& child : zone->children()) {
+            if (child.get() != &gameObject()) child->setActive(false);
+        }
+        ui::enableComponent<kits::MinimapMarker>(zone, false);
+    }
     gameObject().setActive(false);
 }
 

@@ -108,7 +108,7 @@ engine::TimedSequence GameManager::level22() {
     } else {
         // The first-run help comes first; it shows the level's card itself when it is done.
         controloff();
-        if (tutorial) tutorial->tutorialOk();
+        if (tutorial) tutorial->nextPage();  // its first page, without the click of a press
     }
 }
 

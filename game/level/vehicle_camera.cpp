@@ -67,6 +67,26 @@ void VehicleCamera::CamSwitch() {
     if (Switch > viewpointCount()) Switch = 0;
 }
 
+void VehicleCamera::CameraBugFix() {
+    startSequence(CameraBug());
+}
+
+engine::TimedSequence VehicleCamera::CameraBug() {
+    setEnabled(false);
+    co_await engine::seconds(0.01f);
+    // Switched on again, the camera would snap behind the car: it carries on from where it
+    // held instead, turning as it was.
+    const glm::vec3 at = transform().position();
+    const glm::quat facing = transform().rotation();
+    const float turning = yVelocity;
+    const float pulledIn = m_currentDistance;
+    setEnabled(true);
+    transform().setPosition(at);
+    transform().setRotation(facing);
+    yVelocity = turning;
+    m_currentDistance = pulledIn;
+}
+
 void VehicleCamera::snap() {
     const engine::GameObject* car = target.get();
     if (!car) return;

@@ -5,6 +5,7 @@
 #include "engine/physics/layers.h"
 #include "engine/scene/component.h"
 #include "engine/scene/ref.h"
+#include "engine/scene/timed_sequence.h"
 
 namespace engine {
 class GameObject;
@@ -36,6 +37,9 @@ class VehicleCamera : public engine::Component {
 
     /// The next viewpoint of the car, then back to following after the last.
     void CamSwitch();
+    /// Holds the camera still for a moment (0.01 s of game time): the component is off, then
+    /// on again where it was, with its viewpoint and its turn as they were.
+    void CameraBugFix();
     /// Jumps to the resting pose behind the car, heading and all, as after a cut.
     void snap();
     /// The distance the camera keeps from the look point now (less than `distance` when
@@ -50,6 +54,7 @@ class VehicleCamera : public engine::Component {
     void lateUpdate() override;
 
   private:
+    engine::TimedSequence CameraBug();
     void follow(float dt);
     void sitOnViewpoint(float dt);
     int viewpointCount() const;

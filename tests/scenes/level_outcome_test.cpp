@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -5,6 +6,8 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/physics/rigidbody.h"
+#include "game/level/passngr_move.h"
 #include "game/level/tutorials.h"
 #include "kits/ads/ad_settings.h"
 #include "kits/ads/fallback_ad_network.h"
@@ -264,6 +267,204 @@ TEST_F(LevelOutcomeTest, OneWatchPressWithNoVideoAsksEachNetworkForOneLoad) {
         EXPECT_FALSE(sdk().showing().has_value());
         EXPECT_EQ(saved().getInt("skplvl"), 1) << "the skip stays asked for";
         EXPECT_EQ(saved().getInt("skiplevel"), 1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using Keys = std::vector<std::pair<const char*, int>>;
+
+bool isStory(const Keys& keys) {
+    return std::any_of(keys.begin(), keys.end(), [](const auto& key) {
+        return key.first == std::string("StoryMode") && key.second == 1;
+    });
+}
+
+class RunOutcomeTest : public LevelOutcomeTest {
+  protected:
+    /// A run under way: level mode and the timed story level after their card's OK, story
+    /// level 1 once its opening has handed the car over (no card follows it on a first run).
+    GameManager& runningWith(const Keys& keys) {
+        for (const auto& [key, value] : keys) saved().setInt(key, value);
+        GameManager& gm = enterLevel({{"OnBoardMs", 1}});
+        if (isStory(keys) && gm.storylevel == 1) {
+            frames(301);
+        } else {
+            startRun(gm);
+        }
+        EXPECT_EQ(gm.runState(), game::RunState::Running);
+        analytics().takeEvents();
+        return gm;
+    }
+    /// The run's passenger gets in, as at the car's door.
+    void board(GameManager& gm) {
+        engine::GameObject* spot = gm.Mode == 1
+                                       ? gm.Endposition[static_cast<size_t>(gm.storylevel)].get()
+                                       : gm.Levels[static_cast<size_t>(gm.level)]->child(0);
+        spot->child(0)->getComponent<game::passngrMove>()->pasgrmove();
+    }
+    /// The win of the run: its finish, or the timed story level's clock run out.
+    void win(GameManager& gm) {
+        if (gm.Mode == 1 && gm.storylevel == 4) {
+            gm.timeleft = 0.02f;
+            frames(3);
+        } else {
+            gm.levelcomplete();
+        }
+        ASSERT_EQ(gm.runState(), game::RunState::Won);
+    }
+};
+
+// Traffic goes on after the finish: hits that empty the damage bar, or a tank that runs dry,
+// change only the bars then. The win stays the win, in its three seconds and on whatever
+// screen follows them, in both modes.
+TEST_F(RunOutcomeTest, AWreckOrAnEmptyTankAfterTheWinLeavesTheWin) {
+    struct Case {
+        const char* name;
+        Keys keys;
+        int hitAfter;  // frames from the win
+        const char* shown;
+        int coins;
+    };
+    const Case cases[] = {
+        {"level 1, within the win's three seconds", {{"Level", 0}}, 60, "Success_PopUp", 400},
+        {"level 2, on the car offer", {{"Level", 1}}, 200, "Carpanel", 400},
+        {"level 3, on the rating prompt", {{"Level", 2}}, 200, "RateUs_PopUp", 400},
+        {"story level 2, within its three seconds",
+         {{"StoryMode", 1}, {"storylevel", 1}},
+         60,
+         "Success_PopUp",
+         400},
+        {"story level 2, on its popup",
+         {{"StoryMode", 1}, {"storylevel", 1}},
+         200,
+         "Success_PopUp",
+         400},
+        {"story level 5, lasted", {{"StoryMode", 1}, {"storylevel", 4}}, 60, "Success_PopUp", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        saved().setInt("StoryMode", 0);
+        saved().setInt("TotalScore", 1000);
+        GameManager& gm = runningWith(c.keys);
+        win(gm);
+        frames(c.hitAfter);
+        for (int hit = 0; hit < 5; ++hit) gm.DemageBarFn();
+        gm.FuelBar->setFillAmount(0.0f);
+        gm.FuelBarFn();
+        frames(std::max(1, 240 - c.hitAfter));
+
+        EXPECT_LT(gm.DemageBar->fillAmount(), 0.001f) << "the bar shows the hits";
+        EXPECT_EQ(gm.runState(), game::RunState::Won);
+        EXPECT_TRUE(active(c.shown));
+        EXPECT_FALSE(active("Failed_PopUp"));
+        EXPECT_FALSE(active("SkipLevel_PopUp"));
+        EXPECT_NE(world().time().timeScale(), 0.2f);
+        EXPECT_EQ(GameManager::failedCount(), 0);
+        EXPECT_EQ(saved().getInt("TotalScore"), 1000 + c.coins);
+        const auto events = analytics().takeEvents();
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.find("_Fail_") != e.npos; }),
+                  0);
+        EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                                [](const std::string& e) { return e.find("_Success_") != e.npos; }),
+                  1);
+    }
+}
+
+// The outcome popups say what ended the run, and where its passenger was: still to be picked
+// up, aboard, or none at all in the timed story level.
+TEST_F(RunOutcomeTest, TheOutcomePopupsSayWhatHappened) {
+    using game::LossCause;
+    struct Case {
+        Keys keys;
+        LossCause cause;
+        bool boarded;
+        const char* title;
+        const char* what;  // in both the failure popup and the skip offer
+    };
+    const Keys level2{{"Level", 1}};  // with roadworks on its way
+    const Keys story2{{"StoryMode", 1}, {"storylevel", 1}};
+    const Keys story5{{"StoryMode", 1}, {"storylevel", 4}};
+    const Case cases[] = {
+        {level2, LossCause::Time, false, "Out of time", "clock ran out"},
+        {level2, LossCause::Time, true, "Out of time", "clock ran out"},
+        {level2, LossCause::Fuel, false, "Out of fuel", "tank ran dry"},
+        {level2, LossCause::Fuel, true, "Out of fuel", "tank ran dry"},
+        {level2, LossCause::Damage, false, "Cab wrecked", "wrecked"},
+        {level2, LossCause::Damage, true, "Cab wrecked", "wrecked"},
+        {level2, LossCause::Zone, false, "Into the roadworks", "roadworks"},
+        {level2, LossCause::Zone, true, "Into the roadworks", "roadworks"},
+        {story2, LossCause::Time, false, "Out of time", "clock ran out"},
+        {story2, LossCause::Damage, true, "Cab wrecked", "wrecked"},
+        {story5, LossCause::Fuel, false, "Out of fuel", "tank ran dry"},
+        {story5, LossCause::Damage, false, "Cab wrecked", "wrecked"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + (c.boarded ? ", aboard" : "") +
+                     (isStory(c.keys) ? ", story" : ""));
+        saved().setInt("StoryMode", 0);
+        GameManager& gm = runningWith(c.keys);
+        if (c.boarded) board(gm);
+        switch (c.cause) {
+            case LossCause::Time:
+                runOutOfTime(gm);
+                break;
+            case LossCause::Fuel:
+                gm.FuelBar->setFillAmount(0.0f);
+                frames(2);
+                break;
+            case LossCause::Damage:
+                for (int hit = 0; hit < 5; ++hit) gm.DemageBarFn();
+                break;
+            case LossCause::Zone: {
+                engine::GameObject& works = *gm.Levels[1]->findChild("Roadworks");
+                object("Player[0]")
+                    .getComponent<engine::Rigidbody>()
+                    ->teleport(works.transform().position() + glm::vec3{0, 0.5f, 0},
+                               glm::quat{1, 0, 0, 0});
+                frames(80);
+                break;
+            }
+        }
+        ASSERT_EQ(gm.runState(), game::RunState::Failed);
+        const std::string failed = gm.FailedText->text;
+        const std::string skip = gm.SkipLevelText->text;
+        EXPECT_EQ(gm.FailedTitle->text, c.title);
+        for (const std::string& words : {failed, skip}) {
+            EXPECT_NE(words.find(c.what), words.npos) << words;
+            const bool walked = words.find("got out and walked") != words.npos;
+            const bool notIn = words.find("before your passenger got in") != words.npos;
+            const bool noFare = c.keys == story5;
+            EXPECT_EQ(walked, c.boarded) << words;
+            EXPECT_EQ(notIn, !c.boarded && !noFare) << words;
+            if (noFare) {
+                EXPECT_EQ(words.find("passenger"), words.npos) << words;
+            }
+        }
+        EXPECT_NE(failed.find("Try again?"), failed.npos);
+        EXPECT_NE(skip.find("video"), skip.npos);
+    }
+
+    // The wins: a delivered fare pays and has its stars; the timed story level neither.
+    struct Win {
+        Keys keys;
+        const char* title;
+        bool coins;
+    };
+    for (const Win& w :
+         {Win{{{"Level", 0}}, "Fare delivered!", true}, Win{story2, "Fare delivered!", true},
+          Win{story5, "Shift complete!", false}}) {
+        saved().setInt("StoryMode", 0);
+        GameManager& gm = runningWith(w.keys);
+        if (w.coins) board(gm);
+        win(gm);
+        const std::string words = gm.SuccessText->text;
+        EXPECT_EQ(gm.SuccessTitle->text, w.title);
+        EXPECT_EQ(words.find("+400 coins") != words.npos, w.coins) << words;
+        EXPECT_EQ(words.find("passenger") != words.npos, w.coins) << words;
     }
 }
 

@@ -52,7 +52,15 @@ TEST_F(LevelZonesTest, TheCarWithItsPassengerWinsAtTheFinishOnceAndTheCameraCirc
     ASSERT_EQ(finish.tag(), "finishline");
     ASSERT_TRUE(finish.activeInHierarchy()) << "it shows with the level";
     car().setTag("CAR");  // the pick-up re-tags the car
-    driveInto(car(), finish.transform().position() + glm::vec3{0, 0.5f, 0});
+    // Where the driving camera stands when the car enters the finish: one physics step in.
+    car().getComponent<engine::Rigidbody>()->teleport(
+        finish.transform().position() + glm::vec3{0, 0.5f, 0}, glm::quat{1, 0, 0, 0});
+    glm::vec3 rigAtFinish{};
+    for (int i = 0; i < 20 && !gm.levelup; ++i) {
+        rigAtFinish = object("MainCam").transform().position();
+        frames();
+    }
+    frames(19);
     EXPECT_EQ(saved().getInt("TotalScore"), 1400);
     EXPECT_TRUE(gm.levelup);
     EXPECT_FALSE(gm.decreasetime);
@@ -61,17 +69,27 @@ TEST_F(LevelZonesTest, TheCarWithItsPassengerWinsAtTheFinishOnceAndTheCameraCirc
     EXPECT_FLOAT_EQ(car().getComponent<engine::Rigidbody>()->drag(), 4.0f);
     EXPECT_TRUE(finish.getComponent<game::FinishLine>()->rotate);
 
-    // The finish shot: the orbit camera takes the view where the driving camera stood and
-    // circles the car at a steady distance.
+    // The finish shot: SecCamera takes the view where the driving camera stood and circles
+    // the car, 30 degrees a second round it at a steady distance, looking at it.
     EXPECT_FALSE(active("MainCam"));
-    ASSERT_TRUE(active("cameraNew"));
-    const glm::vec3 centre = car().transform().position();
-    const glm::vec3 first = object("cameraNew").transform().position() - centre;
+    ASSERT_TRUE(active("SecCamera"));
+    engine::GameObject& shot = object("SecCamera");
+    const glm::vec3 first = shot.transform().position() - car().transform().position();
+    // Circling about the vertical keeps the driving camera's height and its distance.
+    const glm::vec3 rigOffset = rigAtFinish - car().transform().position();
+    EXPECT_NEAR(first.y, rigOffset.y, 0.05f);
+    EXPECT_NEAR(std::hypot(first.x, first.z), std::hypot(rigOffset.x, rigOffset.z), 0.05f);
     frames(60);
-    const glm::vec3 later =
-        object("cameraNew").transform().position() - car().transform().position();
+    const glm::vec3 centre = car().transform().position();
+    const glm::vec3 later = shot.transform().position() - centre;
     EXPECT_NEAR(std::hypot(first.x, first.z), std::hypot(later.x, later.z), 0.5f);
-    EXPECT_GT(glm::length(glm::vec2{later.x, later.z} - glm::vec2{first.x, first.z}), 1.0f);
+    const float turned = glm::degrees(std::acos(glm::dot(
+        glm::normalize(glm::vec2{first.x, first.z}), glm::normalize(glm::vec2{later.x, later.z}))));
+    EXPECT_NEAR(turned, 30.0f, 2.0f);
+    EXPECT_GT(
+        glm::dot(shot.transform().forward(), glm::normalize(centre - shot.transform().position())),
+        0.999f);
+    EXPECT_FALSE(active("cameraNew"));
 
     // Driving out and in again pays nothing more, and the win is logged once.
     finish.setActive(true);

@@ -8,6 +8,7 @@
 #include "game/level/box_detect.h"
 #include "game/level/door_swing.h"
 #include "game/level/passngr_move.h"
+#include "kits/minimap/minimap.h"
 #include "kits/traffic/traffic_car.h"
 #include "kits/vehicle/car_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -50,7 +51,12 @@ class PickUpTest : public testing_support::LevelSceneFixture {
 TEST_F(PickUpTest, TheCarIsHeldWhileThePassengerWalksToItThenLetGoWithTheTalk) {
     GameManager& gm = runLevelZero();
     ASSERT_EQ(carBody().constraints(), engine::constraints::kNone);
+    engine::GameObject& beacon = *pickUp(gm).findChild("Beacon");
+    engine::GameObject& pointer = *pickUp(gm).findChild("Pointer");
+    auto& dot = *pickUp(gm).getComponent<kits::MinimapMarker>();
     driveIntoPickUp(gm);
+    EXPECT_TRUE(beacon.activeInHierarchy()) << "the spot is marked while the passenger walks";
+    EXPECT_TRUE(pointer.activeInHierarchy());
 
     EXPECT_EQ(carBody().constraints(), engine::constraints::kFreezeAll);
     for (const auto& car : gm.Player) EXPECT_EQ(car->tag(), "CAR");
@@ -79,6 +85,9 @@ TEST_F(PickUpTest, TheCarIsHeldWhileThePassengerWalksToItThenLetGoWithTheTalk) {
     EXPECT_TRUE(active("Seated0"));
     EXPECT_FALSE(active("Stars[0]"));
     EXPECT_NE(pickUp(gm).tag(), "Parking") << "nothing heads for the spot any more";
+    EXPECT_FALSE(beacon.activeInHierarchy()) << "nor marks it";
+    EXPECT_FALSE(pointer.activeInHierarchy());
+    EXPECT_FALSE(dot.enabled());
     EXPECT_FALSE(gm.dooropen[0]->getBool("DoorOpen"));
     EXPECT_EQ(object("Player[0]").tag(), "CAR");
 

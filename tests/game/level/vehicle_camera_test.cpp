@@ -146,4 +146,30 @@ TEST_F(VehicleCameraTest, OnAViewpointTurnsTowardsItsOrientationAFractionEachFra
     EXPECT_NEAR(apart(camera->transform().rotation(), goal), 0.0f, 1e-2f);
 }
 
+// The camera "bug fix" holds the camera still for 0.01 s of game time and lets it go on from
+// there: no snap behind the car, the viewpoint and the turn as they were.
+TEST_F(VehicleCameraTest, CameraBugFixHoldsTheCameraStillForAMomentAndGoesOnFromThere) {
+    build(0, 0);
+    car->transform().setEulerAngles({0.0f, 90.0f, 0.0f});
+    frames(3);  // turning after the car
+    const float turning = cameraYaw();
+    ASSERT_GT(turning, 1.0f);
+    ASSERT_LT(turning, 60.0f);
+    world().time().setTimeScale(0.5f);  // a frame is 1/120 s of game time: the hold spans two
+
+    camera->CameraBugFix();
+    EXPECT_FALSE(camera->enabled());
+    const glm::vec3 held = camera->transform().position();
+    car->transform().setPosition({5.0f, 0.0f, 5.0f});
+    frames(1);
+    EXPECT_FALSE(camera->enabled());
+    EXPECT_EQ(camera->transform().position(), held) << "still while off";
+    frames(1);
+    EXPECT_TRUE(camera->enabled());
+    EXPECT_EQ(camera->Switch, 0);
+    // It carries on turning from where it held, rather than jumping behind the car.
+    EXPECT_GT(cameraYaw(), turning);
+    EXPECT_LT(cameraYaw(), 89.0f);
+}
+
 }  // namespace
