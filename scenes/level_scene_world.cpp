@@ -43,6 +43,16 @@ engine::GameObject& markWith(engine::GameObject& object, glm::vec3 at, const cha
     auto& mesh = beacon.addComponent<engine::MeshRenderer>();
     mesh.shape = engine::MeshShape::Cylinder;
     mesh.color = color;
+    if (std::string_view{icon} == "person") {
+        // Someone waiting: a column of light over the roofs, as the finish has, so the pick-up
+        // is seen from blocks away; it goes with the other marks when the passenger boards.
+        auto& column = object.createChild("LightColumn");
+        column.transform().setLocalPosition({0, 25.0f, 0});
+        column.transform().setLocalScale({1.4f, 50.0f, 1.4f});
+        auto& light = column.addComponent<engine::MeshRenderer>();
+        light.shape = engine::MeshShape::Cylinder;
+        light.color = {color.r, color.g, color.b, 1.0f};
+    }
     return object;
 }
 
