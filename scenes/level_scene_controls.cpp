@@ -2,6 +2,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/level/control_type_panel.h"
 #include "game/level/vehicle_camera.h"
 #include "kits/vehicle/touch_drive_controls.h"
@@ -59,10 +60,12 @@ void buildControlTypeChoice(engine::GameObject& canvasother, engine::GameObject&
     settingpanel.addComponent<engine::CanvasGroup>();
     auto& choice = canvasother.addComponent<P>();
     choice.Setting = &settingpanel;
+    if (engine::GameObject* line = settingpanel.findChild("CurrentChoice"))
+        choice.currentChoice = line->getComponent<engine::Text>();
     choice.gm = &gm;
     if (gm.ControlCanvas)
         choice.controls = gm.ControlCanvas->gameObject().getComponent<kits::TouchDriveControls>();
-    ui::button(settingpanel, "ControlsButton", "Controls", {0, 78}, {200, 48}, colors::kAccent)
+    ui::button(settingpanel, "ControlsButton", "Controls", {0, 92}, {200, 48}, colors::kAccent)
         .bind(choice, ENGINE_OP(P, Settingbtn));
     // The choices stand beside the panel, outside its greyed-out group.
     struct Choice {

@@ -23,12 +23,15 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
     auto& settings =
         ui::button(canvasother, "SettingsButton", "⚙", {-420, -270}, {70, 70}, colors::kNeutral);
     settings.bind(gm, ENGINE_OP(GameManager, Settings));
-    auto& panel = ui::panel(canvasother, "settingpanel", {-470, -100}, {300, 220}, colors::kCard);
+    auto& panel = ui::panel(canvasother, "settingpanel", {-470, -90}, {300, 260}, colors::kCard);
     panel.addComponent<engine::Animator>().setBool("open", false);
     panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
-    ui::label(panel, "Title", "Settings", {0, -80}, {260, 44}, 30).color = colors::kAccent;
-    ui::label(panel, "Help", "Arrows or WASD drive\nSpace: handbrake\nC: camera  Esc: back", {0, 0},
-              {260, 100}, 22);
+    ui::label(panel, "Title", "Settings", {0, -100}, {260, 44}, 30).color = colors::kAccent;
+    // What the keys do on this machine; the back key acts only where the system has one.
+    ui::label(panel, "Help", "Arrows or WASD drive\nSpace: handbrake\nC: camera  R: reset",
+              {0, -42}, {260, 80}, 22);
+    ui::label(panel, "CurrentChoice", "Steering: Buttons", {0, 42}, {260, 28}, 22).color =
+        colors::kAccent;
     gm.settingsPanel = &panel;
     buildControlTypeChoice(canvasother, panel, gm);
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -15,7 +16,8 @@ class GameManager;
 /// The choice of driving controls in the level's settings: `Settingbtn` opens the three
 /// choices and greys out the settings panel, each choice closes them again. The choice is given
 /// to the on-screen controls (`controls`) and saved ("ControlType"), so the next level starts
-/// with it.
+/// with it. The choice in use is named on the panel (`currentChoice`) and ticked among the
+/// choices.
 class ControlTypePanel : public engine::Component {
   public:
     engine::Ref<engine::GameObject> Setting;  ///< the settings panel, with a canvas group
@@ -23,7 +25,8 @@ class ControlTypePanel : public engine::Component {
     engine::Ref<engine::GameObject> Accelerometer;
     engine::Ref<engine::GameObject> Steeringwheel;
     engine::Ref<kits::TouchDriveControls> controls;
-    engine::Ref<GameManager> gm;  ///< plays the clicks
+    engine::Ref<engine::Text> currentChoice;  ///< the panel's line naming the steering in use
+    engine::Ref<GameManager> gm;              ///< plays the clicks
 
     void Settingbtn();
     void UseSimpleButtons();
@@ -36,6 +39,7 @@ class ControlTypePanel : public engine::Component {
   private:
     void choose(kits::TouchScheme scheme);
     void showChoices(bool shown);
+    void markChoice(kits::TouchScheme scheme);
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/app/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/control_type_panel.h"
 #include "game/state/save_keys.h"
@@ -126,13 +128,23 @@ TEST_F(LevelSceneControlsTest, TheSettingsChoiceGreysThePanelAndIsRememberedByTh
     EXPECT_TRUE(active("Accelerometer"));
     EXPECT_TRUE(active("Steeringwheel"));
     EXPECT_FALSE(object("settingpanel").getComponent<engine::CanvasGroup>()->interactable);
+    const auto caption = [&](const char* choice) {
+        return object(choice).findChild("Label")->getComponent<engine::Text>()->text;
+    };
+    const auto current = [&] { return object("CurrentChoice").getComponent<engine::Text>()->text; };
+    EXPECT_EQ(current(), "Steering: Buttons");
+    EXPECT_EQ(caption("ButtonControls"), "✓ Buttons");
     click("Steeringwheel");
     EXPECT_FALSE(active("Steeringwheel"));
     EXPECT_TRUE(object("settingpanel").getComponent<engine::CanvasGroup>()->interactable);
     EXPECT_EQ(saved().getInt(game::keys::kControlType), 2);
+    EXPECT_EQ(current(), "Steering: Wheel");
+    EXPECT_EQ(caption("Steeringwheel"), "✓ Wheel");
+    EXPECT_EQ(caption("ButtonControls"), "Buttons");
 
     // The scene again, as the next level or a restart loads it.
     running();
+    EXPECT_EQ(current(), "Steering: Wheel");
     EXPECT_TRUE(active("SteeringWheel"));
     EXPECT_FALSE(active("SteerRight"));
     touch(1, "SteeringWheel", {100, 0});
