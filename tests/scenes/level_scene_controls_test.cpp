@@ -4,7 +4,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/control_type_panel.h"
 #include "game/state/save_keys.h"
