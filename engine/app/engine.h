@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -77,6 +78,8 @@ class Engine {
     std::function<void()> m_render;
     std::vector<std::function<void(double)>> m_serviceHooks;
     std::function<bool()> m_covered;
+    /// Arrows held while a car was driven with them, not yet let go since.
+    std::array<bool, static_cast<size_t>(Key::Count)> m_keptForDriving{};
     double m_realSeconds = 0.0;
 };
 

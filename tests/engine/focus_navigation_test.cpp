@@ -178,4 +178,37 @@ TEST_F(FocusNavigationTest, ArrowsDriveWhileASeatIsTakenAndTimeRunsAndNavigateOt
     EXPECT_EQ(focused(), "A");
 }
 
+// A run that stops under the driver's feet (a loss, the win) while an arrow is held: the held
+// key was the car's, so the interface waits for it to be let go before it takes that arrow.
+TEST_F(FocusNavigationTest, AnArrowHeldFromDrivingMovesNothingUntilLetGo) {
+    engine::GameObject* car = nullptr;
+    loadScene("Level", [&](engine::Scene& scene) {
+        car = &scene.createObject("Car");
+        car->addComponent<Seat>();
+        auto& root = scene.createObject("Canvas");
+        root.addComponent<engine::Canvas>();
+        root.addComponent<engine::RectTransform>().stretch();
+        target = &root.addComponent<Pressed>();
+        add(root, "A", {-200, 0}, ENGINE_OP(Pressed, a));
+        add(root, "B", {200, 0}, ENGINE_OP(Pressed, b));
+    });
+    frames(1);
+    for (const engine::Key held : {engine::Key::Right, engine::Key::Down}) {
+        SCOPED_TRACE(static_cast<int>(held));
+        car->getComponent<Seat>()->setEnabled(true);
+        engine.input().setHeld(held, true);
+        frames(3);
+        car->getComponent<Seat>()->setEnabled(false);
+        frames(3);
+        engine.input().tap(held);  // the platform's key repeat
+        frames(1);
+        EXPECT_EQ(focused(), "none");
+        engine.input().setHeld(held, false);
+        frames(1);
+        key(held);
+        EXPECT_EQ(focused(), "A") << "a press after letting go moves the focus";
+        engine.ui().hideFocus();
+    }
+}
+
 }  // namespace
