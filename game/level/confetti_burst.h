@@ -12,10 +12,10 @@ namespace game {
 /// Between bursts nothing of it shows, active or not.
 class ConfettiBurst : public engine::Component {
   public:
-    float speed = 7.5f;     ///< metres a second at launch
-    float gravity = 9.0f;   ///< metres a second squared
-    float airDrag = 1.6f;   ///< per second: paper slows quickly and floats down
-    float lifetime = 2.4f;  ///< seconds from the launch until every piece is gone
+    float speed = 11.0f;    ///< metres a second at launch
+    float gravity = 5.0f;   ///< metres a second squared
+    float airDrag = 2.2f;   ///< per second: paper slows quickly and floats down
+    float lifetime = 2.6f;  ///< seconds from the launch until every piece is gone
 
     /// Moves the burst to `at` (world) and launches every piece from there.
     void play(glm::vec3 at);
