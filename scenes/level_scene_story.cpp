@@ -298,7 +298,7 @@ void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
     }
     for (const char* name : {"fdpanel", "fdpanel1"}) {
         auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
-        fade.getComponent<engine::RectTransform>()->stretch();
+        fade.getComponent<engine::RectTransform>()->cover();
         // A fade only covers the view: the win's popup can come up under its last moments,
         // and time stopped there would leave the fade, and a press-catching panel, for good.
         fade.getComponent<engine::Image>()->raycastTarget = false;

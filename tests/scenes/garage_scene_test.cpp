@@ -210,6 +210,26 @@ TEST_F(GarageSceneTest, ACarBoughtShowsAsOwnedWhenTheGarageOpensAgain) {
     EXPECT_EQ(text("score"), "0");
 }
 
+// The tabs along the bottom tell at a glance which cars are the player's: car 0 and every car
+// the save holds as bought or unlocked, and a car bought while browsing at once.
+TEST_F(GarageSceneTest, TheTabsMarkEveryOwnedCar) {
+    browse({{"TotalScore", 2500}, {"car2", 1}, {"car4", 1}, {"car5", 0}});
+    frames();
+    const auto marked = [&](int index) {
+        engine::GameObject* mark = object(car(index)).findChild("Owned");
+        EXPECT_NE(mark, nullptr) << index;
+        return mark && mark->activeInHierarchy();
+    };
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(marked(index), index == 0 || index == 2 || index == 4) << "car " << index;
+    click(car(1));
+    click("buy");
+    click("Yes_button");
+    frames();
+    EXPECT_TRUE(marked(1)) << "bought just now";
+    EXPECT_FALSE(marked(3));
+}
+
 TEST_F(GarageSceneTest, ConfirmingWithoutTheCoinsTakesNothingAndGivesNothing) {
     // The confirmation opens only with enough coins; called straight, it must not take the
     // balance below nothing.
