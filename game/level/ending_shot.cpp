@@ -47,7 +47,7 @@ void EndingShot::onEnable() {
     const float turn = glm::radians(25.0f);
     m_back = glm::vec3{m_back.x * std::cos(turn) - m_back.z * std::sin(turn), 0.0f,
                        m_back.x * std::sin(turn) + m_back.z * std::cos(turn)};
-    m_distance = std::max(9.0f, reach / std::tan(glm::radians(spanDegrees)));
+    m_distance = std::max(12.0f, reach / std::tan(glm::radians(spanDegrees)));
     place(0.0f);
 }
 

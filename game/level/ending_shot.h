@@ -22,7 +22,7 @@ class EndingShot : public engine::Component {
     float revealAfter = 0.35f;             ///< seconds of black after the cut
     float seconds = 8.0f;                  ///< the drift's length
     float elevationDegrees = 14.0f;        ///< how far the camera looks down on the group
-    float raiseDegrees = 17.0f;            ///< how far above the picture's centre the group sits
+    float raiseDegrees = 24.0f;            ///< how far above the picture's centre the group sits
     float spanDegrees = 20.0f;             ///< half the angle the group spans across
 
   protected:
