@@ -97,8 +97,9 @@ engine::GameObject& endingShot(engine::GameObject& parent, const std::string& na
     view.addComponent<engine::Camera>().depth = 3.0f;
     auto& frame = view.addComponent<game::EndingShot>();
     frame.car = &car;
-    // With no one else in shot, the cab (which goes with the win's popup) may sit lower.
-    if (cast.empty()) frame.raiseDegrees = 17.0f;
+    // With no one else in shot, the cab (which goes with the win's popup) stays where it
+    // opened, above the centre.
+    if (cast.empty()) frame.raiseDegrees = frame.openingRaiseDegrees = 15.0f;
     frame.cast = std::move(cast);
     view.setActive(false);
     return view;

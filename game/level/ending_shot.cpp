@@ -47,7 +47,7 @@ void EndingShot::onEnable() {
     const float turn = glm::radians(25.0f);
     m_back = glm::vec3{m_back.x * std::cos(turn) - m_back.z * std::sin(turn), 0.0f,
                        m_back.x * std::sin(turn) + m_back.z * std::cos(turn)};
-    m_distance = std::max(12.0f, reach / std::tan(glm::radians(spanDegrees)));
+    m_distance = std::max(15.0f, reach / std::tan(glm::radians(spanDegrees)));
     place(0.0f);
 }
 
@@ -62,8 +62,11 @@ void EndingShot::place(float progress) {
     const float down = glm::radians(elevationDegrees);
     const glm::vec3 eye = m_centre + m_back * (distance * std::cos(down)) +
                           glm::vec3{0, distance * std::sin(down), 0};
-    // Look below the group by `raiseDegrees`, which lifts it into the upper part of the picture.
-    const float pitch = down + glm::radians(raiseDegrees);
+    // Looking below the group lifts it in the picture.
+    const float tilt = std::clamp(m_elapsed / std::max(tiltSeconds, 0.01f), 0.0f, 1.0f);
+    const float raise = openingRaiseDegrees +
+                        (raiseDegrees - openingRaiseDegrees) * tilt * tilt * (3.0f - 2.0f * tilt);
+    const float pitch = down + glm::radians(raise);
     const glm::vec3 ahead = -m_back * std::cos(pitch) + glm::vec3{0.0f, -std::sin(pitch), 0.0f};
     transform().setPosition(eye);
     transform().lookAt(eye + ahead);

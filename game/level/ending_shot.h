@@ -10,10 +10,11 @@ namespace game {
 
 /// A story ending's camera. Each time it is shown it finds the story car where it stopped and
 /// frames it whole with the places the ending's cast stands and walks, from a little above and
-/// from the car's side of the group, so that the cab is in front. The group sits in the upper
-/// part of the picture, where the win's popup leaves the view open, and the camera drifts a
-/// little closer while the scene plays. It also brings the picture up soon from under the
-/// story's fade, which covered the cut to it.
+/// from the car's side of the group, so that the cab is in front. It opens on the group a
+/// little above the picture's centre with the streets round it, then tilts down while the
+/// scene plays until the group sits in the upper part of the picture, where the win's popup
+/// leaves the view open when it comes; and drifts a little closer. It also brings the picture
+/// up soon from under the story's fade, which covered the cut to it.
 class EndingShot : public engine::Component {
   public:
     engine::Ref<engine::GameObject> car;
@@ -22,7 +23,9 @@ class EndingShot : public engine::Component {
     float revealAfter = 0.35f;             ///< seconds of black after the cut
     float seconds = 8.0f;                  ///< the drift's length
     float elevationDegrees = 14.0f;        ///< how far the camera looks down on the group
-    float raiseDegrees = 24.0f;            ///< how far above the picture's centre the group sits
+    float openingRaiseDegrees = 8.0f;      ///< how far above the picture's centre the group opens
+    float raiseDegrees = 24.0f;            ///< … and sits once the tilt is done
+    float tiltSeconds = 3.0f;              ///< the win's popup comes after three seconds
     float spanDegrees = 20.0f;             ///< half the angle the group spans across
 
   protected:
