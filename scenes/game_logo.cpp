@@ -49,7 +49,7 @@ engine::GameObject& backdropCanvas(engine::Scene& scene, const char* name, int s
     auto& layer = ui::canvas(scene, name, sortOrder);
     auto& backdrop =
         ui::panel(layer, "Backdrop", {0, 0}, {1280, 720}, {0.05f, 0.07f, 0.13f, 1.0f}, "");
-    backdrop.getComponent<engine::RectTransform>()->stretch();
+    backdrop.getComponent<engine::RectTransform>()->cover();
     return layer;
 }
 

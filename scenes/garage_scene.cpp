@@ -186,6 +186,11 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
             ui::panel(tab.gameObject(), "Selected", {0, -44}, {162, 8}, colors::kAccent, "");
         selected.getComponent<engine::Image>()->raycastTarget = false;
         selected.setActive(i == 0);
+        // A green tick in the corner of the tab of every car the player owns.
+        auto& owned = ui::panel(tab.gameObject(), "Owned", {64, -22}, {30, 30}, colors::kGo, "");
+        owned.getComponent<engine::Image>()->raycastTarget = false;
+        ui::label(owned, "Tick", "\u2713", {0, 0}, {30, 30}, 22).bold = true;
+        owned.setActive(i == 0);
         garage.carTabs.emplace_back(&tab.gameObject());
     }
 }

@@ -17,7 +17,7 @@ namespace scenes::level_scene {
 std::string indexed(const std::string& field, size_t index);
 
 /// The city with traffic, every level's and story level's poses and markers, the cars, the
-/// cameras and the confetti.
+/// cameras and the win's confetti.
 void buildWorld(engine::Scene& scene, game::GameManager& gm);
 /// Every story level's objects: its car, poses, pick-up with its passenger, destination, the
 /// cutscene cameras and the cast.

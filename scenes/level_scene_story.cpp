@@ -3,6 +3,8 @@
 // and fades over the screen. Only the running story level's objects are shown.
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/primitive.h"
 #include "engine/render/render_components.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/guidance/move_to.h"
 #include "game/guidance/person_body.h"
+#include "game/level/ending_shot.h"
 #include "game/level/glide.h"
 #include "game/level/screen_fade.h"
 #include "game/level/show_gas_btn.h"
@@ -86,6 +89,22 @@ engine::GameObject& shot(engine::GameObject& parent, const std::string& name, gl
     return view;
 }
 
+// A story ending's camera: it frames the story car where it stopped with the places of the
+// ending's cast, whatever side the car came in from.
+engine::GameObject& endingShot(engine::GameObject& parent, const std::string& name,
+                               engine::GameObject& car, std::vector<glm::vec3> cast) {
+    auto& view = parent.createChild(name);
+    view.addComponent<engine::Camera>().depth = 3.0f;
+    auto& frame = view.addComponent<game::EndingShot>();
+    frame.car = &car;
+    // With no one else in shot, the cab (which goes with the win's popup) stays where it
+    // opened, above the centre.
+    if (cast.empty()) frame.raiseDegrees = frame.openingRaiseDegrees = 15.0f;
+    frame.cast = std::move(cast);
+    view.setActive(false);
+    return view;
+}
+
 // A parked car to look at, without physics: a body, a cabin and four wheels.
 engine::GameObject& propCar(engine::GameObject& parent, const std::string& name, glm::vec3 at,
                             glm::vec4 paint) {
@@ -109,7 +128,7 @@ engine::GameObject& propCar(engine::GameObject& parent, const std::string& name,
 
 // The story's scenes round each level's start (s), pick-up (p) and destination (f).
 void buildCutscenes(GameManager& gm, size_t level, engine::GameObject& root,
-                    const content::RunPlan& plan) {
+                    const content::RunPlan& plan, engine::GameObject& car) {
     const glm::vec3 s = plan.start;
     const glm::vec3 p = plan.pickup;
     const glm::vec3 f = plan.finish;
@@ -123,8 +142,8 @@ void buildCutscenes(GameManager& gm, size_t level, engine::GameObject& root,
                                      p + glm::vec3{-4.5f, 1.8f, 2}, p + kUp * 1.4f, 7.0f);
             gm.manwalk = &walker(root, "manwalk", kSam, f + glm::vec3{1.5f, 0, 0},
                                  f + glm::vec3{10, 0, 3}, 7.0f);
-            gm.final2camera = &shot(root, "final2camera", f + glm::vec3{-6, 3, -8},
-                                    f + glm::vec3{-4, 2.5f, -7}, f + glm::vec3{5, 1, 1}, 8.0f);
+            gm.final2camera = &endingShot(root, "final2camera", car,
+                                          {f + glm::vec3{1.5f, 0, 0}, f + glm::vec3{10, 0, 3}});
             break;
         case 1:
             gm.camera1 = &shot(root, "camera1", s + glm::vec3{22, 26, -32},
@@ -141,8 +160,7 @@ void buildCutscenes(GameManager& gm, size_t level, engine::GameObject& root,
                 farewell.setActive(false);
                 gm.public2 = &farewell;
             }
-            gm.camera1level1 = &shot(root, "camera1level1", f + glm::vec3{-11, 5, -11},
-                                     f + glm::vec3{-7, 3, -9}, f + kUp, 8.0f);
+            gm.camera1level1 = &endingShot(root, "camera1level1", car, {});
             break;
         case 2:
             gm.redcar = &propCar(root, "redcar", p + glm::vec3{-3.6f, 0, 2}, {0.8f, 0.1f, 0.1f, 1});
@@ -169,16 +187,15 @@ void buildCutscenes(GameManager& gm, size_t level, engine::GameObject& root,
                                  glm::vec3{-1, 0, -1}, false);
             gm.oldman2 = &walker(root, "oldman2", kOldMechanic, f + glm::vec3{7, 0, 6},
                                  f + glm::vec3{2.2f, 0, 1.6f}, 4.0f);
-            gm.camera4level3 = &shot(root, "camera4level3", f + glm::vec3{-8, 3, 8},
-                                     f + glm::vec3{-6, 2.5f, 7}, f + glm::vec3{2, 1, 1}, 8.0f);
+            gm.camera4level3 = &endingShot(root, "camera4level3", car,
+                                           {f + glm::vec3{7, 0, 6}, f + glm::vec3{2.2f, 0, 1.6f}});
             break;
         case 3:
             gm.camera1level4 = &shot(root, "camera1level4", p + glm::vec3{-9, 2.5f, -6},
                                      p + glm::vec3{-7, 2.2f, -4}, p + kUp * 1.2f, 6.0f);
             gm.camera2level4 = &shot(root, "camera2level4", f + glm::vec3{14, 9, 14},
                                      f + glm::vec3{9, 6, 9}, f, 4.0f);
-            gm.camera3level4 = &shot(root, "camera3level4", f + glm::vec3{-8, 2.5f, 7},
-                                     f + glm::vec3{-6, 2, 5}, f + kUp, 8.0f);
+            gm.camera3level4 = &endingShot(root, "camera3level4", car, {});
             break;
         default:
             break;  // the last story level is a drive without cutscenes
@@ -250,7 +267,7 @@ void buildStory(engine::Scene& scene, GameManager& gm, const content::CityLayout
         destination.setActive(false);  // the story shows it after the pick-up
         gm.finalPosition.push_back(&destination);
 
-        buildCutscenes(gm, s, objects, story[s]);
+        buildCutscenes(gm, s, objects, story[s], car);
         objects.setActive(false);
     }
 }
@@ -284,7 +301,7 @@ void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
     }
     for (const char* name : {"fdpanel", "fdpanel1"}) {
         auto& fade = ui::panel(layer, name, {0, 0}, {1280, 720}, {0, 0, 0, 1}, "");
-        fade.getComponent<engine::RectTransform>()->stretch();
+        fade.getComponent<engine::RectTransform>()->cover();
         // A fade only covers the view: the win's popup can come up under its last moments,
         // and time stopped there would leave the fade, and a press-catching panel, for good.
         fade.getComponent<engine::Image>()->raycastTarget = false;
@@ -294,6 +311,13 @@ void buildStoryOverlay(engine::Scene& scene, GameManager& gm) {
     }
     gm.fdpanelObject = layer.findChild("fdpanel");
     gm.fdpanel1Object = layer.findChild("fdpanel1");
+    // The endings cut under the story's fade and bring the picture up as soon as the cut is
+    // done, so that the arrival shows before the win's popup.
+    for (engine::GameObject* ending : {gm.final2camera.get(), gm.camera1level1.get(),
+                                       gm.camera4level3.get(), gm.camera3level4.get()}) {
+        if (auto* frame = ending ? ending->getComponent<game::EndingShot>() : nullptr)
+            frame->fade = gm.fdpanel1Object.get();
+    }
 }
 
 }  // namespace scenes::level_scene

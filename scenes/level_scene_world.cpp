@@ -7,6 +7,7 @@
 #include "game/guidance/pointer.h"
 #include "game/guidance/rotate.h"
 #include "game/guidance/walker_spawner.h"
+#include "game/level/confetti_burst.h"
 #include "game/level/show_gas_btn.h"
 #include "game/level/vehicle_camera.h"
 #include "kits/minimap/minimap.h"
@@ -244,22 +245,19 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     orbit.addComponent<kits::OrbitCamera>();
     gm.cameraNew = &orbit;
 
-    // A burst of confetti round the car while the level-info popup is up; the level puts it
-    // where the car stands when it shows it.
+    // The win's confetti: paper pieces that the level throws up round the car at the finish,
+    // where the finish shot looks; hidden until then and gone again after the burst.
     auto& confetti = scene.createObject("SuccessPArticles");
     const glm::vec4 confettiColors[] = {
-        colors::kAccent, colors::kGo, colors::kStop, {0.3f, 0.6f, 1.0f, 1}};
-    for (int k = 0; k < 12; ++k) {
-        auto& bit = confetti.createChild("Bit");
-        const float angle = static_cast<float>(k) * 0.5236f;
-        bit.transform().setLocalPosition({std::cos(angle) * 3.0f,
-                                          2.0f + 0.3f * static_cast<float>(k % 4),
-                                          std::sin(angle) * 3.0f});
-        bit.transform().setLocalScale(glm::vec3{0.25f});
-        auto& mesh = bit.addComponent<engine::MeshRenderer>();
-        mesh.shape = engine::MeshShape::Sphere;
-        mesh.color = confettiColors[k % 4];
+        colors::kAccent, colors::kGo, colors::kStop, {0.3f, 0.6f, 1.0f, 1}, {1, 1, 1, 1}};
+    for (int k = 0; k < 48; ++k) {
+        auto& piece = confetti.createChild("Piece");
+        piece.transform().setLocalScale({0.26f, 0.03f, 0.18f});
+        auto& mesh = piece.addComponent<engine::MeshRenderer>();
+        mesh.color = confettiColors[k % 5];
+        piece.setActive(false);
     }
+    confetti.addComponent<game::ConfettiBurst>();
     gm.SuccessPArticles = &confetti;
 }
 

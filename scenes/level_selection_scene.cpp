@@ -126,7 +126,7 @@ void buildLevelSelectionScene(engine::Scene& scene) {
 
     auto& canvas = ui::canvas(scene, "LevelCanvas", 0);
     auto& backdrop = canvas.createChild("Backdrop");
-    backdrop.addComponent<engine::RectTransform>().stretch();
+    backdrop.addComponent<engine::RectTransform>().cover();  // no sky beside it on any screen
     backdrop.addComponent<engine::Image>().color = {0.06f, 0.08f, 0.14f, 1};
     ui::panel(canvas, "Board", {0, 10}, {1180, 460}, {0.12f, 0.15f, 0.24f, 1});
     auto& title = ui::label(canvas, "Title", "SELECT LEVEL", {0, -255}, {700, 70}, 46);

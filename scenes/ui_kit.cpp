@@ -37,6 +37,12 @@ engine::Text& label(engine::GameObject& parent, const std::string& name, const s
     return text;
 }
 
+glm::vec4 captionColorOn(glm::vec4 fill) {
+    // Perceived brightness: white stays readable on the greens, blues and reds, not on yellow.
+    const float brightness = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+    return brightness > 0.6f ? colors::kInk : glm::vec4{1.0f};
+}
+
 engine::Button& button(engine::GameObject& parent, const std::string& name,
                        const std::string& caption, glm::vec2 position, glm::vec2 size,
                        glm::vec4 color) {
@@ -47,13 +53,14 @@ engine::Button& button(engine::GameObject& parent, const std::string& name,
     text.text = caption;
     text.fontSize = static_cast<int>(std::min(30.0f, size.y * 0.45f));
     text.bold = true;
+    text.color = captionColorOn(color);
     return object.addComponent<engine::Button>();
 }
 
 engine::GameObject& popup(engine::GameObject& parent, const std::string& name,
                           const std::string& title, glm::vec2 cardSize) {
     auto& shade = parent.createChild(name);
-    shade.addComponent<engine::RectTransform>().stretch();
+    shade.addComponent<engine::RectTransform>().cover();
     shade.addComponent<engine::Image>().color = colors::kShade;  // stops presses behind it
     auto& card = panel(shade, "Card", {0, 0}, cardSize, colors::kCard);
     auto& heading =

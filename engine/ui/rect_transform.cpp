@@ -16,4 +16,9 @@ void RectTransform::stretch(float margin) {
     sizeDelta = {-2.0f * margin, -2.0f * margin};
 }
 
+void RectTransform::cover() {
+    stretch();
+    coverScreen = true;
+}
+
 }  // namespace engine

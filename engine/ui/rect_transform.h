@@ -31,11 +31,16 @@ class RectTransform : public Component {
     glm::vec2 anchoredPosition{0.0f, 0.0f};
     /// Size beyond the anchors' span (the whole size when both anchors meet).
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    /// Covers the whole screen whatever the anchors say, beyond the canvas's 16:9 rectangle
+    /// (which a wider or taller screen shows with bands beside or above it): a backdrop.
+    bool coverScreen = false;
 
     /// Centred at `position` relative to the parent's centre, with a fixed size.
     void place(glm::vec2 position, glm::vec2 size);
     /// Fills the parent, inset by `margin` reference pixels on every side.
     void stretch(float margin = 0.0f);
+    /// Fills the whole screen (see coverScreen).
+    void cover();
 
     /// The rectangle computed by the last layout, in screen pixels.
     const Rect& screenRect() const { return m_screenRect; }

@@ -69,6 +69,9 @@ void UiSystem::visit(GameObject& object, Context context) {
                                      rt->anchoredPosition * pixels * context.scale;
         rect = {pivotPoint.x - rt->pivot.x * size.x, pivotPoint.y - rt->pivot.y * size.y, size.x,
                 size.y};
+        if (rt->coverScreen) {
+            rect = {0.0f, 0.0f, static_cast<float>(m_screen.x), static_cast<float>(m_screen.y)};
+        }
         rt->m_screenRect = rect;
         context.scale = scale;
     }

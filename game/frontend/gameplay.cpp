@@ -98,6 +98,7 @@ void gameplay::update() {
     // The balance on screen follows every change at once (a video's coins included); the buy
     // test keeps using scorecount.
     showScore(SavedState::of(world()).getInt(keys::kTotalScore));
+    markOwnedTabs();
     if (m_videoUnlockAskedAt && VideoRewardTally::of(world()).granted() > *m_videoUnlockAskedAt) {
         m_videoUnlockAskedAt.reset();
         ifVideoWatched();
@@ -290,6 +291,18 @@ void gameplay::backTomainMenu() {
 void gameplay::PromoGame() {
     if (auto* application = world().system<engine::Application>()) {
         application->openUrl("market://details?id=" + promoStoreId);
+    }
+}
+
+void gameplay::markOwnedTabs() {
+    // Followed every frame, as a purchase, a video or a reset can each change what is owned.
+    const SavedState saved = SavedState::of(world());
+    for (size_t i = 0; i < carTabs.size(); ++i) {
+        engine::GameObject* tab = carTabs[i].get();
+        engine::GameObject* mark = tab ? tab->findChild("Owned") : nullptr;
+        if (!mark) continue;
+        const int index = static_cast<int>(i);
+        mark->setActive(index == 0 || saved.getInt(SavedState::carKey(index)) == 1);
     }
 }
 

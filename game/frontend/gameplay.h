@@ -49,7 +49,7 @@ class gameplay : public engine::Component {
     engine::Ref<engine::Text> carname;
     std::vector<std::string> carNames;
     /// The browser's control for each car, by index; the shown car's has its child "Selected"
-    /// shown.
+    /// shown, and every car the player owns its child "Owned".
     std::vector<engine::Ref<engine::GameObject>> carTabs;
     /// The confirmation's question, which names the car and its price.
     engine::Ref<engine::Text> buytext;
@@ -98,6 +98,8 @@ class gameplay : public engine::Component {
 
   private:
     void showCar(int index);
+    /// Shows the "Owned" mark on the tab of every car the save says is the player's.
+    void markOwnedTabs();
     void showScore(int coins);
     void readOwnership();
     /// The videos granted when unlockWithVideo asked for one; empty while none is asked.

@@ -13,6 +13,7 @@
 #include "game/ads/mediation_manager.h"
 #include "game/frontend/gameplay.h"
 #include "game/level/audio_manager.h"
+#include "game/level/confetti_burst.h"
 #include "game/level/level_ui.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
@@ -300,6 +301,16 @@ void GameManager::PlayerOn() {
     startSequence(Okbutton());
 }
 
+void GameManager::burstSuccessParticles() {
+    engine::GameObject* car = drivenCar();
+    engine::GameObject* confetti = SuccessPArticles.get();
+    auto* burst = confetti ? confetti->getComponent<ConfettiBurst>() : nullptr;
+    if (!car || !burst) return;
+    show(confetti, true);
+    // From about roof height, so that the pieces rise into the picture above the car.
+    burst->play(car->transform().position() + glm::vec3{0.0f, 1.5f, 0.0f});
+}
+
 void GameManager::showLevelObjects() {
     engine::GameObject* objects = entry(Levels, level);
     if (!objects) return;
@@ -320,13 +331,11 @@ engine::TimedSequence GameManager::Okbutton() {
         shade->raycastTarget = !drivingBehind;
     show(SecCamera, false);
     // The car has just been placed: the chase camera starts behind it rather than sweeping
-    // over from where it was, and the confetti bursts round it, where that camera looks.
+    // over from where it was.
     if (MainCam) {
         if (auto* follow = MainCam->getComponent<VehicleCamera>()) follow->snap();
     }
-    if (SuccessPArticles && drivenCar())
-        SuccessPArticles->transform().setPosition(drivenCar()->transform().position());
-    show(SuccessPArticles, true);
+    show(SuccessPArticles, true);  // ready; nothing of it shows before the win
     show(LvlInfo_PopUp, true);
     co_await engine::seconds(1.0f);
     ui::enableControl(LvlInfoOk_button, true);

@@ -181,6 +181,8 @@ class GameManager : public engine::Component {
     engine::Ref<engine::GameObject> panel3;
     engine::Ref<engine::GameObject> panel4;
 
+    /// The win's confetti (a ConfettiBurst); shown with the level-info popup, it bursts only
+    /// at the win.
     engine::Ref<engine::GameObject> SuccessPArticles;
     engine::Ref<engine::GameObject> settingsPanel;  ///< the object whose Animator slides the panel
     engine::Ref<engine::Animator> settingpanel;     ///< taken when the scene loads
@@ -333,6 +335,8 @@ class GameManager : public engine::Component {
     void endPickUpScene();
     void playStoryMusic(const engine::AudioClipRef& clip);
     void placeCar(engine::GameObject* car, engine::GameObject* pose);
+    /// The win's confetti over the car of this run, in view of whichever camera shows the win.
+    void burstSuccessParticles();
     engine::GameObject* selectedCar() const;
     /// Points the chase, preview and orbit cameras and the minimap at the car of this run.
     void followDrivenCar();

@@ -86,6 +86,7 @@ void GameManager::success() {
 engine::TimedSequence GameManager::LevelCompleted() {
     controloffsuccess();
     enterState(RunState::Won);
+    burstSuccessParticles();
     ui::enableComponent<engine::Image>(Pause_button, false);
     failedcount = 0;
     co_await engine::seconds(3.0f);

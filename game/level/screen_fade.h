@@ -12,11 +12,18 @@ class ScreenFade : public engine::Component {
     float holdSeconds = 2.0f;
     float clearSeconds = 0.8f;
 
+    /// What it covered is done: the picture starts to clear at the latest `seconds` after the
+    /// panel was shown (at once when that is past), for this showing only.
+    void clearSooner(float seconds);
+
   protected:
     void onEnable() override;
+    void update() override;
 
   private:
-    engine::TimedSequence fade();
+    float m_hold = 0.0f;
+    float m_elapsed = 0.0f;
+    bool m_clearing = false;
 };
 
 }  // namespace game

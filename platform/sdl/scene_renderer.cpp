@@ -6,11 +6,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
-#include <optional>
 
 #include <epoxy/gl.h>
 
-#include "engine/anim/animator.h"
 #include "engine/render/main_camera.h"
 #include "engine/scene/game_object.h"
 #include "platform/sdl/frame_digest.h"
@@ -179,21 +177,6 @@ float materialId(const std::string& material) {
     return 0.0f;
 }
 
-// The extra pose an animator gives its object's looks: a door swung open, a walker's stride.
-std::optional<glm::mat4> animatedPose(const engine::Animator& animator, float time) {
-    if (!animator.enabled()) return std::nullopt;
-    if (animator.getBool("DoorOpen")) {
-        return glm::rotate(glm::mat4{1.0f}, glm::radians(-70.0f), glm::vec3{0, 1, 0});
-    }
-    if (animator.getBool("walk") || animator.getBool("run")) {
-        const float pace = animator.getBool("run") ? 14.0f : 9.0f;
-        const float bob = std::abs(std::sin(time * pace)) * 0.06f;
-        const float sway = std::sin(time * pace) * 0.05f;
-        return glm::rotate(glm::translate(glm::mat4{1.0f}, {0, bob, 0}), sway, glm::vec3{0, 0, 1});
-    }
-    return std::nullopt;
-}
-
 void setupBatch(unsigned& vao, unsigned& vbo, unsigned& ibo, int& count, engine::MeshShape shape) {
     const auto vertices = primitiveMesh(shape);
     count = static_cast<int>(vertices.size());
@@ -273,15 +256,11 @@ const std::string& SceneRenderer::error() const {
     return m_sky.ok() ? m_map.error() : m_sky.error();
 }
 
-void SceneRenderer::collect(const engine::World& world, float time) {
+void SceneRenderer::collect(const engine::World& world) {
     for (auto& list : m_dynamicInstances) list.clear();
     std::array<std::vector<Instance>, kShapes> statics;
     size_t staticCount = 0;
 
-    std::map<const engine::GameObject*, glm::mat4> animated;
-    for (const engine::Animator* animator : world.findObjectsOfType<engine::Animator>()) {
-        if (auto pose = animatedPose(*animator, time)) animated[&animator->gameObject()] = *pose;
-    }
     const engine::Light* sun = world.findObjectOfType<engine::Light>();
     if (sun) {
         m_sunDirection = glm::normalize(sun->transform().forward());
@@ -299,17 +278,10 @@ void SceneRenderer::collect(const engine::World& world, float time) {
                     ++staticCount;
                     if (m_staticLoad == load) continue;  // already on the GPU
                 }
-                glm::mat4 model = object.transform().localToWorld();
-                if (!animated.empty()) {
-                    for (const engine::GameObject* at = &object; at; at = at->parent()) {
-                        auto found = animated.find(at);
-                        if (found == animated.end()) continue;
-                        const glm::mat4 pivot = at->transform().localToWorld();
-                        model = pivot * found->second * glm::inverse(pivot) * model;
-                        break;
-                    }
-                }
-                Instance instance{model, mesh->color, materialId(mesh->material)};
+                // Poses are the components' work (a door's hinge, a walker's limbs): the
+                // renderer draws the transform as it stands.
+                Instance instance{object.transform().localToWorld(), mesh->color,
+                                  materialId(mesh->material)};
                 (mesh->staticGeometry ? statics : m_dynamicInstances)[shape].push_back(instance);
             }
         },
@@ -432,10 +404,10 @@ SceneRenderer::View SceneRenderer::viewOf(const engine::Camera& camera, glm::ive
     return view;
 }
 
-std::uint64_t SceneRenderer::prepare(const engine::World& world, glm::ivec2 pixels, float time) {
+std::uint64_t SceneRenderer::prepare(const engine::World& world, glm::ivec2 pixels) {
     const float scale = std::clamp(m_quality.resolutionScale, 0.25f, 1.0f);
     m_viewPixels = glm::max(glm::ivec2{1}, glm::ivec2{glm::vec2{pixels} * scale + 0.5f});
-    collect(world, time);
+    collect(world);
 
     // A perspective camera over the whole screen hides everything drawn before it (each one
     // draws its own sky): the cameras under it need not draw at all.

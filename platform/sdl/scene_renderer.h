@@ -42,9 +42,10 @@ class SceneRenderer {
     const RenderQuality& quality() const { return m_quality; }
 
     /// Gathers what the next draw shows and returns a digest of it: equal digests draw equal
-    /// pictures, so a caller may keep the last one on screen instead. `time` (seconds of game
-    /// time) drives the small animations, a walker's stride.
-    std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels, float time);
+    /// pictures, so a caller may keep the last one on screen instead. Every mesh is drawn at its
+    /// object's transform: what poses a thing (a door on its hinge, a walker's stride) is a
+    /// component's work, never the renderer's.
+    std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels);
     /// Draws what prepare gathered into the window's framebuffer of `pixels`.
     void draw(glm::ivec2 pixels);
     /// Instances drawn in the last frame (for benchmarks), static ones included.
@@ -91,7 +92,7 @@ class SceneRenderer {
         bool topDown = false;  // draws the city's picture instead of the city
     };
 
-    void collect(const engine::World& world, float time);
+    void collect(const engine::World& world);
     void gatherStatic(std::array<std::vector<Instance>, 5>&& statics);
     void upload(Batch& batch, const std::vector<Instance>& instances);
     void setInstanceOffset(const Batch& batch, size_t first);

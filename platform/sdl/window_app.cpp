@@ -365,10 +365,8 @@ void WindowApp::draw() {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 pixels = drawableSize();
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
-    // Walkers stride on the game's time, so they stand still with it when the game is paused.
-    const float gameTime = static_cast<float>(m_engine.world().time().time());
     const std::uint64_t digest =
-        m_scene->prepare(m_engine.world(), pixels, gameTime) * 31u +
+        m_scene->prepare(m_engine.world(), pixels) * 31u +
         m_ui->prepare(m_engine.world(), m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
     // The picture on screen is the one this frame would draw: keep it, and the CPU it costs.
     if (digest == m_shownDigest && !m_redraw && !m_screenshotAfterDraw) return;

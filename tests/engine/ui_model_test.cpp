@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -82,6 +84,40 @@ TEST_F(LayoutTest, ReferenceCanvasScalesUniformlyToTheScreen) {
         EXPECT_FLOAT_EQ(r.y, c.expected.y) << c.screen.x << "x" << c.screen.y;
         EXPECT_FLOAT_EQ(r.width, c.expected.width);
         EXPECT_FLOAT_EQ(r.height, c.expected.height);
+    }
+}
+
+// A backdrop covers the whole screen, bands of a letterboxed canvas included, while what sits
+// on it keeps to the 16:9 canvas; a plain stretch fills only the canvas.
+TEST_F(LayoutTest, ACoveringRectFillsTheScreenWhateverItsShape) {
+    engine::RectTransform* backdrop = nullptr;
+    engine::RectTransform* stretched = nullptr;
+    engine::RectTransform* onIt = nullptr;
+    loadScene("L", [&](engine::Scene& scene) {
+        auto& root = scene.createObject("Canvas");
+        root.addComponent<engine::Canvas>();
+        auto& cover = root.createChild("Backdrop");
+        backdrop = &cover.addComponent<engine::RectTransform>();
+        backdrop->cover();
+        stretched = &root.createChild("Panel").addComponent<engine::RectTransform>();
+        stretched->stretch();
+        onIt = &cover.createChild("Card").addComponent<engine::RectTransform>();
+        onIt->place({0, 0}, {640, 360});
+    });
+    for (const glm::ivec2 screen : {glm::ivec2{800, 480}, glm::ivec2{1280, 1024},
+                                    glm::ivec2{2400, 1080}, glm::ivec2{1280, 720}}) {
+        engine.ui().setScreenSize(screen);
+        engine.ui().layout();
+        const glm::vec2 size{screen};
+        const float scale = std::min(size.x / 1280.0f, size.y / 720.0f);
+        const engine::Rect r = backdrop->screenRect();
+        EXPECT_FLOAT_EQ(r.x, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_FLOAT_EQ(r.y, 0.0f) << screen.x << "x" << screen.y;
+        EXPECT_FLOAT_EQ(r.width, size.x) << screen.x << "x" << screen.y;
+        EXPECT_FLOAT_EQ(r.height, size.y) << screen.x << "x" << screen.y;
+        EXPECT_FLOAT_EQ(stretched->screenRect().height, 720.0f * scale) << "the canvas only";
+        EXPECT_FLOAT_EQ(onIt->screenRect().width, 640.0f * scale);
+        EXPECT_FLOAT_EQ(onIt->screenRect().x + onIt->screenRect().width * 0.5f, size.x * 0.5f);
     }
 }
 

@@ -1,9 +1,16 @@
+#include <glm/gtc/quaternion.hpp>
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/render/primitive.h"
+#include "engine/render/render_components.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
+#include "platform/sdl/scene_renderer.h"
 #include "platform/sdl/window_app.h"
 #include "tests/app/demo_scenes.h"
 #include "tests/platform/window_fixture.h"
@@ -47,6 +54,38 @@ TEST_F(WindowTest, SyntheticMouseClickPressesTheButtonUnderIt) {
     for (const auto& line : engine::log().linesAfter(mark))
         closed = closed || line.message == "popup closed";
     EXPECT_TRUE(closed);
+}
+
+// The renderer draws each object where its transform puts it: an animator's parameters (a
+// door's "DoorOpen", a walker's "walk") pose nothing of themselves; the component that owns a
+// pose turns the hinge or swings the limbs, and that is all the picture shows.
+TEST_F(WindowTest, TheRendererDrawsTransformsAsTheyStandWhateverAnAnimatorSays) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().registerScene("HingeDemo", [](engine::Scene& scene) {
+        auto& view = scene.createObject("View");
+        view.setTag("MainCamera");
+        view.addComponent<engine::Camera>();
+        view.transform().setPosition({0, 1, -5});
+        auto& hinge = scene.createObject("Hinge");
+        hinge.addComponent<engine::Animator>();
+        engine::addPrimitive(hinge, "Door", engine::MeshShape::Box, {0, 0.5f, -0.5f},
+                             {0.1f, 1.0f, 1.0f}, glm::vec4{1});
+    });
+    engine.world().loadScene("HingeDemo");
+    steps(2);
+    platform::SceneRenderer renderer;  // on the window's GL context
+    ASSERT_TRUE(renderer.ok()) << renderer.error();
+    const glm::ivec2 pixels{64, 64};
+    const std::uint64_t shut = renderer.prepare(engine.world(), pixels);
+    engine::GameObject& hinge = *engine.world().find("Hinge");
+    auto* animator = hinge.getComponent<engine::Animator>();
+    for (const char* pose : {"DoorOpen", "walk", "run"}) {
+        animator->setBool(pose, true);
+        EXPECT_EQ(renderer.prepare(engine.world(), pixels), shut) << pose;
+        animator->setBool(pose, false);
+    }
+    hinge.transform().setLocalRotation(glm::angleAxis(glm::radians(70.0f), glm::vec3{0, 1, 0}));
+    EXPECT_NE(renderer.prepare(engine.world(), pixels), shut) << "a turned hinge draws turned";
 }
 
 TEST_F(WindowTest, DrawsTheInterfaceOverTheSceneAndKeepsItsAspect) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -6,6 +8,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "game/frontend/gameplay.h"
 #include "game/frontend/garage_cars.h"
 #include "scenes/content/cars.h"
@@ -49,6 +53,30 @@ TEST_F(GarageSceneTest, OpeningSelectsCarZeroOnTheModeChoiceAndSavesNothing) {
     frames(30);
     EXPECT_EQ(keys(), before);
     EXPECT_EQ(sdk().banners(), (std::vector<std::string>{"top:curbside/banner/top-1"}));
+}
+
+// WCAG's contrast ratio of two colours, 1 … 21.
+float contrast(glm::vec4 a, glm::vec4 b) {
+    const auto luminance = [](glm::vec4 c) {
+        const auto channel = [](float v) {
+            return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = luminance(a) + 0.05f;
+    const float lb = luminance(b) + 0.05f;
+    return std::max(la, lb) / std::min(la, lb);
+}
+
+// The story button is yellow: its caption is dark, as white on yellow barely reads.
+TEST_F(GarageSceneTest, TheStoryModeCaptionReadsOnItsYellowButton) {
+    open("inapppurchase", {});
+    const glm::vec4 fill = object("StoryMode_button").getComponent<engine::Image>()->color;
+    for (const char* part : {"Label", "Line"}) {
+        const auto* caption = object("StoryMode_button").findChild(part);
+        ASSERT_NE(caption, nullptr) << part;
+        EXPECT_GE(contrast(caption->getComponent<engine::Text>()->color, fill), 4.5f) << part;
+    }
 }
 
 struct FirstVisitCase {
@@ -208,6 +236,26 @@ TEST_F(GarageSceneTest, ACarBoughtShowsAsOwnedWhenTheGarageOpensAgain) {
     EXPECT_TRUE(active("play"));
     EXPECT_FALSE(active("LockedBike"));
     EXPECT_EQ(text("score"), "0");
+}
+
+// The tabs along the bottom tell at a glance which cars are the player's: car 0 and every car
+// the save holds as bought or unlocked, and a car bought while browsing at once.
+TEST_F(GarageSceneTest, TheTabsMarkEveryOwnedCar) {
+    browse({{"TotalScore", 2500}, {"car2", 1}, {"car4", 1}, {"car5", 0}});
+    frames();
+    const auto marked = [&](int index) {
+        engine::GameObject* mark = object(car(index)).findChild("Owned");
+        EXPECT_NE(mark, nullptr) << index;
+        return mark && mark->activeInHierarchy();
+    };
+    for (int index = 0; index < 7; ++index)
+        EXPECT_EQ(marked(index), index == 0 || index == 2 || index == 4) << "car " << index;
+    click(car(1));
+    click("buy");
+    click("Yes_button");
+    frames();
+    EXPECT_TRUE(marked(1)) << "bought just now";
+    EXPECT_FALSE(marked(3));
 }
 
 TEST_F(GarageSceneTest, ConfirmingWithoutTheCoinsTakesNothingAndGivesNothing) {

@@ -267,32 +267,62 @@ TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
     }
 }
 
-// The level-info popup's confetti bursts round the player's car, in front of the camera that
-// shows the car, in either mode.
-TEST_F(LevelSceneTest, TheConfettiBurstsRoundTheCarInView) {
+// The win's confetti: nothing of it before the win; at the win a burst of pieces round the
+// car, in the picture of the camera that shows the win; gone again before the popup comes.
+TEST_F(LevelSceneTest, TheWinsConfettiBurstsRoundTheCarInViewThenGoes) {
     struct Case {
+        const char* name;
         int storyMode, level, storylevel;
         const char* car;
     };
-    for (const Case c :
-         {Case{0, 3, 0, "Player[0]"}, Case{0, 8, 0, "Player[0]"}, Case{1, 0, 4, "vehicle[4]"}}) {
-        enterLevel({{"StoryMode", c.storyMode},
-                    {"Level", c.level},
-                    {"storylevel", c.storylevel},
-                    {"OnBoardMs", 1}});
-        ASSERT_TRUE(active("SuccessPArticles")) << c.car;
-        const glm::vec3 car = object(c.car).transform().position();
-        EXPECT_LT(glm::distance(object("SuccessPArticles").transform().position(), car), 0.01f)
-            << c.car;
-        engine::Camera* camera = engine::mainCamera(world());
+    const auto piecesShown = [&] {
+        int shown = 0;
+        for (const auto& piece : object("SuccessPArticles").children())
+            shown += piece->activeInHierarchy() ? 1 : 0;
+        return shown;
+    };
+    for (const Case c : {Case{"at the finish", 0, 1, 0, "Player[0]"},
+                         Case{"when story level 4's clock runs out", 1, 0, 4, "vehicle[4]"}}) {
+        GameManager& gm = enterLevel({{"StoryMode", c.storyMode},
+                                      {"Level", c.level},
+                                      {"storylevel", c.storylevel},
+                                      {"OnBoardMs", 1}});
+        startRun(gm);
+        frames(60);
+        EXPECT_EQ(piecesShown(), 0) << c.name << ": nothing before the win";
+
+        engine::GameObject& car = object(c.car);
+        if (c.storyMode == 0) {
+            engine::GameObject* finish = object("Levels[1]").findChild("Finish");
+            ASSERT_NE(finish, nullptr);
+            car.setTag("CAR");  // the pick-up re-tags the car
+            // Just short of the finish first, so that the driving camera has come along
+            // behind the car as it would on the way there.
+            auto* body = car.getComponent<engine::Rigidbody>();
+            const glm::vec3 line = finish->transform().position() + glm::vec3{0, 0.5f, 0};
+            body->teleport(line + glm::vec3{0, 0, -14.0f}, glm::quat{1, 0, 0, 0});
+            frames(90);
+            body->teleport(line, glm::quat{1, 0, 0, 0});
+        } else {
+            gm.timeleft = 0.02f;
+        }
+        int waited = 0;
+        while (!gm.levelup && !gm.failer && waited++ < 30) frames();
+        frames(15);
+        ASSERT_GT(piecesShown(), 30) << c.name;
+        const engine::Camera* camera = engine::mainViewCamera(world());
         ASSERT_NE(camera, nullptr);
         const engine::Transform& view = camera->transform();
-        for (const auto& bit : object("SuccessPArticles").children()) {
-            const glm::vec3 toBit = bit->transform().position() - view.position();
-            EXPECT_GT(glm::dot(glm::normalize(toBit), view.forward()), 0.5f)
-                << c.car << ": within the camera's view";
-            EXPECT_LT(glm::length(toBit), 15.0f) << c.car;
+        for (const auto& piece : object("SuccessPArticles").children()) {
+            const glm::vec3 at = piece->transform().position();
+            EXPECT_LT(glm::distance(at, car.transform().position()), 6.0f) << c.name;
+            const glm::vec3 toPiece = at - view.position();
+            EXPECT_GT(glm::dot(glm::normalize(toPiece), view.forward()), 0.6f)
+                << c.name << ": in the picture of " << camera->gameObject().name();
+            EXPECT_LT(glm::length(toPiece), 30.0f) << c.name;
         }
+        frames(150);  // 2.75 s after the win, before the popup at 3 s
+        EXPECT_EQ(piecesShown(), 0) << c.name << ": the burst is over";
     }
 }
 

@@ -157,7 +157,16 @@ TEST_F(PickUpTest, TheRearDoorOfTheFirstTwoCarsOpensForAPassengerStillOnTheWay) 
         EXPECT_EQ(hinge != nullptr, chosen <= 1) << chosen;
         if (!hinge) continue;
         EXPECT_TRUE(gm.dooropen[static_cast<size_t>(chosen)]->getBool("DoorOpen"));
-        EXPECT_LT(hinge->getComponent<game::DoorSwing>()->angle(), -10.0f) << "swinging open";
+        // Open means out of the body: the door panel stands off the car's left side, beyond
+        // its hinge, not folded in across the back seat.
+        frames(30);  // the rest of the swing
+        ASSERT_EQ(hinge->getComponent<game::DoorSwing>()->angle(),
+                  hinge->getComponent<game::DoorSwing>()->openDegrees);
+        const engine::GameObject* panel = hinge->findChild("Door");
+        ASSERT_NE(panel, nullptr);
+        const glm::vec3 onCar =
+            car.transform().inverseTransformPoint(panel->transform().position());
+        EXPECT_LT(onCar.x, hinge->transform().localPosition().x - 0.3f) << "outside the body";
         int waited = 0;
         while (!boarding(gm).boarded() && waited++ < 60 * 10) frames();
         seconds(1.0);

@@ -1,7 +1,13 @@
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/render/main_camera.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "game/level/finish_zones.h"
 #include "kits/vehicle/car_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -129,6 +135,102 @@ TEST_F(StoryScenesTest, AVehicleMeetingCompleteFadesToTheDestinationOnlyWhileThe
         seconds(2.0f);
         EXPECT_FALSE(active("fdpanel"));
         EXPECT_FALSE(gm.levelup) << "the fade completes nothing";
+    }
+}
+
+// Where a world point lands in the main view of a 16:9 screen: -1 … 1 across, -1 … 1 from the
+// bottom to the top.
+glm::vec2 onScreen(const engine::Camera& camera, glm::vec3 point) {
+    const glm::vec3 local =
+        glm::inverse(camera.transform().rotation()) * (point - camera.transform().position());
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView * 0.5f));
+    if (local.z <= 0.0f) return {9.0f, 9.0f};  // behind the camera
+    return {local.x / (local.z * tanHalf * 16.0f / 9.0f), local.y / (local.z * tanHalf)};
+}
+
+// Each story ending comes up from its fade soon after the cut and frames the cab whole where it
+// stopped, whichever side it came in from, high in the picture; the cast stays in view above
+// the win's popup once it shows (the popup's card reaches up to 0.55 of the picture's height
+// above the centre).
+TEST_F(StoryScenesTest, EachEndingShowsTheCabAndItsCastAboveTheWinsPopup) {
+    struct Case {
+        int level;
+        const char* camera;
+        const char* cast;  // who walks in the ending, or none
+        glm::vec3 cameIn;  // where the cab stops, from the destination's centre
+    };
+    for (const Case c : {Case{0, "final2camera", "manwalk", {0, 0, -4.8f}},
+                         Case{1, "camera1level1", nullptr, {-4.8f, 0, 0}},
+                         Case{2, "camera4level3", "oldman2", {0, 0, 4.8f}},
+                         Case{3, "camera3level4", nullptr, {4.8f, 0, 0}}}) {
+        SCOPED_TRACE(c.level);
+        GameManager& gm = storyLevel(c.level, {{"OnBoardMs", 1}});
+        switch (c.level) {
+            case 0:
+                seconds(4.1f);
+                gm.ok1();
+                seconds(7.1f);
+                startRun(gm);
+                break;
+            case 1:
+                seconds(5.1f);
+                break;
+            case 2:
+                seconds(12.1f);
+                gm.ok2();
+                seconds(3.1f);
+                gm.ok22();
+                seconds(7.1f);
+                startRun(gm);
+                break;
+            default:
+                seconds(3.1f);
+                gm.ok44();
+                seconds(3.1f);
+                startRun(gm);
+                break;
+        }
+        ASSERT_EQ(gm.runState(), game::RunState::Running);
+        engine::GameObject& cab = car(c.level);
+        engine::GameObject& destination = object("finalPosition[" + std::to_string(c.level) + "]");
+        destination.setActive(true);  // the pick-up shows it
+        cab.setTag("CAR");            // and re-tags the car
+        frames(2);
+        const glm::vec3 stop =
+            destination.transform().position() + c.cameIn + glm::vec3{0, 0.5f, 0};
+        cab.getComponent<engine::Rigidbody>()->teleport(
+            stop, glm::quatLookAt(glm::normalize(-c.cameIn), glm::vec3{0, 1, 0}) *
+                      glm::angleAxis(glm::pi<float>(), glm::vec3{0, 1, 0}));
+        frames(3);
+        ASSERT_TRUE(gm.levelup);
+
+        seconds(1.3f);
+        EXPECT_LT(object("fdpanel1").getComponent<engine::Image>()->drawnAlpha(), 0.05f)
+            << "the picture is up again";
+        const engine::Camera* view = engine::mainViewCamera(world());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->gameObject().name(), c.camera);
+        for (const float x : {-0.9f, 0.9f}) {
+            for (const float y : {0.0f, 1.6f}) {
+                for (const float z : {-2.1f, 2.1f}) {
+                    const glm::vec2 at = onScreen(*view, cab.transform().transformPoint({x, y, z}));
+                    EXPECT_LT(std::abs(at.x), 0.95f) << "the cab whole";
+                    EXPECT_GT(at.y, 0.2f) << "in the upper part of the picture";
+                    EXPECT_LT(at.y, 0.88f) << "below the top banner";
+                }
+            }
+        }
+
+        seconds(2.0f);
+        ASSERT_TRUE(active("Success_PopUp"));
+        if (!c.cast) continue;
+        const engine::Transform& walker = object(c.cast).transform();
+        for (const float height : {0.0f, 1.7f}) {
+            const glm::vec2 at = onScreen(*view, walker.position() + glm::vec3{0, height, 0});
+            EXPECT_LT(std::abs(at.x), 0.95f) << c.cast;
+            EXPECT_GT(at.y, 0.56f) << c.cast << " above the popup";
+            EXPECT_LT(at.y, 0.9f) << c.cast;
+        }
     }
 }
 
