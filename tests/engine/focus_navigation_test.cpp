@@ -146,18 +146,27 @@ struct Seat : engine::Component {
     void onDisable() override { world().system<engine::Input>()->removeDrivingSeat(); }
 };
 
-TEST_F(FocusNavigationTest, ArrowsDriveWhileASeatIsTakenAndTimeRunsAndNavigateOtherwise) {
-    engine::GameObject* car = nullptr;
-    loadScene("Level", [&](engine::Scene& scene) {
-        car = &scene.createObject("Car");
-        car->addComponent<Seat>();
-        auto& root = scene.createObject("Canvas");
-        root.addComponent<engine::Canvas>();
-        root.addComponent<engine::RectTransform>().stretch();
-        target = &root.addComponent<Pressed>();
-        add(root, "A", {-200, 0}, ENGINE_OP(Pressed, a));
-        add(root, "B", {200, 0}, ENGINE_OP(Pressed, b));
-    });
+// A car's seat and two buttons, A left of B.
+class SeatedFocusTest : public FocusNavigationTest {
+  protected:
+    engine::GameObject* loadLevelWithASeat() {
+        engine::GameObject* car = nullptr;
+        loadScene("Level", [&](engine::Scene& scene) {
+            car = &scene.createObject("Car");
+            car->addComponent<Seat>();
+            auto& root = scene.createObject("Canvas");
+            root.addComponent<engine::Canvas>();
+            root.addComponent<engine::RectTransform>().stretch();
+            target = &root.addComponent<Pressed>();
+            add(root, "A", {-200, 0}, ENGINE_OP(Pressed, a));
+            add(root, "B", {200, 0}, ENGINE_OP(Pressed, b));
+        });
+        return car;
+    }
+};
+
+TEST_F(SeatedFocusTest, ArrowsDriveWhileASeatIsTakenAndTimeRunsAndNavigateOtherwise) {
+    engine::GameObject* car = loadLevelWithASeat();
     frames(1);
     key(engine::Key::Right);
     key(engine::Key::Confirm);
@@ -180,18 +189,8 @@ TEST_F(FocusNavigationTest, ArrowsDriveWhileASeatIsTakenAndTimeRunsAndNavigateOt
 
 // A run that stops under the driver's feet (a loss, the win) while an arrow is held: the held
 // key was the car's, so the interface waits for it to be let go before it takes that arrow.
-TEST_F(FocusNavigationTest, AnArrowHeldFromDrivingMovesNothingUntilLetGo) {
-    engine::GameObject* car = nullptr;
-    loadScene("Level", [&](engine::Scene& scene) {
-        car = &scene.createObject("Car");
-        car->addComponent<Seat>();
-        auto& root = scene.createObject("Canvas");
-        root.addComponent<engine::Canvas>();
-        root.addComponent<engine::RectTransform>().stretch();
-        target = &root.addComponent<Pressed>();
-        add(root, "A", {-200, 0}, ENGINE_OP(Pressed, a));
-        add(root, "B", {200, 0}, ENGINE_OP(Pressed, b));
-    });
+TEST_F(SeatedFocusTest, AnArrowHeldFromDrivingMovesNothingUntilLetGo) {
+    engine::GameObject* car = loadLevelWithASeat();
     frames(1);
     for (const engine::Key held : {engine::Key::Right, engine::Key::Down}) {
         SCOPED_TRACE(static_cast<int>(held));

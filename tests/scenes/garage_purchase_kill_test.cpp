@@ -9,7 +9,7 @@
 #include "engine/app/engine.h"
 #include "engine/storage/save_store.h"
 #include "game/frontend/gameplay.h"
-#include "scenes/game_scenes.h"
+#include "tests/scenes/game_on_a_save.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -27,12 +27,7 @@ struct KillCase {
 // Runs in the child: the real garage on a real save, up to the confirmed purchase. The engine
 // is left open for the kill.
 void buyCarTwo(const fs::path& dir, int killAtCommit) {
-    engine::EngineOptions options;
-    options.clockStart = engine::LocalTime{};
-    options.dataDir = dir;
-    auto& engine = *new engine::Engine(std::move(options));
-    scenes::addGameSystems(engine, dir);
-    scenes::registerGameScenes(engine.world());
+    auto& engine = testing_support::gameOnASave(dir);
     engine.store().setInts({{"TotalScore", 2500}, {"OnBoardIn", 1}});
     engine.world().loadScene("inapppurchase");
     engine.world().endFrame();

@@ -11,7 +11,7 @@
 #include "engine/storage/save_store.h"
 #include "game/ads/video_reward.h"
 #include "game/level/game_manager.h"
-#include "scenes/game_scenes.h"
+#include "tests/scenes/game_on_a_save.h"
 #include "tests/support/child_process.h"
 
 namespace {
@@ -57,12 +57,7 @@ const Payout kPayouts[] = {
 };
 
 void runPayout(const fs::path& dir, const Payout& payout, int killAtCommit) {
-    engine::EngineOptions options;
-    options.clockStart = engine::LocalTime{};
-    options.dataDir = dir;
-    auto& engine = *new engine::Engine(std::move(options));
-    scenes::addGameSystems(engine, dir);
-    scenes::registerGameScenes(engine.world());
+    auto& engine = testing_support::gameOnASave(dir);
     payout.prepare(engine);
     testing_support::killAtCommit(engine.store(), killAtCommit);
     payout.pay(engine);
