@@ -12,10 +12,12 @@
 #include "engine/scene/game_object.h"
 #include "game/guidance/move_to.h"
 #include "game/guidance/person_body.h"
+#include "game/level/boarding_shot.h"
 #include "game/level/box_detect.h"
 #include "game/level/door_swing.h"
 #include "game/level/inner_car.h"
 #include "game/level/passngr_move.h"
+#include "scenes/content/physics_layers.h"
 #include "scenes/level_scene_parts.h"
 
 namespace scenes::level_scene {
@@ -104,10 +106,17 @@ void buildBoarding(engine::GameObject& car, game::GameManager& gm, size_t index,
         seats.Inplayer[k] = &seated;
     }
 
-    // The boarding camera looks at the door side from ahead of the car.
+    // The boarding camera looks at the door from above and behind on the door's side, where
+    // the passenger comes round the back of the cab from the pavement; a wall there, and it
+    // films from the other side or from high behind.
     auto& view = car.createChild(indexed("AnimCamera", index));
-    view.transform().setLocalPosition({-6.0f, 2.6f, 5.0f});
-    view.transform().lookAt(car.transform().position() + glm::vec3{-1.2f, 0.9f, -0.3f});
+    auto& shot = view.addComponent<game::BoardingShot>();
+    shot.lookAt = {-1.0f, 0.9f, -0.3f};
+    shot.poses = {
+        {-5.5f, 4.5f, -5.5f}, {5.5f, 4.5f, -5.5f}, {0.0f, 7.0f, -7.5f}, {0.0f, 9.0f, 0.0f}};
+    shot.blockers = engine::layers::mask(content::layers::kBuildings);
+    view.transform().setLocalPosition(shot.poses.front());
+    view.transform().lookAt(car.transform().position() + shot.lookAt);
     view.addComponent<engine::Camera>().depth = 3.0f;
     view.setActive(false);
     gm.AnimCamera.push_back(&view);
