@@ -302,11 +302,14 @@ void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutor
     panel.getComponent<engine::RectTransform>()->stretch();
     const char* pages[][2] = {
         {"Drive",
-         "Up and Down (or W and S) drive and brake. Left and Right steer. Space is the handbrake."},
+         "Hold ▲ to drive, ▼ to brake or reverse and ◀ or ▶ to steer, or use the arrow keys "
+         "(or WASD). Space is the handbrake; R puts the cab back on its wheels."},
         {"Follow the arrow",
-         "The green arrow above your cab points to the passenger, then to the finish."},
-        {"Watch the clock",
-         "Deliver the fare before the time runs out, and keep an eye on your fuel and your car."},
+         "The green arrow above your cab and the dotted line on the map lead to the passenger, "
+         "then to the finish."},
+        {"Clock and fuel",
+         "Deliver the fare before the time runs out. When fuel runs low the map shows the way to "
+         "a fuel stop: stop under its canopy and press Refuel."},
     };
     for (const auto& [title, body] : pages) {
         auto& page = ui::panel(panel, title, {0, 0}, {720, 380}, colors::kCard);
