@@ -4,7 +4,10 @@
 #include "engine/anim/animator.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/ads/watchvideo.h"
+#include "game/level/win_summary.h"
 #include "kits/minimap/minimap.h"
 #include "scenes/content/cars.h"
 #include "scenes/level_scene_parts.h"
@@ -141,6 +144,38 @@ engine::Text* titleOf(engine::GameObject& popup) {
     return ui::cardOf(popup).findChild("Title")->getComponent<engine::Text>();
 }
 
+// What the win earned, under its words: coins, time left and points side by side, and five
+// stars that light after the coins have counted up.
+void buildWinSummary(engine::GameObject& popup) {
+    auto& card = ui::cardOf(popup);
+    auto& summary = popup.addComponent<game::WinSummary>();
+    const struct {
+        const char* name;
+        const char* caption;
+        float x;
+        engine::Ref<engine::Text> game::WinSummary::*field;
+    } stats[] = {
+        {"Coins", "Coins", -220, &game::WinSummary::coins},
+        {"TimeLeft", "Time left", 0, &game::WinSummary::timeLeft},
+        {"Points", "Points", 220, &game::WinSummary::points},
+    };
+    for (const auto& stat : stats) {
+        auto& box = ui::panel(card, stat.name, {stat.x, -40}, {200, 96}, {0, 0, 0, 0.35f});
+        ui::label(box, "Caption", stat.caption, {0, -28}, {190, 26}, 20).color = colors::kAccent;
+        auto& value = ui::label(box, "Value", "", {0, 14}, {190, 50}, 38);
+        value.bold = true;
+        summary.*stat.field = &value;
+    }
+    for (size_t k = 0; k < summary.stars.size(); ++k) {
+        const float x = (static_cast<float>(k) - 2.0f) * 56.0f;
+        // A dim star behind each, so the row is seen filling up.
+        ui::label(card, "StarSlot", "★", {x, 55}, {52, 52}, 44).color = {1, 1, 1, 0.2f};
+        auto& star = ui::label(card, indexed("EarnedStar", k), "★", {x, 55}, {52, 52}, 44);
+        star.color = colors::kAccent;
+        summary.stars[k] = &star.gameObject();
+    }
+}
+
 }  // namespace
 
 void buildHud(engine::Scene& scene, GameManager& gm) {
@@ -161,9 +196,15 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     gm.scorebg = &scorebg;
     ui::label(scorebg, "PointsIcon", "★", {-80, 0}, {50, 60}, 40).color = colors::kAccent;
     ui::label(scorebg, "PointsCaption", "Points", {25, -20}, {150, 24}, 17).color = colors::kAccent;
-    gm.ScoreObtainedtext = &ui::label(scorebg, "ScoreObtainedtext", "0", {-12, 10}, {64, 40}, 30);
+    // The points end at the slash and the target starts after it, however many digits either
+    // has: "100 / 50", never "100/ 50".
+    auto& points = ui::label(scorebg, "ScoreObtainedtext", "0", {-14, 10}, {60, 40}, 30);
+    points.alignment = engine::TextAlignment::MiddleRight;
+    gm.ScoreObtainedtext = &points;
     ui::label(scorebg, "Slash", "/", {25, 10}, {16, 40}, 30);
-    gm.ScoreText = &ui::label(scorebg, "ScoreText", "50", {62, 10}, {64, 40}, 30);
+    auto& target = ui::label(scorebg, "ScoreText", "50", {66, 10}, {64, 40}, 30);
+    target.alignment = engine::TextAlignment::MiddleLeft;
+    gm.ScoreText = &target;
 
     auto& pause = ui::button(hud, "Pause_button", "II", {-590, -270}, {70, 70}, colors::kNeutral);
     pause.bind(gm, ENGINE_OP(GameManager, PauseMenu));
@@ -233,15 +274,17 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     gm.Pause_PopUp =
         &outcomePopup(layer, gm, "Pause_PopUp", "Paused", "", {560, 360}, pauseActions);
     const PopupAction successActions[] = {
-        {"Next_button", "Next", {0, 120}, colors::kGo, ENGINE_OP(G, next)},
-        {"SuccessRestart_button", "Again", {-215, 120}, colors::kNeutral, ENGINE_OP(G, Restart)},
-        {"SuccessHome_button", "Home", {215, 120}, colors::kNeutral, ENGINE_OP(G, Home)},
+        {"Next_button", "Next", {0, 170}, colors::kGo, ENGINE_OP(G, next)},
+        {"SuccessRestart_button", "Again", {-215, 170}, colors::kNeutral, ENGINE_OP(G, Restart)},
+        {"SuccessHome_button", "Home", {215, 170}, colors::kNeutral, ENGINE_OP(G, Home)},
     };
     // The outcome popups' words are the run's to write: they say how it ended.
     gm.Success_PopUp =
-        &outcomePopup(layer, gm, "Success_PopUp", "", "", {720, 400}, successActions);
+        &outcomePopup(layer, gm, "Success_PopUp", "", "", {720, 500}, successActions);
     gm.SuccessTitle = titleOf(*gm.Success_PopUp);
-    gm.SuccessText = &popupMessage(*gm.Success_PopUp, "Message", "", {640, 120});
+    gm.SuccessText = &popupMessage(*gm.Success_PopUp, "Message", "", {640, 60});
+    gm.SuccessText->gameObject().getComponent<engine::RectTransform>()->place({0, -135}, {640, 60});
+    buildWinSummary(*gm.Success_PopUp);
     const PopupAction failedActions[] = {
         {"Restart_button", "Restart", {-110, 120}, colors::kGo, ENGINE_OP(G, Restart)},
         {"FailedHome_button", "Home", {110, 120}, colors::kNeutral, ENGINE_OP(G, Home)},

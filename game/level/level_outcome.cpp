@@ -12,6 +12,8 @@
 #include "game/frontend/gameplay.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
+#include "game/level/score_update.h"
+#include "game/level/win_summary.h"
 #include "game/state/cl_progress.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
@@ -80,6 +82,15 @@ void GameManager::success() {
     const OutcomeText words = winText(levelup ? kWinCoins : 0, fare());
     ui::setText(SuccessTitle, words.title);
     ui::setText(SuccessText, words.message);
+    if (engine::GameObject* popup = Success_PopUp.get()) {
+        if (auto* summary = popup->getComponent<WinSummary>()) {
+            const auto* points = gameObject().getComponent<ScoreUpdate>();
+            summary->present(levelup ? kWinCoins : 0, timeleft, points ? points->scoregot : 0);
+        }
+    }
+    // The tank's warning has nothing more to say once the fare is won.
+    show(fuelWarnning, false);
+    if (gasImageAnimator) gasImageAnimator->setEnabled(false);
     startSequence(LevelCompleted());
 }
 
