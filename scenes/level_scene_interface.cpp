@@ -38,9 +38,10 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
     gm.settingsPanel = &panel;
     buildControlTypeChoice(canvasother, panel, gm);
 
-    // The refuelling button, hidden until the car stops at a refuelling spot.
+    // The refuelling button, hidden until the car stops at a refuelling spot: low in the
+    // middle, clear of the pedals, the steering, the camera button and the minimap.
     auto& addFuel =
-        ui::button(canvasother, "AddFuelBtn", "Refuel", {520, -170}, {180, 70}, colors::kGo);
+        ui::button(canvasother, "AddFuelBtn", "Refuel", {0, 240}, {260, 76}, colors::kGo);
     addFuel.bind(gm, ENGINE_OP(GameManager, AddingFuelFn));
     addFuel.gameObject().setActive(false);
     gm.AddFuelBtn = &addFuel.gameObject();
@@ -198,11 +199,11 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     ui::label(scorebg, "PointsCaption", "Points", {25, -20}, {150, 24}, 17).color = colors::kAccent;
     // The points end at the slash and the target starts after it, however many digits either
     // has: "100 / 50", never "100/ 50".
-    auto& points = ui::label(scorebg, "ScoreObtainedtext", "0", {-14, 10}, {60, 40}, 30);
+    auto& points = ui::label(scorebg, "ScoreObtainedtext", "0", {-19, 10}, {60, 40}, 30);
     points.alignment = engine::TextAlignment::MiddleRight;
     gm.ScoreObtainedtext = &points;
     ui::label(scorebg, "Slash", "/", {25, 10}, {16, 40}, 30);
-    auto& target = ui::label(scorebg, "ScoreText", "50", {66, 10}, {64, 40}, 30);
+    auto& target = ui::label(scorebg, "ScoreText", "50", {70, 10}, {64, 40}, 30);
     target.alignment = engine::TextAlignment::MiddleLeft;
     gm.ScoreText = &target;
 
