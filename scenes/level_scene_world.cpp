@@ -7,6 +7,7 @@
 #include "game/guidance/pointer.h"
 #include "game/guidance/rotate.h"
 #include "game/guidance/walker_spawner.h"
+#include "game/level/close_camera_look.h"
 #include "game/level/confetti_burst.h"
 #include "game/level/show_gas_btn.h"
 #include "game/level/vehicle_camera.h"
@@ -235,6 +236,7 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     auto& view = chase.createChild("MainCamera");
     view.setTag("MainCamera");
     view.addComponent<engine::Camera>();
+    view.addComponent<game::CloseCameraLook>();
     gm.MainCam = &chase;
     auto& preview = camera(scene, "SecCamera", 1.0f, true);
     auto& previewFollow = preview.addComponent<kits::CarChaseCamera>();

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "game/level/close_camera_look.h"
 #include "tests/support/engine_fixture.h"
 
 namespace {
@@ -46,6 +47,8 @@ class VehicleCameraTest : public testing::Test, public testing_support::EngineFi
             camera->Angle = 15.0f;
             camera->smooth = 0.3f;
             camera->lineOfSightMask = mask;
+            eye = &rig.createChild("MainCamera");
+            eye->addComponent<game::CloseCameraLook>();
         });
         frames(2);
     }
@@ -61,6 +64,7 @@ class VehicleCameraTest : public testing::Test, public testing_support::EngineFi
     engine::GameObject* car = nullptr;
     engine::GameObject* wall = nullptr;
     game::VehicleCamera* camera = nullptr;
+    engine::GameObject* eye = nullptr;  ///< the drawing camera under the rig
 };
 
 TEST_F(VehicleCameraTest, SitsBehindAndAboveTheCarAtTheFixedTilt) {
@@ -86,6 +90,30 @@ TEST_F(VehicleCameraTest, PullsInFrontOfABuildingAndBackOutWhenItIsGone) {
     wall->setActive(false);
     frames(2);
     EXPECT_NEAR(cameraDistance(), 8.0f, 1e-3f);
+}
+
+// Pulled in by a wall the camera stands off it towards the car, higher the closer it is, and
+// looks down past the car; out in the open it sits where the rig is.
+TEST_F(VehicleCameraTest, APulledInCameraStandsOffTheWallAboveAndLooksDownOntoTheCar) {
+    build(0, engine::layers::mask(kBuildingLayer));
+    EXPECT_EQ(eye->transform().position(), camera->transform().position());
+    float lastHeight = eye->transform().position().y;
+    for (const float wallAt : {-6.0f, -4.0f, -2.5f}) {
+        SCOPED_TRACE(wallAt);
+        wall->transform().setPosition({0.0f, 0.0f, wallAt - 0.5f});
+        wall->setActive(true);
+        frames(2);
+        const glm::vec3 at = eye->transform().position();
+        EXPECT_GT(at.z, wallAt + 0.3f) << "off the wall, on the car's side";
+        EXPECT_GT(at.y, lastHeight) << "higher the nearer the wall";
+        lastHeight = at.y;
+        // The car's look point is in front of the camera, below the middle of the picture.
+        const glm::vec3 toCar = glm::normalize(lookPoint() - at);
+        const glm::vec3 forward = eye->transform().forward();
+        EXPECT_GT(glm::dot(forward, toCar), std::cos(glm::radians(25.0f)));
+        EXPECT_GT(forward.y, toCar.y)
+            << "looking a little past the car: it sits low in the picture";
+    }
 }
 
 TEST_F(VehicleCameraTest, WithNoBlockingLayerKeepsTheFullDistanceThroughAWall) {
