@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/layers.h"
 #include "engine/scene/component.h"
 
 namespace game {
@@ -11,14 +12,20 @@ namespace game {
 /// than along its roof.
 class CloseCameraLook : public engine::Component {
   public:
-    float wallMargin = 0.6f;  ///< metres kept from the wall, towards the car
+    float wallMargin = 1.0f;  ///< metres kept from the wall, towards the car
     float rise = 8.0f;        ///< metres up when pulled right in
     /// Where a raised camera looks: this far beyond the car's look point, so that the car sits
     /// in the lower half of the picture with some road ahead of it.
     float lookAhead = 1.5f;
 
+    /// Room kept between the camera and any building face beside or behind it.
+    float faceClearance = 0.6f;
+
   protected:
     void lateUpdate() override;
+
+  private:
+    void keepOffFaces(engine::layers::Mask blockers);
 };
 
 }  // namespace game

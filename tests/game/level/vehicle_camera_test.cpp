@@ -116,6 +116,18 @@ TEST_F(VehicleCameraTest, APulledInCameraStandsOffTheWallAboveAndLooksDownOntoTh
     }
 }
 
+// A wall along the street, its face 0.3 m beside the camera: the rig's ray misses it, the
+// drawing camera still keeps off it.
+TEST_F(VehicleCameraTest, TheCameraKeepsOffAFaceBesideIt) {
+    build(0, engine::layers::mask(kBuildingLayer));
+    wall->transform().setEulerAngles({0.0f, 90.0f, 0.0f});  // now 1 m thick along x
+    wall->transform().setPosition({0.8f, 0.0f, -8.0f});
+    wall->setActive(true);
+    frames(2);
+    EXPECT_NEAR(camera->currentDistance(), 8.0f, 1e-3f) << "the rig is not pulled in";
+    EXPECT_LT(eye->transform().position().x, 0.3f - 0.55f);
+}
+
 TEST_F(VehicleCameraTest, WithNoBlockingLayerKeepsTheFullDistanceThroughAWall) {
     build(0, 0);
     wall->transform().setPosition({0.0f, 0.0f, -4.5f});
