@@ -51,18 +51,30 @@ void GameManager::FuelBarFn() {
 void GameManager::showWayToFuel(bool low) {
     kits::Minimap* map = miniM.get();
     if (!map) return;
+    // The city's stops stay where they are: looked up once, not through the scene each frame.
+    if (low && m_fuelStops.empty()) {
+        for (engine::GameObject* stop : world().findAllWithTag("ShowAddFuelBtn"))
+            m_fuelStops.emplace_back(stop);
+    }
     engine::GameObject* nearest = nullptr;
     if (low && map->follow) {
         // The stop nearest the car as the crow flies: the map plans the streets to it.
         const glm::vec3 car = map->follow->transform().position();
         float nearestDistance = 0.0f;
-        for (engine::GameObject* stop : world().findAllWithTag("ShowAddFuelBtn")) {
+        for (const auto& stop : m_fuelStops) {
+            if (!stop || !stop->activeInHierarchy()) continue;
             const float distance = glm::length(stop->transform().position() - car);
             if (!nearest || distance < nearestDistance) {
-                nearest = stop;
+                nearest = stop.get();
                 nearestDistance = distance;
             }
         }
+    }
+    if (map->routeTo.get() == nearest) return;
+    // The column of light over the stop the map leads to, and over no other.
+    for (const auto& stop : m_fuelStops) {
+        engine::GameObject* beacon = stop ? stop->findChild("FuelBeacon") : nullptr;
+        if (beacon) beacon->setActive(stop.get() == nearest);
     }
     map->routeTo = nearest;
 }

@@ -308,7 +308,8 @@ class GameManager : public engine::Component {
 
     void setUpLevelMode();
     void setUpStoryMode();
-    /// While the tank is low the minimap shows the way to the nearest refuelling stop.
+    /// While the tank is low the minimap shows the way to the nearest refuelling stop, and a
+    /// column of light stands over it.
     void showWayToFuel(bool low);
 
     engine::TimedSequence level1();
@@ -365,6 +366,7 @@ class GameManager : public engine::Component {
     int num = 0;
     bool m_fareAboard = false;
     RunState m_state = RunState::Briefing;
+    std::vector<engine::Ref<engine::GameObject>> m_fuelStops;  ///< the city's, once looked up
     static inline int failedcount = 0;
 };
 

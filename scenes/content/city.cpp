@@ -99,6 +99,12 @@ void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const 
     scenery(spot, "Sign", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.3f, 1.8f, 2.4f}, kFuelRed);
     scenery(spot, "SignDrop", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.34f, 0.9f, 0.6f}, kFuelWhite,
             "", engine::MeshShape::Sphere);
+    // A column of red light over the stop, which the level lights over the nearest stop while
+    // the tank is low: seen over the roofs, as the passenger's and the finish's are.
+    engine::addPrimitive(spot, "FuelBeacon", engine::MeshShape::Cylinder, {0, 25.0f, 0},
+                         {1.4f, 50.0f, 1.4f}, kFuelRed)
+        .gameObject()
+        .setActive(false);
 }
 
 constexpr glm::vec4 kStone{0.64f, 0.62f, 0.58f, 1};
