@@ -48,7 +48,28 @@ World::~World() {
     m_activeScene.reset();
     teardownScene(*m_persistentScene);
     m_persistentScene.reset();
-    m_systems.clear();
+    destroySystems();
+}
+
+void World::install(std::type_index type, std::unique_ptr<WorldSystem> system) {
+    if (auto found = m_systems.find(type); found != m_systems.end()) {
+        WorldSystem* replaced = found->second;
+        m_systems.erase(found);
+        std::erase_if(m_systemsInOrder, [&](const auto& kept) { return kept.get() == replaced; });
+    }
+    m_systems[type] = system.get();
+    m_systemsInOrder.push_back(std::move(system));
+}
+
+void World::destroySystems() {
+    // Last added first; each leaves the lookup before it goes, so a system that asks for
+    // another while it is destroyed finds only those still alive.
+    while (!m_systemsInOrder.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(m_systemsInOrder.back());
+        m_systemsInOrder.pop_back();
+        std::erase_if(m_systems, [&](const auto& entry) { return entry.second == last.get(); });
+        last.reset();
+    }
 }
 
 // ---- scenes -------------------------------------------------------------------------------

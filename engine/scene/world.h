@@ -66,24 +66,24 @@ class World {
     MainThreadQueue& mainThread() { return m_mainThread; }
     Scheduler& scheduler() { return m_scheduler; }
 
+    /// Systems are destroyed in the reverse of the order they were added, when the world goes:
+    /// one that holds on to another (an ad network to its settings) is added after it and so
+    /// goes before it. Adding a system of a type already there replaces it.
     template <class T, class... Args>
     T& addSystem(Args&&... args) {
-        auto system = std::make_unique<T>(std::forward<Args>(args)...);
-        T& added = *system;
-        m_systems[std::type_index(typeid(T))] = std::move(system);
-        return added;
+        return adoptSystem(std::make_unique<T>(std::forward<Args>(args)...));
     }
     /// Takes over a system made elsewhere (one that needs a factory, like the save store).
     template <class T>
     T& adoptSystem(std::unique_ptr<T> system) {
         T& added = *system;
-        m_systems[std::type_index(typeid(T))] = std::move(system);
+        install(std::type_index(typeid(T)), std::move(system));
         return added;
     }
     template <class T>
     T* system() const {
         auto found = m_systems.find(std::type_index(typeid(T)));
-        return found == m_systems.end() ? nullptr : static_cast<T*>(found->second.get());
+        return found == m_systems.end() ? nullptr : static_cast<T*>(found->second);
     }
 
     // ---- scenes -------------------------------------------------------------------------
@@ -183,7 +183,11 @@ class World {
     Random m_random;
     MainThreadQueue m_mainThread;
     Scheduler m_scheduler{m_time};
-    std::map<std::type_index, std::unique_ptr<WorldSystem>> m_systems;
+    void install(std::type_index type, std::unique_ptr<WorldSystem> system);
+    void destroySystems();
+
+    std::vector<std::unique_ptr<WorldSystem>> m_systemsInOrder;  ///< as added
+    std::map<std::type_index, WorldSystem*> m_systems;
 
     std::map<std::string, std::pair<std::string, SceneBuilder>> m_builders;  // by lower-case name
     std::string m_firstScene;

@@ -202,3 +202,42 @@ TEST_F(LifecycleTest, AComponentKeepsTheStepItHasWhileTheFrameSkipsTheOneItLacks
     EXPECT_EQ(late->lateUpdates, 9);
     EXPECT_EQ(early->updates, 11);
 }
+
+namespace {
+
+// Systems that note when they go, and one that reads another as it goes, as an ad network
+// reads its settings.
+struct Goodbyes {
+    std::vector<std::string> said;
+};
+template <int N>
+struct Noted : engine::WorldSystem {
+    Noted(Goodbyes& to, std::string called) : goodbyes(to), name(std::move(called)) {}
+    ~Noted() override { goodbyes.said.push_back(name); }
+    Goodbyes& goodbyes;
+    std::string name;
+};
+struct Leaning : engine::WorldSystem {
+    explicit Leaning(Noted<0>& other) : on(other) {}
+    ~Leaning() override { on.goodbyes.said.push_back("leaning on " + on.name); }
+    Noted<0>& on;
+};
+
+TEST(WorldSystemsTest, GoInTheReverseOfTheOrderTheyCameInWhateverTheirNames) {
+    Goodbyes goodbyes;
+    {
+        engine::World world;
+        auto& first = world.addSystem<Noted<0>>(goodbyes, "first");
+        world.addSystem<Noted<2>>(goodbyes, "second");
+        world.addSystem<Leaning>(first);
+        world.addSystem<Noted<1>>(goodbyes, "third");
+        // A replaced system goes at once; its successor takes its place at the end.
+        world.addSystem<Noted<2>>(goodbyes, "second again");
+        EXPECT_EQ(goodbyes.said, std::vector<std::string>{"second"});
+        EXPECT_EQ(world.system<Noted<2>>()->name, "second again");
+    }
+    EXPECT_EQ(goodbyes.said, (std::vector<std::string>{"second", "second again", "third",
+                                                       "leaning on first", "first"}));
+}
+
+}  // namespace

@@ -371,4 +371,27 @@ TEST_F(AdMediationTest, CallbacksFromManyThreadsReachTheHandlersOnlyOnTheGameThr
     EXPECT_EQ(saved().getInt("TotalScore"), kThreads * kEach * 10) << "no reward lost or doubled";
 }
 
+// The networks' jobs hold on to their settings and run as soon as they are due: a whole game
+// torn down with loads due on both networks' threads goes cleanly (the sanitizers watch), and
+// nothing is delivered after it has gone.
+TEST(AdNetworksTeardownTest, AGameGoesCleanlyWithLoadsDueOnTheNetworksThreads) {
+    for (int round = 0; round < 20; ++round) {
+        int delivered = 0;
+        {
+            engine::Engine engine;
+            scenes::addGameSystems(engine, std::nullopt);
+            engine::World& world = engine.world();
+            world.system<kits::ads::AdSettings>()->latency = 0.0;
+            auto& sdk = *world.system<kits::ads::MobileAdsSdk>();
+            auto interstitial = sdk.createInterstitial("inter-0");
+            interstitial->events().loaded = [&delivered] { ++delivered; };
+            interstitial->load({});
+            auto listener = std::make_shared<kits::ads::FallbackAdNetwork::LoadListener>();
+            listener->loaded = [&delivered](const std::string&) { ++delivered; };
+            world.system<kits::ads::FallbackAdNetwork>()->load("video", listener);
+        }
+        EXPECT_EQ(delivered, 0) << "round " << round;
+    }
+}
+
 }  // namespace
