@@ -134,10 +134,10 @@ class Town {
                 best = Lane{point, direction};
             }
         };
-        const float i = std::clamp(std::round(p.x / pitch), 0.0f,
-                                   static_cast<float>(m_layout.config.blocksX));
-        const float j = std::clamp(std::round(p.z / pitch), 0.0f,
-                                   static_cast<float>(m_layout.config.blocksZ));
+        const float i =
+            std::clamp(std::round(p.x / pitch), 0.0f, static_cast<float>(m_layout.config.blocksX));
+        const float j =
+            std::clamp(std::round(p.z / pitch), 0.0f, static_cast<float>(m_layout.config.blocksZ));
         for (const float sign : {1.0f, -1.0f}) {
             // Along z: +z drives on the +x side. Along x: +x drives on the −z side.
             consider({0, 0, sign}, {i * pitch + sign * offset, 0, p.z});
@@ -161,8 +161,8 @@ class Town {
         auto* physics = m_engine->world().system<engine::PhysicsWorld>();
         const glm::vec3 h = heading();
         const glm::vec3 from = position() + glm::vec3{0, 0.7f, 0};
-        const auto hit = physics->raycast(from, h, 3.3f,
-                                          engine::layers::mask(content::layers::kBuildings));
+        const auto hit =
+            physics->raycast(from, h, 3.3f, engine::layers::mask(content::layers::kBuildings));
         return hit && glm::dot(hit->normal, h) < -0.87f;
     }
 
@@ -180,10 +180,10 @@ constexpr int kBlockX = 2;
 constexpr int kBlockZ = 3;
 
 struct Site {
-    glm::vec2 lo;            // the block's south-west kerb corner
+    glm::vec2 lo;             // the block's south-west kerb corner
     content::Building south;  // on the lot at the block's south-west
     content::Building north;  // on the lot north of it
-    float streetX;           // centre line of the street west of the block
+    float streetX;            // centre line of the street west of the block
 };
 
 std::optional<Site> siteOf(const content::CityLayout& city) {
@@ -230,7 +230,7 @@ struct Manoeuvre {
     const char* name;
     glm::vec3 start;
     glm::vec3 heading;
-    float speed;           // m/s as it starts
+    float speed;            // m/s as it starts
     float fullLock = 0.0f;  // seconds of full right lock (held hard, like a stick) first
 };
 
@@ -321,21 +321,22 @@ void manoeuvres() {
          turned(north, 15.0f),
          40 * kKmh},
     };
-    std::printf("site: block (%d, %d), gap between its west buildings %.1f m, their fronts %.1f "
-                "and %.1f m in from the kerb\n",
-                kBlockX, kBlockZ, minZ(s.north) - maxZ(s.south), minX(s.south) - s.lo.x,
-                minX(s.north) - s.lo.x);
+    std::printf(
+        "site: block (%d, %d), gap between its west buildings %.1f m, their fronts %.1f "
+        "and %.1f m in from the kerb\n",
+        kBlockX, kBlockZ, minZ(s.north) - maxZ(s.south), minX(s.south) - s.lo.x,
+        minX(s.north) - s.lo.x);
     int byItself = 0, withReset = 0;
     for (const Manoeuvre& m : list) {
         const Result r = perform(m);
-        std::string kept = r.kept >= 0.0f ? ", " + std::to_string(static_cast<int>(
-                                                       std::lround(r.kept * 100.0f))) +
-                                                " % of its speed kept after the knock"
-                                          : "";
+        std::string kept =
+            r.kept >= 0.0f ? ", " + std::to_string(static_cast<int>(std::lround(r.kept * 100.0f))) +
+                                 " % of its speed kept after the knock"
+                           : "";
         std::printf("  %-58s %s in %.1f s%s\n", m.name,
-                    !r.free    ? "NOT FREE"
-                    : r.reset  ? "free with Reset"
-                               : "free by itself",
+                    !r.free   ? "NOT FREE"
+                    : r.reset ? "free with Reset"
+                              : "free by itself",
                     r.seconds, kept.c_str());
         byItself += r.free && !r.reset ? 1 : 0;
         withReset += r.free && r.reset ? 1 : 0;
@@ -359,8 +360,8 @@ Tally randomDrive(std::uint64_t seed, double minutes) {
     Town town;
     engine::Random random(seed);
     const content::CityLayout& city = town.layout();
-    const glm::vec3 crossing =
-        city.intersection(random.range(1, city.config.blocksX), random.range(1, city.config.blocksZ));
+    const glm::vec3 crossing = city.intersection(random.range(1, city.config.blocksX),
+                                                 random.range(1, city.config.blocksZ));
     town.place(crossing + glm::vec3{city.config.streetWidth * 0.25f, 0, 12.0f}, {0, 0, 1}, 0.0f);
     Tally tally;
     const int knocksAtStart = town.knocks();
@@ -422,20 +423,21 @@ void randomDrives() {
     Tally all;
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         const Tally t = randomDrive(seed, kMinutes);
-        std::printf("  seed %llu: %d stuck episodes, %.0f s stuck, %d knocks, Reset pressed %d "
-                    "times, freed the car %d times\n",
-                    static_cast<unsigned long long>(seed), t.episodes, t.stuckSeconds, t.knocks,
-                    t.resets, t.freedByReset);
+        std::printf(
+            "  seed %llu: %d stuck episodes, %.0f s stuck, %d knocks, Reset pressed %d "
+            "times, freed the car %d times\n",
+            static_cast<unsigned long long>(seed), t.episodes, t.stuckSeconds, t.knocks, t.resets,
+            t.freedByReset);
         all.episodes += t.episodes;
         all.stuckSeconds += t.stuckSeconds;
         all.resets += t.resets;
         all.freedByReset += t.freedByReset;
         all.knocks += t.knocks;
     }
-    std::printf("random drives, 5 x %.0f game minutes: %d stuck episodes, %.0f s stuck, %d "
-                "knocks, %d of %d Resets freed the car\n",
-                kMinutes, all.episodes, all.stuckSeconds, all.knocks, all.freedByReset,
-                all.resets);
+    std::printf(
+        "random drives, 5 x %.0f game minutes: %d stuck episodes, %.0f s stuck, %d "
+        "knocks, %d of %d Resets freed the car\n",
+        kMinutes, all.episodes, all.stuckSeconds, all.knocks, all.freedByReset, all.resets);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// Keys the game reads. Escape is the system back key (Android's back button); Reset sets an
-/// overturned car back on its wheels; Next and Previous move the interface's focus on and back
+/// Keys the game reads. Escape is the system back key (Android's back button); Reset sets a stuck
+/// or overturned car back on the road; Next and Previous move the interface's focus on and back
 /// (Tab and Shift+Tab, a gamepad's shoulder buttons).
 enum class Key {
     Escape,

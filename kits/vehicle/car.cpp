@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -10,6 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "kits/roads/road_network.h"
 
 namespace kits {
 namespace {
@@ -231,32 +234,102 @@ void Car::rightWhenOverturned(float dt) {
     if (m_overturnedSeconds >= rightingDelay) rightItself();
 }
 
-bool Car::rightItselfIfStill() {
+bool Car::resetIfStill() {
     if (!m_vehicle || m_vehicle->getRigidBody()->getLinearVelocity().length() > 2.0f) return false;
-    rightItself();
+    setBackInLane();
     return true;
 }
 
-void Car::rightItself() {
+float Car::groundUnder(glm::vec3 at, float fallback) const {
+    btVehicleRaycaster::btVehicleRaycasterResult hit;
+    const btVector3 from{at.x, at.y + 1.5f, at.z};
+    const btVector3 to{at.x, at.y - 4.0f, at.z};
+    if (m_raycaster && m_raycaster->castRay(from, to, hit)) return hit.m_hitPointInWorld.y();
+    return fallback;
+}
+
+void Car::setDown(glm::vec3 at, float heading) {
     m_overturnedSeconds = 0.0f;
     auto* rigidbody = gameObject().getComponent<engine::Rigidbody>();
-    if (!rigidbody || !m_raycaster) return;
+    if (!rigidbody) return;
+    // The wheels hang just clear of the ground.
+    const float hang = suspensionRest + wheelRadius - wheelHeight;
+    rigidbody->teleport({at.x, at.y + hang + 0.05f, at.z},
+                        glm::angleAxis(heading, glm::vec3{0, 1, 0}));
+    m_steer = 0.0f;
+}
+
+void Car::rightItself() {
     const glm::vec3 at = transform().position();
     // Keep the heading: the nose's direction on the ground, or the roof's when the nose points
     // straight up or down.
     const glm::vec3 forward = transform().forward();
     const glm::vec3 facing = std::abs(forward.y) < 0.9f ? forward : transform().up();
-    const float heading = std::atan2(facing.x, facing.z);
-    // The ground under the car, seen past the car itself; the wheels hang just clear of it.
-    float ground = at.y - 1.0f;
-    btVehicleRaycaster::btVehicleRaycasterResult hit;
-    const btVector3 from{at.x, at.y + 1.5f, at.z};
-    const btVector3 to{at.x, at.y - 4.0f, at.z};
-    if (m_raycaster->castRay(from, to, hit)) ground = hit.m_hitPointInWorld.y();
+    setDown({at.x, groundUnder(at, at.y - 1.0f), at.z}, std::atan2(facing.x, facing.z));
+}
+
+namespace {
+
+// Whether anything but the car itself and the ground it stands on overlaps the car's body.
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    bool touching = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (static_cast<const btCollisionObject*>(proxy->m_clientObject) == self) return false;
+        return ContactResultCallback::needsCollision(proxy);
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        if (point.getDistance() < 0.02f) touching = true;
+        return 0.0f;
+    }
+};
+
+}  // namespace
+
+bool Car::fitsAt(glm::vec3 at, float heading) const {
+    const auto* rigidbody = gameObject().getComponent<engine::Rigidbody>();
+    auto* physics = world().system<engine::PhysicsWorld>();
+    if (!m_vehicle || !rigidbody || !physics) return false;
+    const btRigidBody* chassis = m_vehicle->getRigidBody();
+    const glm::quat turn = glm::angleAxis(heading, glm::vec3{0, 1, 0});
     const float hang = suspensionRest + wheelRadius - wheelHeight;
-    rigidbody->teleport({at.x, ground + hang + 0.05f, at.z},
-                        glm::angleAxis(heading, glm::vec3{0, 1, 0}));
-    m_steer = 0.0f;
+    const glm::vec3 centre = at + glm::vec3{0, hang + 0.05f, 0} + turn * rigidbody->centerOfMass;
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(chassis->getCollisionShape()));
+    probe.setWorldTransform(btTransform{btQuaternion{turn.x, turn.y, turn.z, turn.w},
+                                        btVector3{centre.x, centre.y, centre.z}});
+    OverlapCallback overlap;
+    overlap.self = chassis;
+    overlap.m_collisionFilterGroup = engine::PhysicsWorld::kGroupDynamic;
+    overlap.m_collisionFilterMask =
+        engine::PhysicsWorld::kGroupStatic | engine::PhysicsWorld::kGroupDynamic |
+        engine::PhysicsWorld::kGroupKinematic | engine::PhysicsWorld::kGroupTrigger;
+    physics->dynamicsWorld().contactTest(&probe, overlap);
+    return !overlap.touching;
+}
+
+void Car::setBackInLane() {
+    const RoadNetwork* roads = world().findObjectOfType<RoadNetwork>();
+    const glm::vec3 at = transform().position();
+    const std::optional<RoadNetwork::LanePlace> lane =
+        roads ? roads->nearestLane(at, transform().forward()) : std::nullopt;
+    if (!lane) return rightItself();
+    const float heading = std::atan2(lane->direction.x, lane->direction.z);
+    // The nearest free stretch of the lane, ahead or behind, still on a street.
+    constexpr float kStep = 3.0f;
+    for (float offset = 0.0f; offset <= kLaneSearch; offset += kStep) {
+        for (const float sign : {1.0f, -1.0f}) {
+            if (offset == 0.0f && sign < 0.0f) continue;
+            glm::vec3 spot = lane->point + lane->direction * (sign * offset);
+            if (roads->distanceFromStreets(spot) > roads->laneOffset + 0.5f) continue;
+            spot.y = groundUnder(spot, lane->point.y);
+            if (!fitsAt(spot, heading)) continue;
+            setDown(spot, heading);
+            return;
+        }
+    }
+    rightItself();
 }
 
 }  // namespace kits

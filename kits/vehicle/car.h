@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 
 #include "engine/scene/component.h"
@@ -33,7 +34,8 @@ struct CarInput {
 /// less once `enginePower` runs out, and nothing past `topSpeed`; off the throttle, engine
 /// braking, rolling resistance and air drag slow it; the brakes stop it from 50 km/h in about
 /// 14 m; the handbrake locks the rear wheels. A car lying on its side or roof rights itself
-/// after `rightingDelay` nearly still, or at once through `rightItself`.
+/// after `rightingDelay` nearly still, or at once through `rightItself`; the driver's reset
+/// sets a nearly still car back in a lane of the scene's RoadNetwork (`setBackInLane`).
 class Car : public engine::Component {
   public:
     float engineForce = 3600.0f;   ///< pull of the driven wheels from a standstill
@@ -72,9 +74,16 @@ class Car : public engine::Component {
     /// above the ground under it (the player's reset key; also what a car on its roof does by
     /// itself after a while).
     void rightItself();
-    /// The driver's reset key: rights the car only while it moves slower than a walk, so that
-    /// it is no brake; true when it did.
-    bool rightItselfIfStill();
+    /// Sets the car down in the lane nearest to it, facing along the lane the way it faced or
+    /// nearly, stopped, on the first stretch of the lane within `kLaneSearch` metres where it
+    /// touches nothing and stands in no zone (a trigger). Where the scene has no RoadNetwork,
+    /// or no stretch is free, it rights itself where it is instead. What frees a car wedged
+    /// against a wall or caught on a corner.
+    void setBackInLane();
+    static constexpr float kLaneSearch = 60.0f;
+    /// The driver's reset key: sets the car back in its lane (setBackInLane) only while it
+    /// moves slower than a walk, so that it is no brake and no jump ahead; true when it did.
+    bool resetIfStill();
 
     Car();
     ~Car() override;
@@ -88,6 +97,14 @@ class Car : public engine::Component {
     void build();
     void applyControls(float dt);
     void rightWhenOverturned(float dt);
+    /// Stands the car still at `at` (its origin, on the ground) facing `heading` radians about
+    /// +Y from +Z.
+    void setDown(glm::vec3 at, float heading);
+    /// Whether the car's body, stood at `at` facing `heading`, would touch nothing solid and
+    /// no trigger.
+    bool fitsAt(glm::vec3 at, float heading) const;
+    /// The height of the ground under `at`, seen from a little above it past the car itself.
+    float groundUnder(glm::vec3 at, float fallback) const;
 
     std::unique_ptr<btVehicleRaycaster> m_raycaster;
     std::unique_ptr<btRaycastVehicle> m_vehicle;

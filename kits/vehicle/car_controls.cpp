@@ -23,7 +23,7 @@ void CarControls::update() {
     // While time stands still (a pause, a popup) nothing moves, and the car is not set right
     // either: that would be a move the player never sees happen.
     if (m_input && m_input->down(engine::Key::Reset) && world().time().timeScale() > 0.0f) {
-        car->rightItselfIfStill();
+        car->resetIfStill();
     }
     if (m_pilot) {
         car->input = *m_pilot;

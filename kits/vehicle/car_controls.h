@@ -11,8 +11,8 @@ namespace kits {
 /// The driver's seat of the Car on the same object. Each frame it turns what engine::Input holds
 /// into the car's inputs: Up/Down and Left/Right (the platform maps W-S-A-D onto them), Space
 /// for the handbrake, the gamepad's stick and triggers, and the pedals a tool holds
-/// (Input::heldDrive); pressing Reset sets a car that is nearly still back on its wheels
-/// (Car::rightItselfIfStill). A program
+/// (Input::heldDrive); pressing Reset sets a car that is nearly still back in its lane
+/// (Car::resetIfStill). A program
 /// that drives in the player's place (the DriverBot) takes the seat rather than writing the car's
 /// inputs, so that it obeys the same switch. Switched off (disabled), the seat drives nothing,
 /// whoever is in it: the car has no throttle, steering or brake from anyone and rolls to a stop. A
