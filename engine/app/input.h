@@ -77,6 +77,9 @@ class Input : public WorldSystem {
         float throttle = 0.0f;
         float steer = 0.0f;
         float brake = 0.0f;
+        /// The steer is on or off (steering buttons) rather than how far a wheel or stick is
+        /// turned, so the car eases it in as it does the keys.
+        bool steerStepped = false;
     };
     HeldDrive heldDrive;
     /// What the driving controls on screen hold this frame (written by them, zero while they

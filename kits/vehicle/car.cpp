@@ -140,6 +140,21 @@ int Car::wheelsOnGround() const {
     return touching;
 }
 
+float Car::steerNarrowing(float v) const {
+    return 1.0f - 0.66f * std::clamp(std::abs(v) / topSpeed, 0.0f, 1.0f);
+}
+
+float Car::steerForTurnRate(float degreesPerSecond) const {
+    // A wheel turned by a on a wheelbase L turns the car at v · tan(a) / L.
+    const float v = std::abs(speed());
+    const float lock = maxSteerDegrees * steerNarrowing(v);
+    if (v < 0.1f || lock <= 0.0f) return 1.0f;
+    const float wheelbase = 2.0f * axleOffset;
+    const float angle =
+        glm::degrees(std::atan(glm::radians(std::abs(degreesPerSecond)) * wheelbase / v));
+    return std::min(1.0f, angle / lock);
+}
+
 bool Car::isUpright() const {
     return transform().up().y > 0.5f;
 }
@@ -163,8 +178,7 @@ void Car::applyControls(float dt) {
     const float mass = chassis->getInvMass() > 0.0f ? 1.0f / chassis->getInvMass() : 0.0f;
 
     // Steering narrows with speed and turns at a limited rate, as a hand on a wheel does.
-    const float narrowing = 1.0f - 0.66f * std::clamp(std::abs(v) / topSpeed, 0.0f, 1.0f);
-    const float wanted = steer * maxSteerDegrees * narrowing;
+    const float wanted = steer * maxSteerDegrees * steerNarrowing(v);
     const float rate = 120.0f * dt;
     m_steer += std::clamp(wanted - m_steer, -rate, rate);
     // A positive angle about +Y turns the wheels from +Z towards +X: to the right.

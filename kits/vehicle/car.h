@@ -67,6 +67,9 @@ class Car : public engine::Component {
     int wheelsOnGround() const;
     /// Steering angle of the front wheels now, in degrees.
     float steeringDegrees() const { return m_steer; }
+    /// The steer (0 … 1 of the lock there is now) that turns the car at `degreesPerSecond`
+    /// at its speed, as far as its wheels turn: 1 at a standstill.
+    float steerForTurnRate(float degreesPerSecond) const;
     /// Tilted less than 60 degrees from upright.
     bool isUpright() const;
 
@@ -97,6 +100,8 @@ class Car : public engine::Component {
     void build();
     void applyControls(float dt);
     void rightWhenOverturned(float dt);
+    /// The share of `maxSteerDegrees` the wheels turn at speed `v`: a third at top speed.
+    float steerNarrowing(float v) const;
     /// Stands the car still at `at` (its origin, on the ground) facing `heading` radians about
     /// +Y from +Z.
     void setDown(glm::vec3 at, float heading);

@@ -75,6 +75,7 @@ void TouchDriveControls::update() {
     switch (m_scheme) {
         case TouchScheme::Buttons:
             drive.steer = pressed(rightButton) - pressed(leftButton);
+            drive.steerStepped = true;
             break;
         case TouchScheme::Tilt:
             drive.steer = std::clamp(m_input->tilt.value_or(0.0f), -1.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "kits/roads/road_network.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "kits/vehicle/car_controls.h"
 #include "tests/kits/kit_fixture.h"
@@ -164,6 +165,52 @@ TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
     engine.input().tap(engine::Key::Reset);
     frames(1);
     EXPECT_GT(car->speed(), before - 0.5f);
+}
+
+// Nose into a wall at a slant and held there by its own throttle, a car is set back in the lane
+// beside it by Reset, facing the way the lane runs, clear of the wall, of a car parked in the
+// lane and of a zone across it, and drives off.
+TEST_F(CarTest, ResetSetsAWedgedCarBackInItsLaneClearOfWhatStandsThere) {
+    engine::Scene& scene = *world().activeScene();
+    auto& city = scene.createObject("City");
+    auto& roads = city.addComponent<kits::RoadNetwork>();
+    roads.laneOffset = 3.5f;
+    roads.halfWidth = 7.0f;
+    roads.connect(roads.addNode({0, 0, -100}), roads.addNode({0, 0, 100}));
+    const auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size, bool trigger) {
+        auto& object = scene.createObject(name);
+        object.transform().setPosition(at);
+        auto& box = object.addComponent<engine::BoxCollider>();
+        box.size = size;
+        box.shapeChanged();
+        box.setTrigger(trigger);
+    };
+    solid("Wall", {10, 2, 0}, {2, 4, 100}, false);  // the building line past the kerb
+    solid("Parked", {3.5f, 0.8f, 21}, {1.8f, 1.4f, 4.2f}, false);  // a car in the lane
+    solid("Zone", {3.5f, 1, 27}, {4, 2, 6}, true);                 // a pit across the lane
+
+    car->gameObject().addComponent<kits::CarControls>();
+    placeCar(*car, {6.9f, 0.1f, 20}, glm::angleAxis(glm::radians(80.0f), glm::vec3{0, 1, 0}));
+    engine.input().setHeld(engine::Key::Up, true);
+    frames(3 * 60);
+    ASSERT_LT(glm::length(body->velocity()), 1.0f) << "wedged against the wall";
+
+    engine.input().setHeld(engine::Key::Up, false);
+    engine.input().tap(engine::Key::Reset);
+    frames(2);
+    EXPECT_NEAR(position().x, 3.5f, 0.05f) << "in the lane";
+    EXPECT_GT(car->transform().forward().z, 0.99f) << "facing along it, the way the car faced";
+    const float along = position().z;
+    EXPECT_GT(std::abs(along - 21.0f), 4.0f) << "not on the parked car";
+    EXPECT_GT(std::abs(along - 27.0f), 5.0f) << "not in the zone";
+    EXPECT_LT(std::abs(along - 20.0f), 12.0f) << "near where it was";
+
+    frames(30);
+    const bool parkedAhead = along < 21.0f;
+    engine.input().setHeld(parkedAhead ? engine::Key::Down : engine::Key::Up, true);
+    frames(2 * 60);
+    EXPECT_GT(std::abs(position().z - along), 3.0f) << "it drives off";
+    EXPECT_EQ(car->wheelsOnGround(), 4);
 }
 
 TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {

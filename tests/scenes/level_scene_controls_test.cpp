@@ -64,8 +64,10 @@ TEST_F(LevelSceneControlsTest, TwoFingersHoldAPedalAndSteerAtOnceWithEachScheme)
         glm::vec2 offset;
         float steer;  // expected, at least this far (sign included)
     };
-    for (const Case& c : {Case{"ButtonControls", "SteerRight", {0, 0}, 1.0f},
-                          Case{"ButtonControls", "SteerLeft", {0, 0}, -1.0f},
+    // The buttons are on or off, so the seat eases them in: after three frames they are on the
+    // way; the wheel steers as far as it is dragged at once.
+    for (const Case& c : {Case{"ButtonControls", "SteerRight", {0, 0}, 0.05f},
+                          Case{"ButtonControls", "SteerLeft", {0, 0}, -0.05f},
                           Case{"Steeringwheel", "SteeringWheel", {-90, 0}, -0.7f},
                           Case{"Steeringwheel", "SteeringWheel", {100, 0}, 0.8f}}) {
         running();
