@@ -26,6 +26,10 @@ void TouchDriveControls::setScheme(TouchScheme scheme) {
     m_wheelFinger.reset();
 }
 
+void TouchDriveControls::resetCar() {
+    if (m_input) m_input->tap(engine::Key::Reset);
+}
+
 bool TouchDriveControls::touched(const engine::GameObject* control) const {
     if (!control || !control->activeInHierarchy()) return false;
     const auto* ui = world().system<engine::UiSystem>();
