@@ -2,11 +2,11 @@
 // garage's first car, driven through its seat with the keys as a player drives it.
 //
 // First a fixed set of hard manoeuvres: full lock onto a kerb, into a building's corner at 20
-// and 40 km/h, into the middle of a block's front, along a building's front and along the
-// city's edge wall at a shallow angle. After each the player holds Up and steers for the
-// nearest lane; when that has not got the car going within 6 s, the player presses Reset and
-// tries again. Each prints whether the car got free by itself, with Reset, or not at all, and
-// in how many seconds.
+// and 40 km/h (nose first, and clipped with the car's front corner), into the middle of a
+// block's front, along a building's front and along the city's edge wall at a shallow angle. After
+// each the player holds Up and steers for the nearest lane; when that has not got the car going
+// within 6 s, the player presses Reset and tries again. Each prints whether the car got free by
+// itself, with Reset, or not at all, and in how many seconds.
 //
 // Then a random-input drive of 10 game minutes for each of five seeds, counting stuck episodes:
 // Up held, slower than 0.5 m/s for over 2 s, and not at a wall straight ahead (where standing
@@ -40,7 +40,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kKmh = 1.0f / 3.6f;
 using engine::Key;
 
-// Counts the car's knocks against buildings and walls.
+// Counts the car's knocks against buildings and walls: the touches physics reports, and the
+// sudden stops (a car stopped short of what it hits may be reported only later).
 class Knocks : public engine::Component {
   public:
     int count = 0;
@@ -49,6 +50,15 @@ class Knocks : public engine::Component {
     void onCollisionEnter(engine::GameObject& other) override {
         if (other.layer() == content::layers::kBuildings) ++count;
     }
+    void update() override {
+        const auto* body = gameObject().getComponent<engine::Rigidbody>();
+        const float speed = body ? glm::length(body->velocity()) : 0.0f;
+        if (m_speed - speed > 1.5f) ++count;  // 9 g: no brake or kerb does that
+        m_speed = speed;
+    }
+
+  private:
+    float m_speed = 0.0f;
 };
 
 struct Lane {
@@ -227,7 +237,7 @@ glm::vec3 turned(glm::vec3 forward, float degreesRight) {
 }
 
 struct Manoeuvre {
-    const char* name;
+    std::string name;
     glm::vec3 start;
     glm::vec3 heading;
     float speed;            // m/s as it starts
@@ -302,18 +312,25 @@ void manoeuvres() {
     // The corner of the south building nearest the crossing, hit 30 degrees off the street.
     const glm::vec3 corner{minX(s.south), 0, minZ(s.south)};
     const glm::vec3 toCorner = turned(north, 30.0f);
+    // Aimed so that the corner meets the car's right front corner, not the middle of its nose:
+    // cutting a corner too fine.
+    const glm::vec3 clipped = corner - glm::vec3{toCorner.z, 0, -toCorner.x} * 0.85f;
     const float gapMid = 0.5f * (maxZ(s.south) + minZ(s.north));
     const glm::vec2 hi = city.extentMax();
     const Manoeuvre list[] = {
         {"full lock onto the kerb at 20 km/h", {lane, 0, s.lo.y + 4.0f}, north, 20 * kKmh, 0.9f},
-        {"into a building's corner at 20 km/h", corner - toCorner * 14.0f, toCorner, 20 * kKmh},
-        {"into a building's corner at 40 km/h", corner - toCorner * 18.0f, toCorner, 40 * kKmh},
+        {"into a building's corner nose first at 20 km/h", corner - toCorner * 14.0f, toCorner,
+         20 * kKmh},
+        {"into a building's corner nose first at 40 km/h", corner - toCorner * 18.0f, toCorner,
+         40 * kKmh},
+        {"a building's corner clipped at 20 km/h", clipped - toCorner * 14.0f, toCorner, 20 * kKmh},
+        {"a building's corner clipped at 40 km/h", clipped - toCorner * 18.0f, toCorner, 40 * kKmh},
         {"into the block's front between two buildings at 20 km/h",
          {s.streetX - 2.0f, 0, gapMid},
          {1, 0, 0},
          20 * kKmh},
         {"along a building's front at 10 degrees, 30 km/h",
-         {s.lo.x + 1.0f, 0, s.lo.y + 1.0f},
+         {s.lo.x + 1.0f, 0, s.lo.y + 4.0f},  // wholly on the pavement
          turned(north, 10.0f),
          30 * kKmh},
         {"along the edge wall at 15 degrees, 40 km/h",
@@ -333,7 +350,7 @@ void manoeuvres() {
             r.kept >= 0.0f ? ", " + std::to_string(static_cast<int>(std::lround(r.kept * 100.0f))) +
                                  " % of its speed kept after the knock"
                            : "";
-        std::printf("  %-58s %s in %.1f s%s\n", m.name,
+        std::printf("  %-58s %s in %.1f s%s\n", m.name.c_str(),
                     !r.free   ? "NOT FREE"
                     : r.reset ? "free with Reset"
                               : "free by itself",

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <optional>
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/fixed_step.h"
@@ -20,15 +21,21 @@ namespace {
 // Wheel rays see solid things only: never trigger zones, never the car itself.
 class SolidGroundRaycaster : public btVehicleRaycaster {
   public:
-    SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis)
-        : m_world(world), m_chassis(chassis) {}
+    /// `ground`: for rays down onto the ground, which must read its height exactly.
+    SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis, bool ground)
+        : m_world(world), m_chassis(chassis), m_ground(ground) {}
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
             const btCollisionObject* self;
-            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* chassis)
+            Callback(const btVector3& a, const btVector3& b, const btCollisionObject* chassis,
+                     bool ground)
                 : ClosestRayResultCallback(a, b), self(chassis) {
+                // Bullet's default cast strays by centimetres down onto a box as large as a
+                // city's ground, which a tyre feels as a bumpy road; the exact one misses a
+                // face met sideways, as a kerb's is.
+                if (ground) m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
                 m_collisionFilterGroup = engine::PhysicsWorld::kGroupDynamic;
                 m_collisionFilterMask = engine::PhysicsWorld::kGroupStatic |
                                         engine::PhysicsWorld::kGroupDynamic |
@@ -39,7 +46,7 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
                 if (object == self || !object->hasContactResponse()) return false;
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
-        } callback(from, to, &m_chassis);
+        } callback(from, to, &m_chassis, m_ground);
         m_world.rayTest(from, to, callback);
         if (!callback.hasHit()) return nullptr;
         result.m_hitPointInWorld = callback.m_hitPointWorld;
@@ -51,6 +58,7 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
   private:
     btDynamicsWorld& m_world;
     const btCollisionObject& m_chassis;
+    bool m_ground;
 };
 
 constexpr int kFrontLeft = 0;
@@ -85,7 +93,9 @@ void Car::build() {
     if (!physics || !chassis) return;
 
     btDiscreteDynamicsWorld& dynamics = physics->dynamicsWorld();
-    m_raycaster = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis);
+    m_raycaster = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, false);
+    m_faceRays = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, false);
+    m_groundRays = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, true);
     // Springs of about 1.5 Hz under the body's mass; the dampers settle a bump in one swing
     // (rebound firmer than compression, as on a road car) rather than letting the car bounce.
     btRaycastVehicle::btVehicleTuning tuning;
@@ -120,6 +130,8 @@ void Car::onDisable() {
     }
     m_vehicle.reset();
     m_raycaster.reset();
+    m_faceRays.reset();
+    m_groundRays.reset();
 }
 
 float Car::speed() const {
@@ -166,7 +178,111 @@ void Car::update() {
     }
     const float dt = world().time().deltaTime();
     applyControls(dt);
+    meetKerbs(dt);
     rightWhenOverturned(dt);
+}
+
+void Car::meetKerbs(float dt) {
+    btRigidBody* chassis = m_vehicle->getRigidBody();
+    const btVector3 centre = chassis->getCenterOfMassPosition();
+    constexpr float kFaceHeight = 0.07f;  // where on a kerb's face the tyre meets it
+    constexpr float kLowest = 0.05f, kHighest = 0.3f;
+    constexpr float kBounce = 0.2f;
+    constexpr float kTyreHalfWidth = 0.14f;
+    // How far ahead of the point under the hub the tyre's round reaches at kerb height.
+    const float reach =
+        std::sqrt(std::max(0.0f, wheelRadius * wheelRadius -
+                                     (wheelRadius - kFaceHeight) * (wheelRadius - kFaceHeight)));
+    const float turnBack = std::sin(glm::radians(kerbTurnsBackBelow));
+    for (int i = 0; i < m_vehicle->getNumWheels() && i < 4; ++i) {
+        const btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
+        bool atKerb = false;
+        if (wheel.m_raycastInfo.m_isInContact) {
+            // The wheel's own ray finds where it stands, give or take a few centimetres; the
+            // exact height under it is what a kerb's step is measured from.
+            btVector3 ground = wheel.m_raycastInfo.m_contactPointWS;
+            btVehicleRaycaster::btVehicleRaycasterResult under;
+            if (m_groundRays->castRay(ground + btVector3{0, 0.5f, 0},
+                                      ground - btVector3{0, 0.5f, 0}, under))
+                ground.setY(under.m_hitPointInWorld.y());
+            btVector3 velocity = chassis->getVelocityInLocalPoint(ground - centre);
+            velocity.setY(0.0f);
+            const float speed = velocity.length();
+            btVehicleRaycaster::btVehicleRaycasterResult face;
+            if (speed > 0.3f) {
+                const btVector3 way = velocity / speed;
+                // From the tyre's middle and both its edges, and from a little behind, so that
+                // a ray never starts inside a face it is near.
+                btVector3 side = chassis->getWorldTransform().getBasis().getColumn(0);
+                side.setY(0.0f);
+                side = side.length() > 1e-3f ? side.normalized() * kTyreHalfWidth : btVector3{};
+                // Ahead of the tyre's middle and of both its edges, and out of both its sides;
+                // each from inside the tyre, so that a ray never starts inside a face.
+                struct Probe {
+                    btVector3 from, to;
+                };
+                const btVector3 low = ground + btVector3{0, kFaceHeight, 0};
+                const float ahead = reach + speed * dt + 0.02f;
+                const Probe probes[] = {
+                    {low - way * 0.3f, low + way * ahead},
+                    {low + side - way * 0.3f, low + side + way * ahead},
+                    {low - side - way * 0.3f, low - side + way * ahead},
+                    {low, low + side * 1.5f},
+                    {low, low - side * 1.5f},
+                };
+                for (const Probe& probe : probes) {
+                    const btVector3& from = probe.from;
+                    const btVector3& to = probe.to;
+                    if (!m_faceRays->castRay(from, to, face) ||
+                        std::abs(face.m_hitNormalInWorld.y()) > 0.3f)
+                        continue;
+                    // A step, not a wall: the top is near above the road.
+                    btVehicleRaycaster::btVehicleRaycasterResult top;
+                    const btVector3 over = face.m_hitPointInWorld + way * 0.05f;
+                    const float height =
+                        m_faceRays->castRay(over + btVector3{0, kHighest + 0.2f, 0},
+                                            over + btVector3{0, -0.1f, 0}, top)
+                            ? top.m_hitPointInWorld.y() - ground.y()
+                            : 0.0f;
+                    if (height > kLowest && height < kHighest) {
+                        atKerb = true;
+                        break;
+                    }
+                }
+            }
+            if (atKerb) {
+                btVector3 normal = face.m_hitNormalInWorld;
+                normal.setY(0.0f);
+                normal.normalize();
+                const float into = -velocity.dot(normal);
+                const btVector3 arm = ground - centre;
+                const float share = chassis->computeImpulseDenominator(ground, normal);
+                if (into > 0.0f && share > 0.0f) {
+                    if (into < turnBack * speed) {
+                        // Turned back along the kerb, with a little bounce off it; a front
+                        // tyre is steered along it, a little away, as a kerb's face does.
+                        chassis->applyImpulse(normal * ((1.0f + kBounce) * into / share), arm);
+                        if (i == kFrontLeft || i == kFrontRight) {
+                            btVector3 forward =
+                                chassis->getWorldTransform().getBasis().getColumn(2);
+                            forward.setY(0.0f);
+                            btVector3 along = forward - normal * forward.dot(normal);
+                            if (along.length() > 1e-3f) {
+                                along = (along.normalized() + normal * 0.1f).normalized();
+                                const btVector3 right{forward.z(), 0.0f, -forward.x()};
+                                m_vehicle->setSteeringValue(
+                                    std::atan2(along.dot(right), along.dot(forward)), i);
+                            }
+                        }
+                    } else if (!m_atKerb[i]) {
+                        // Climbed: the bump takes some of the speed that carried it up.
+                        chassis->applyImpulse(normal * (0.25f * into / share), arm);
+                    }
+                }
+            }
+        }
+        m_atKerb[i] = atKerb;
+    }
 }
 
 void Car::applyControls(float dt) {
@@ -258,7 +374,7 @@ float Car::groundUnder(glm::vec3 at, float fallback) const {
     btVehicleRaycaster::btVehicleRaycasterResult hit;
     const btVector3 from{at.x, at.y + 1.5f, at.z};
     const btVector3 to{at.x, at.y - 4.0f, at.z};
-    if (m_raycaster && m_raycaster->castRay(from, to, hit)) return hit.m_hitPointInWorld.y();
+    if (m_groundRays && m_groundRays->castRay(from, to, hit)) return hit.m_hitPointInWorld.y();
     return fallback;
 }
 

@@ -57,6 +57,10 @@ class Car : public engine::Component {
     float axleOffset = 1.3f;     ///< front and rear axles, ahead of and behind the centre
     float wheelHeight = 0.58f;   ///< where the suspension is fixed, above the object origin
     float rightingDelay = 3.0f;  ///< nearly still on its side or roof for this long
+    /// A kerb (a step of 5 to 30 cm) met at less than this angle turns a tyre back along it,
+    /// as a real kerb does, rather than letting it climb; met more squarely it is climbed,
+    /// at some cost in speed.
+    float kerbTurnsBackBelow = 25.0f;
 
     CarInput input;
     ControlSource source = ControlSource::Keyboard;
@@ -100,6 +104,9 @@ class Car : public engine::Component {
     void build();
     void applyControls(float dt);
     void rightWhenOverturned(float dt);
+    /// What each tyre rolling into a kerb's face does to the car: turned back, or slowed as it
+    /// climbs.
+    void meetKerbs(float dt);
     /// The share of `maxSteerDegrees` the wheels turn at speed `v`: a third at top speed.
     float steerNarrowing(float v) const;
     /// Stands the car still at `at` (its origin, on the ground) facing `heading` radians about
@@ -112,9 +119,12 @@ class Car : public engine::Component {
     float groundUnder(glm::vec3 at, float fallback) const;
 
     std::unique_ptr<btVehicleRaycaster> m_raycaster;
+    std::unique_ptr<btVehicleRaycaster> m_faceRays;    // sideways, to a kerb's face
+    std::unique_ptr<btVehicleRaycaster> m_groundRays;  // down, exactly
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     float m_steer = 0.0f;
     float m_overturnedSeconds = 0.0f;
+    bool m_atKerb[4] = {};  // a tyre already slowed by the kerb it is climbing
 };
 
 /// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the

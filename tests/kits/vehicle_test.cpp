@@ -239,6 +239,46 @@ TEST_F(CarTest, KerbAndALightSideHitDoNotFlipIt) {
     EXPECT_EQ(car->wheelsOnGround(), 4);
 }
 
+// A city kerb turns a tyre that meets it at a slant back onto the road; met squarely it is
+// climbed, and the climb costs some speed.
+TEST_F(CarTest, AKerbMetAtASlantTurnsTheCarBackAndMetSquarelyIsClimbed) {
+    auto& kerb = world().activeScene()->createObject("Pavement");
+    kerb.setLayer(kGroundLayer);
+    kerb.transform().setPosition({15, 0.075f, 0});
+    auto& slab = kerb.addComponent<engine::BoxCollider>();
+    slab.size = {20, 0.15f, 200};  // its kerb runs along z at x = 5
+    slab.shapeChanged();
+    struct Case {
+        float degrees;  // off the kerb's line, towards it
+        bool climbs;
+    };
+    for (const Case c : {Case{8, false}, Case{15, false}, Case{45, true}, Case{80, true}}) {
+        SCOPED_TRACE(c.degrees);
+        const glm::quat heading = glm::angleAxis(glm::radians(c.degrees), glm::vec3{0, 1, 0});
+        // Far enough out that it meets the kerb after a second or so.
+        const float out = std::min(3.0f, 12.0f * std::sin(glm::radians(c.degrees)));
+        placeCar(*car, {5.0f - 1.0f - out, 0.1f, -60}, heading);
+        const float speed = 30.0f / 3.6f;
+        body->setVelocity(heading * glm::vec3{0, 0, speed});
+        car->input = {0.25f, 0.0f, 0.0f, false};
+        float widest = 0;
+        for (int i = 0; i < 4 * 60; ++i) {
+            frames(1);
+            widest = std::max(widest, position().x);
+            if (position().x > 7.0f) break;
+        }
+        EXPECT_GT(car->transform().up().y, 0.95f);
+        if (c.climbs) {
+            EXPECT_GT(position().x, 6.0f) << "up on the pavement";
+            EXPECT_LT(car->speed(), speed * 0.95f) << "the bump slowed it";
+        } else {
+            EXPECT_LT(widest, 5.0f) << "its wheels never got up the kerb";
+            EXPECT_LT(car->transform().forward().x, std::sin(glm::radians(c.degrees)))
+                << "turned back along it";
+        }
+    }
+}
+
 TEST_F(CarTest, ChaseCameraSitsBehindAndAboveTheCar) {
     auto& cameraObject = world().activeScene()->createObject("Camera");
     auto& chase = cameraObject.addComponent<kits::CarChaseCamera>();
