@@ -179,7 +179,64 @@ void Car::update() {
     const float dt = world().time().deltaTime();
     applyControls(dt);
     meetKerbs(dt);
+    slideNoseOffWall();
     rightWhenOverturned(dt);
+}
+
+bool Car::noseAgainstSomething() const {
+    const btRigidBody* chassis = m_vehicle->getRigidBody();
+    const btTransform& frame = chassis->getWorldTransform();
+    const btVector3 forward = frame.getBasis().getColumn(2);
+    const btCollisionDispatcher* dispatcher = static_cast<const btCollisionDispatcher*>(
+        world().system<engine::PhysicsWorld>()->dynamicsWorld().getDispatcher());
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        const btPersistentManifold* m =
+            const_cast<btCollisionDispatcher*>(dispatcher)->getManifoldByIndexInternal(i);
+        const bool first = m->getBody0() == chassis;
+        if (!first && m->getBody1() != chassis) continue;
+        const btCollisionObject* other = first ? m->getBody1() : m->getBody0();
+        if (!other->hasContactResponse()) continue;
+        for (int c = 0; c < m->getNumContacts(); ++c) {
+            const btManifoldPoint& point = m->getContactPoint(c);
+            if (point.getDistance() > 0.05f) continue;
+            // Bullet's normal points from the second body to the first: towards the car when
+            // the car is the first.
+            const btVector3 normal = first ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+            const btVector3 local =
+                frame.invXform(first ? point.getPositionWorldOnA() : point.getPositionWorldOnB());
+            if (local.z() > axleOffset && normal.dot(forward) < -0.5f) return true;
+        }
+    }
+    return false;
+}
+
+void Car::slideNoseOffWall() {
+    // A nose held against a wall or a corner by the car's own pull cannot turn out of it: the
+    // front tyres would have to slide sideways. Steering away with the throttle held, the nose
+    // slides along what holds it, as a bumper scrapes along a wall, pivoting on the rear axle.
+    constexpr float kSlideRate = 0.8f;  // radians per second
+    const bool pushing = input.throttle > 0.3f && std::abs(speed()) < 1.0f;
+    const bool steering = std::abs(m_steer) > 10.0f;
+    m_sliding = pushing && steering && noseAgainstSomething();
+    for (const int wheel : {kFrontLeft, kFrontRight}) {
+        if (m_sliding) m_vehicle->getWheelInfo(wheel).m_frictionSlip = grip * 0.1f;
+    }
+    if (!m_sliding) return;
+    btRigidBody* chassis = m_vehicle->getRigidBody();
+    const btTransform& frame = chassis->getWorldTransform();
+    const btVector3 up = frame.getBasis().getColumn(1);
+    const btVector3 forward = frame.getBasis().getColumn(2);
+    // Turning right (positive steer) is a turn from +Z towards +X: positive about +Y.
+    const btVector3 spin = up * (m_steer > 0.0f ? kSlideRate : -kSlideRate);
+    const btVector3 rearAxle = frame.getOrigin() - forward * (axleOffset + 0.1f);
+    btVector3 angular = chassis->getAngularVelocity();
+    angular.setY(spin.y());
+    chassis->setAngularVelocity(angular);
+    const btVector3 pivot = spin.cross(frame.getOrigin() - rearAxle);
+    btVector3 linear = chassis->getLinearVelocity();
+    linear.setX(pivot.x());
+    linear.setZ(pivot.z());
+    chassis->setLinearVelocity(linear);
 }
 
 void Car::meetKerbs(float dt) {
@@ -370,9 +427,9 @@ bool Car::resetIfStill() {
     return true;
 }
 
-float Car::groundUnder(glm::vec3 at, float fallback) const {
+float Car::groundUnder(glm::vec3 at, float fallback, float above) const {
     btVehicleRaycaster::btVehicleRaycasterResult hit;
-    const btVector3 from{at.x, at.y + 1.5f, at.z};
+    const btVector3 from{at.x, at.y + above, at.z};
     const btVector3 to{at.x, at.y - 4.0f, at.z};
     if (m_groundRays && m_groundRays->castRay(from, to, hit)) return hit.m_hitPointInWorld.y();
     return fallback;
@@ -395,7 +452,7 @@ void Car::rightItself() {
     // straight up or down.
     const glm::vec3 forward = transform().forward();
     const glm::vec3 facing = std::abs(forward.y) < 0.9f ? forward : transform().up();
-    setDown({at.x, groundUnder(at, at.y - 1.0f), at.z}, std::atan2(facing.x, facing.z));
+    setDown({at.x, groundUnder(at, at.y - 1.0f, 1.5f), at.z}, std::atan2(facing.x, facing.z));
 }
 
 namespace {
@@ -453,7 +510,8 @@ void Car::setBackInLane() {
             if (offset == 0.0f && sign < 0.0f) continue;
             glm::vec3 spot = lane->point + lane->direction * (sign * offset);
             if (roads->distanceFromStreets(spot) > roads->laneOffset + 0.5f) continue;
-            spot.y = groundUnder(spot, lane->point.y);
+            // From just above the street, so that a car standing there is not taken for it.
+            spot.y = groundUnder(spot, lane->point.y, 0.3f);
             if (!fitsAt(spot, heading)) continue;
             setDown(spot, heading);
             return;

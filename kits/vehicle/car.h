@@ -107,6 +107,10 @@ class Car : public engine::Component {
     /// What each tyre rolling into a kerb's face does to the car: turned back, or slowed as it
     /// climbs.
     void meetKerbs(float dt);
+    /// Whether something solid holds the car's nose from ahead.
+    bool noseAgainstSomething() const;
+    /// Lets a car pushing its nose against a wall, steering away, slide it along the wall.
+    void slideNoseOffWall();
     /// The share of `maxSteerDegrees` the wheels turn at speed `v`: a third at top speed.
     float steerNarrowing(float v) const;
     /// Stands the car still at `at` (its origin, on the ground) facing `heading` radians about
@@ -115,8 +119,9 @@ class Car : public engine::Component {
     /// Whether the car's body, stood at `at` facing `heading`, would touch nothing solid and
     /// no trigger.
     bool fitsAt(glm::vec3 at, float heading) const;
-    /// The height of the ground under `at`, seen from a little above it past the car itself.
-    float groundUnder(glm::vec3 at, float fallback) const;
+    /// The height of the ground under `at`, seen from `above` metres over it past the car
+    /// itself; `fallback` when there is none.
+    float groundUnder(glm::vec3 at, float fallback, float above) const;
 
     std::unique_ptr<btVehicleRaycaster> m_raycaster;
     std::unique_ptr<btVehicleRaycaster> m_faceRays;    // sideways, to a kerb's face
@@ -124,7 +129,9 @@ class Car : public engine::Component {
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     float m_steer = 0.0f;
     float m_overturnedSeconds = 0.0f;
-    bool m_atKerb[4] = {};  // a tyre already slowed by the kerb it is climbing
+    bool m_atKerb[4] = {};
+    bool m_sliding = false;  // the nose sliding along a wall it is held against  // a tyre already
+                             // slowed by the kerb it is climbing
 };
 
 /// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the

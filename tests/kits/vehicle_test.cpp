@@ -213,6 +213,32 @@ TEST_F(CarTest, ResetSetsAWedgedCarBackInItsLaneClearOfWhatStandsThere) {
     EXPECT_EQ(car->wheelsOnGround(), 4);
 }
 
+// Nose on a wall, the throttle held: straight on it stays there, as against any wall; steering
+// away, the nose slides along the wall and the car drives off that way.
+TEST_F(CarTest, ANoseHeldOnAWallSlidesAlongItTheWayTheCarSteers) {
+    auto& wall = world().activeScene()->createObject("Wall");
+    wall.transform().setPosition({0, 2, 13});
+    auto& box = wall.addComponent<engine::BoxCollider>();
+    box.size = {60, 4, 2};  // its face at z = 12, across the car's way
+    box.shapeChanged();
+    for (const float steer : {0.0f, 1.0f, -1.0f}) {
+        SCOPED_TRACE(steer);
+        placeCar(*car, {0, 0.1f, 8});
+        drive(*car, 1.0f, 0.0f, 2.0f);
+        ASSERT_LT(std::abs(car->speed()), 0.5f) << "on the wall";
+        drive(*car, 1.0f, steer, 4.0f);
+        const glm::vec3 at = position();
+        if (steer == 0.0f) {
+            EXPECT_LT(std::abs(at.x), 0.3f);
+            EXPECT_GT(car->transform().forward().z, 0.99f);
+        } else {
+            EXPECT_GT(at.x * steer, 3.0f) << "along the wall, the way it steered";
+            EXPECT_GT(std::abs(car->speed()), 2.0f) << "and away";
+        }
+        EXPECT_LT(at.z, 12.0f - 1.0f) << "never into the wall";
+    }
+}
+
 TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {
     body->setConstraints(engine::constraints::kFreezeAll);
     const glm::vec3 held = position();
