@@ -423,6 +423,9 @@ void Car::rightWhenOverturned(float dt) {
 
 bool Car::resetIfStill() {
     if (!m_vehicle || m_vehicle->getRigidBody()->getLinearVelocity().length() > 2.0f) return false;
+    // A car held in place (a passenger boarding) stays where it is held.
+    const auto* rigidbody = gameObject().getComponent<engine::Rigidbody>();
+    if (rigidbody && rigidbody->constraints() != engine::constraints::kNone) return false;
     setBackInLane();
     return true;
 }

@@ -89,7 +89,8 @@ class Car : public engine::Component {
     void setBackInLane();
     static constexpr float kLaneSearch = 60.0f;
     /// The driver's reset key: sets the car back in its lane (setBackInLane) only while it
-    /// moves slower than a walk, so that it is no brake and no jump ahead; true when it did.
+    /// moves slower than a walk, so that it is no brake and no jump ahead, and is not held in
+    /// place; true when it did.
     bool resetIfStill();
 
     Car();

@@ -167,6 +167,18 @@ TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
     EXPECT_GT(car->speed(), before - 0.5f);
 }
 
+// A car held in place (as while a passenger boards) is not moved by the key either.
+TEST_F(CarTest, TheResetKeyLeavesACarHeldInPlaceWhereItIs) {
+    car->gameObject().addComponent<kits::CarControls>();
+    const glm::quat askew = glm::angleAxis(glm::radians(20.0f), glm::vec3{0, 0, 1});
+    placeCar(*car, {5, 1.0f, 5}, askew);
+    body->setConstraints(engine::constraints::kFreezeAll);
+    const glm::vec3 held = position();
+    engine.input().tap(engine::Key::Reset);
+    frames(2);
+    EXPECT_LT(glm::length(position() - held), 0.01f);
+}
+
 // Nose into a wall at a slant and held there by its own throttle, a car is set back in the lane
 // beside it by Reset, facing the way the lane runs, clear of the wall, of a car parked in the
 // lane and of a zone across it, and drives off.
