@@ -224,6 +224,30 @@ void fullLockTurn(const char* what, float throttle) {
         t.car().speed() * 3.6f);
 }
 
+// Right held for a while at a crossing's pace (about 20 km/h, held there), as a player taps
+// and holds the key: how far the car has turned once it runs straight again, and how far it
+// went sideways.
+void keyTurns() {
+    std::printf("Right held at 20 km/h:     ");
+    for (const double held : {0.3, 0.6, 1.0, 1.3, 2.0}) {
+        Track t;
+        if (!t.reach(20 * kKmh)) return (void)std::puts("never reached 20 km/h");
+        const auto cruise = [&] {
+            t.pedals(t.car().speed() < 20 * kKmh ? 0.4f : 0.0f, 0, 0);
+            t.frame();
+        };
+        const glm::vec3 from = t.position();
+        t.input().setHeld(engine::Key::Right, true);
+        for (int i = 0; i < static_cast<int>(held * 60); ++i) cruise();
+        t.input().setHeld(engine::Key::Right, false);
+        for (int i = 0; i < 60; ++i) cruise();
+        const glm::vec3 nose = t.car().transform().forward();
+        std::printf("%.1f s: %.0f deg, %.1f m   ", held, glm::degrees(std::atan2(nose.x, nose.z)),
+                    t.position().x - from.x);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main() {
@@ -239,5 +263,6 @@ int main() {
     handbrakeTurn();
     fullLockTurn("lift off:", 0);
     fullLockTurn("foot down:", 1);
+    keyTurns();
     return 0;
 }

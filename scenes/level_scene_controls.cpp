@@ -44,6 +44,9 @@ void buildDrivingControls(engine::GameObject& controls, GameManager& gm) {
     drive.steeringWheel = &wheel;
     drive.wheelKnob = &knob;
     drive.setScheme(kits::TouchScheme::Buttons);
+    // Beside the camera's button: sets a stuck car back in its lane, as R does.
+    ui::button(controls, "Reset_button", "↺", {505, -180}, {70, 70}, colors::kNeutral)
+        .bind(drive, ENGINE_OP(kits::TouchDriveControls, resetCar));
 
     // The camera's viewpoints, with the controls because it only matters while driving.
     if (gm.MainCam) {

@@ -15,6 +15,14 @@
 #include "scenes/content/physics_layers.h"
 
 namespace scenes {
+namespace {
+
+constexpr float kBodyWidth = 1.8f;
+constexpr float kCornerRadius = 0.4f;  ///< of the body's corners, seen from above
+constexpr float kTrimProud = 0.02f;    ///< how far the stripe and the bumper stand out
+constexpr float kWheelX = kBodyWidth * 0.5f - 0.14f;
+
+}  // namespace
 
 float axleOffsetOf(const content::CarModel& model) {
     const float length = model.bodyLength;
@@ -26,17 +34,33 @@ void buildCarLooks(engine::GameObject& car, const content::CarModel& model) {
     const glm::vec4 glass{0.2f, 0.25f, 0.3f, 1.0f};
     const glm::vec4 tyre{0.08f, 0.08f, 0.08f, 1.0f};
     const float bodyTop = 0.45f + model.bodyHeight;
-    engine::addPrimitive(car, "Body", engine::MeshShape::Box,
-                         {0, 0.45f + model.bodyHeight * 0.5f, 0}, {1.8f, model.bodyHeight, length},
-                         model.paint);
+    const float bodyMid = 0.45f + model.bodyHeight * 0.5f;
+    // The body's corners are rounded as its collider's are (kCornerRadius): a box the whole
+    // length, narrower by the rounding, one the whole width, shorter by it, and an upright
+    // cylinder in each corner. Nothing drawn stands outside the collider.
+    const float r = kCornerRadius;
+    const float halfWidth = kBodyWidth * 0.5f;
+    engine::addPrimitive(car, "Body", engine::MeshShape::Box, {0, bodyMid, 0},
+                         {kBodyWidth, model.bodyHeight, length - 2.0f * r}, model.paint);
+    engine::addPrimitive(car, "BodyEnds", engine::MeshShape::Box, {0, bodyMid, 0},
+                         {kBodyWidth - 2.0f * r, model.bodyHeight, length}, model.paint);
+    for (const float x : {-1.0f, 1.0f}) {
+        for (const float z : {-1.0f, 1.0f}) {
+            engine::addPrimitive(car, "BodyCorner", engine::MeshShape::Cylinder,
+                                 {x * (halfWidth - r), bodyMid, z * (length * 0.5f - r)},
+                                 {2.0f * r, model.bodyHeight, 2.0f * r}, model.paint);
+        }
+    }
     engine::addPrimitive(car, "Cabin", engine::MeshShape::Box,
                          {0, bodyTop + model.cabinHeight * 0.5f, -0.3f},
                          {1.6f, model.cabinHeight, model.cabinLength}, glass);
+    // Along the flat of each side, standing a little proud of the paint.
     engine::addPrimitive(car, "Stripe", engine::MeshShape::Box,
-                         {0, 0.45f + model.bodyHeight * 0.55f, 0}, {1.84f, 0.12f, length * 0.96f},
-                         model.trim);
-    engine::addPrimitive(car, "Bumper", engine::MeshShape::Box, {0, 0.55f, length * 0.5f},
-                         {1.7f, 0.2f, 0.15f}, model.trim);
+                         {0, 0.45f + model.bodyHeight * 0.55f, 0},
+                         {kBodyWidth + 2.0f * kTrimProud, 0.12f, length - 2.0f * r}, model.trim);
+    engine::addPrimitive(car, "Bumper", engine::MeshShape::Box,
+                         {0, 0.55f, length * 0.5f - 0.075f + kTrimProud},
+                         {kBodyWidth - 2.0f * r, 0.2f, 0.15f}, model.trim);
     if (model.roofSign) {
         engine::addPrimitive(car, "RoofSign", engine::MeshShape::Box,
                              {0, bodyTop + model.cabinHeight + 0.12f, -0.3f}, {0.6f, 0.24f, 0.3f},
@@ -44,7 +68,8 @@ void buildCarLooks(engine::GameObject& car, const content::CarModel& model) {
     }
     int index = 0;
     const float axle = axleOffsetOf(model);
-    for (float x : {-0.82f, 0.82f}) {
+    // Inside the body's sides: the tyres' outer faces are flush with the paint.
+    for (float x : {-kWheelX, kWheelX}) {
         for (float z : {axle, -axle}) {
             const char* names[] = {"WheelFL", "WheelRL", "WheelFR", "WheelRR"};
             engine::addPrimitive(car, names[index++], engine::MeshShape::Cylinder, {x, 0.38f, z},
@@ -67,13 +92,22 @@ engine::GameObject& buildPlayerCar(engine::Scene& scene, engine::GameObject* par
     car.setLayer(content::layers::kVehicles);
 
     const float length = model.bodyLength;
+    // The chassis is what is drawn: from under the body to the cabin's roof, as wide as the
+    // stripe and as long as the bumper reaches, its corners rounded as the body's. Its
+    // smooth, slightly springy skin slides along a wall and off a corner it meets at a slant
+    // instead of catching on it.
     auto& chassis = car.addComponent<engine::BoxCollider>();
-    chassis.size = {1.8f, 0.8f, length};
-    chassis.center = {0.0f, 0.8f, 0.0f};
+    const float bottom = 0.4f;
+    const float top = 0.45f + model.bodyHeight + model.cabinHeight;
+    chassis.size = {kBodyWidth + 2.0f * kTrimProud, top - bottom, length + 2.0f * kTrimProud};
+    chassis.center = {0.0f, (top + bottom) * 0.5f, 0.0f};
+    chassis.cornerRadius = kCornerRadius + kTrimProud;
     auto& body = car.addComponent<engine::Rigidbody>();
     body.mass = 1200.0f;
     body.centerOfMass = {0.0f, 0.45f, 0.1f};
     body.neverSleep = true;
+    body.friction = 0.1f;
+    body.bounciness = 0.2f;
     body.setAngularDrag(0.3f);
     // The seat before the car, so that what it reads from the player reaches the car that frame.
     car.addComponent<kits::CarControls>();

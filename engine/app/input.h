@@ -9,8 +9,8 @@
 
 namespace engine {
 
-/// Keys the game reads. Escape is the system back key (Android's back button); Reset sets an
-/// overturned car back on its wheels; Next and Previous move the interface's focus on and back
+/// Keys the game reads. Escape is the system back key (Android's back button); Reset sets a stuck
+/// or overturned car back on the road; Next and Previous move the interface's focus on and back
 /// (Tab and Shift+Tab, a gamepad's shoulder buttons).
 enum class Key {
     Escape,
@@ -77,6 +77,9 @@ class Input : public WorldSystem {
         float throttle = 0.0f;
         float steer = 0.0f;
         float brake = 0.0f;
+        /// The steer is on or off (steering buttons) rather than how far a wheel or stick is
+        /// turned, so the car eases it in as it does the keys.
+        bool steerStepped = false;
     };
     HeldDrive heldDrive;
     /// What the driving controls on screen hold this frame (written by them, zero while they

@@ -13,9 +13,10 @@ class Rigidbody;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    glm::vec3 size{1.0f};  ///< box: full extents
-    float radius = 0.5f;   ///< sphere and capsule
-    float height = 2.0f;   ///< capsule: full height along Y, caps included
+    glm::vec3 size{1.0f};       ///< box: full extents
+    float radius = 0.5f;        ///< sphere and capsule
+    float height = 2.0f;        ///< capsule: full height along Y, caps included
+    float cornerRadius = 0.0f;  ///< box: how far its four upright edges are rounded off
 };
 
 /// A physical volume on an object. Solid colliders under a Rigidbody (on the object or an
@@ -52,7 +53,13 @@ class Collider : public Component {
 class BoxCollider : public Collider {
   public:
     glm::vec3 size{1.0f};
-    ColliderShape shape() const override { return {ColliderShape::Kind::Box, size, 0.5f, 2.0f}; }
+    /// Rounds the box's four upright edges (seen from above, its corners) to this radius, at
+    /// most half its width or length: what meets a wall or a corner at a slant is turned
+    /// aside rather than caught on a square corner.
+    float cornerRadius = 0.0f;
+    ColliderShape shape() const override {
+        return {ColliderShape::Kind::Box, size, 0.5f, 2.0f, cornerRadius};
+    }
 };
 
 class SphereCollider : public Collider {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/collider.h"
@@ -38,11 +41,41 @@ btTransform poseOf(const GameObject& object) {
     return btTransform{toBt(object.transform().rotation()), toBt(object.transform().position())};
 }
 
+// A box whose upright edges are quarter circles, as the convex hull of its corner arcs. The
+// hull's margin lies outside its points, so they stand that far inside the box.
+std::unique_ptr<btCollisionShape> roundedBox(glm::vec3 half, float radius) {
+    constexpr float kMargin = 0.01f;
+    constexpr int kArcSteps = 4;
+    auto hull = std::make_unique<btConvexHullShape>();
+    hull->setMargin(kMargin);
+    const glm::vec3 inner = glm::max(half - glm::vec3{kMargin}, 0.001f);
+    const float r = std::clamp(radius, 0.0f, std::min(inner.x, inner.z));
+    for (const float sx : {-1.0f, 1.0f}) {
+        for (const float sz : {-1.0f, 1.0f}) {
+            const glm::vec2 centre{sx * (inner.x - r), sz * (inner.z - r)};
+            for (int k = 0; k <= kArcSteps; ++k) {
+                const float a = glm::half_pi<float>() * static_cast<float>(k) / kArcSteps;
+                const glm::vec2 at = centre + glm::vec2{sx * std::cos(a), sz * std::sin(a)} * r;
+                for (const float y : {-inner.y, inner.y}) {
+                    hull->addPoint(btVector3{at.x, y, at.y}, false);
+                }
+            }
+        }
+    }
+    hull->recalcLocalAabb();
+    return hull;
+}
+
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& shape, glm::vec3 scale) {
     const glm::vec3 s = glm::abs(scale);
     switch (shape.kind) {
-        case ColliderShape::Kind::Box:
-            return std::make_unique<btBoxShape>(toBt(glm::max(shape.size * s * 0.5f, 0.001f)));
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 half = glm::max(shape.size * s * 0.5f, 0.001f);
+            if (shape.cornerRadius > 0.0f) {
+                return roundedBox(half, shape.cornerRadius * std::min(s.x, s.z));
+            }
+            return std::make_unique<btBoxShape>(toBt(half));
+        }
         case ColliderShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(
                 std::max(0.001f, shape.radius * std::max({s.x, s.y, s.z})));
@@ -280,6 +313,8 @@ struct PhysicsWorld::Impl {
             body.setMassProps(mass, inertia);
             body.setActivationState(rb.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
         }
+        body.setFriction(std::max(0.0f, rb.friction));
+        body.setRestitution(std::clamp(rb.bounciness, 0.0f, 1.0f));
         body.setGravity(rb.useGravity && !rb.isKinematic ? dynamics.getGravity()
                                                          : btVector3{0, 0, 0});
         if (!rb.useGravity) body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -494,7 +529,9 @@ struct PhysicsWorld::Impl {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             for (int c = 0; c < m->getNumContacts(); ++c) {
                 const btManifoldPoint& point = m->getContactPoint(c);
-                if (point.getDistance() > kTouching) continue;
+                // A fast body is stopped a little short of what it hits, so a point that pushed
+                // counts as touching however far apart it kept them.
+                if (point.getDistance() > kTouching && point.getAppliedImpulse() <= 0.0f) continue;
                 Part* a = partOf(m->getBody0(), point.m_index0);
                 Part* b = partOf(m->getBody1(), point.m_index1);
                 if (!a || !b || a == b) continue;
@@ -527,8 +564,20 @@ struct PhysicsWorld::Impl {
     }
 };
 
+namespace {
+
+// A contact bounces as much as the bouncier of its two sides, so that a body's bounciness
+// holds against the city's fixed colliders, which have none of their own (Bullet would
+// multiply the two).
+btScalar bouncier(const btCollisionObject* a, const btCollisionObject* b) {
+    return std::max(a->getRestitution(), b->getRestitution());
+}
+
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
     m_impl->dynamics.setGravity({0.0f, -9.81f, 0.0f});
+    gCalculateCombinedRestitutionCallback = &bouncier;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

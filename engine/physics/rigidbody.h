@@ -35,6 +35,12 @@ class Rigidbody : public Component {
     glm::vec3 centerOfMass{0.0f};
     /// Never let the body fall asleep (the player's car).
     bool neverSleep = false;
+    /// How its surface grips what it slides on: a contact's friction is the product of both
+    /// sides' (fixed colliders have 0.5, so a body's 0.5 grips them with 0.25).
+    float friction = 0.5f;
+    /// Share of the speed into a contact that comes back out of it, 0 … 1; a contact bounces
+    /// as much as its bouncier side (fixed colliders have none).
+    float bounciness = 0.0f;
 
     float drag() const { return m_drag; }
     /// Linear drag: speed falls by about this fraction of itself per second.

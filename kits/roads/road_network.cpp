@@ -238,4 +238,19 @@ float RoadNetwork::distanceFromStreets(glm::vec3 point) const {
     return street.a < 0 ? std::numeric_limits<float>::max() : street.distance;
 }
 
+std::optional<RoadNetwork::LanePlace> RoadNetwork::nearestLane(glm::vec3 point,
+                                                               glm::vec3 heading) const {
+    const Street street = nearestStreet(point, heading);
+    if (street.a < 0) return std::nullopt;
+    const glm::vec2 along = flat(node(street.b).position - node(street.a).position);
+    const bool towardsB = glm::dot(along, flat(heading)) >= 0.0f;
+    const int from = towardsB ? street.a : street.b;
+    const int to = towardsB ? street.b : street.a;
+    LanePlace place;
+    place.point = lanePoint(from, to, towardsB ? street.t : 1.0f - street.t);
+    const glm::vec2 way = glm::normalize(flat(node(to).position - node(from).position));
+    place.direction = {way.x, 0.0f, way.y};
+    return place;
+}
+
 }  // namespace kits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -54,6 +55,16 @@ class RoadNetwork : public engine::Component {
     /// How far a point is from the nearest street's centre line, on the ground; more than
     /// `halfWidth` is off the road.
     float distanceFromStreets(glm::vec3 point) const;
+
+    /// A place in a lane: the point and the way the lane runs there (level, unit length).
+    struct LanePlace {
+        glm::vec3 point{0.0f};
+        glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    };
+    /// Where in its lane a car at `point` facing `heading` belongs: beside it on the nearest
+    /// street (the one along `heading` in a crossing), in the lane that runs the way the car
+    /// faces, or nearly; empty when there are no streets.
+    std::optional<LanePlace> nearestLane(glm::vec3 point, glm::vec3 heading) const;
 
   private:
     struct Street {

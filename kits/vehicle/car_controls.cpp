@@ -1,6 +1,8 @@
 #include "kits/vehicle/car_controls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
 
 #include "engine/app/input.h"
 #include "engine/scene/game_object.h"
@@ -23,9 +25,10 @@ void CarControls::update() {
     // While time stands still (a pause, a popup) nothing moves, and the car is not set right
     // either: that would be a move the player never sees happen.
     if (m_input && m_input->down(engine::Key::Reset) && world().time().timeScale() > 0.0f) {
-        car->rightItselfIfStill();
+        car->resetIfStill();
     }
     if (m_pilot) {
+        m_stepSteer = 0.0f;
         car->input = *m_pilot;
         car->source = ControlSource::Automation;
         return;
@@ -37,8 +40,11 @@ void CarControls::update() {
     const engine::Input::HeldDrive& screen = input->screenDrive;
     const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input->throttleTrigger -
                            input->brakeTrigger + held.throttle + screen.throttle;
-    const float steer = key(engine::Key::Right) - key(engine::Key::Left) + input->stick.x +
-                        held.steer + screen.steer;
+    const float stepped = std::clamp(key(engine::Key::Right) - key(engine::Key::Left) +
+                                         (screen.steerStepped ? screen.steer : 0.0f),
+                                     -1.0f, 1.0f);
+    const float steer = easeSteps(*car, stepped) + input->stick.x + held.steer +
+                        (screen.steerStepped ? 0.0f : screen.steer);
     car->input.throttle = std::clamp(throttle, -1.0f, 1.0f);
     car->input.steer = std::clamp(steer, -1.0f, 1.0f);
     car->input.brake = std::clamp(held.brake + screen.brake, 0.0f, 1.0f);
@@ -55,6 +61,19 @@ void CarControls::update() {
                                   : ControlSource::Keyboard;
 }
 
+float CarControls::easeSteps(const Car& car, float stepped) {
+    // Turning in further the way it is turned goes at the hand's pace; anything else (letting
+    // go, turning the other way) first comes back at the quicker pace of a wheel let go.
+    const float dt = world().time().deltaTime();
+    const bool turningIn = stepped != 0.0f && stepped * m_stepSteer >= 0.0f &&
+                           std::abs(stepped) >= std::abs(m_stepSteer);
+    const float rate = dt / std::max(turningIn ? steerRampSeconds : steerReturnSeconds, 1e-3f);
+    m_stepSteer += std::clamp(stepped - m_stepSteer, -rate, rate);
+    const float v = std::max(std::abs(car.speed()), 0.1f);
+    const float turnRate = std::min(keyTurnRate, glm::degrees(keyCornering / v));
+    return m_stepSteer * car.steerForTurnRate(turnRate);
+}
+
 // A taken seat tells the input that the arrows are the car's, not the interface's.
 void CarControls::onEnable() {
     if (m_input) m_input->addDrivingSeat();
@@ -62,6 +81,7 @@ void CarControls::onEnable() {
 
 void CarControls::onDisable() {
     if (m_input) m_input->removeDrivingSeat();
+    m_stepSteer = 0.0f;
     // Whatever was held last must not keep pushing the car while nobody may drive it.
     if (Car* driven = car()) driven->input = {};
 }

@@ -26,6 +26,10 @@ void TouchDriveControls::setScheme(TouchScheme scheme) {
     m_wheelFinger.reset();
 }
 
+void TouchDriveControls::resetCar() {
+    if (m_input) m_input->tap(engine::Key::Reset);
+}
+
 bool TouchDriveControls::touched(const engine::GameObject* control) const {
     if (!control || !control->activeInHierarchy()) return false;
     const auto* ui = world().system<engine::UiSystem>();
@@ -75,6 +79,7 @@ void TouchDriveControls::update() {
     switch (m_scheme) {
         case TouchScheme::Buttons:
             drive.steer = pressed(rightButton) - pressed(leftButton);
+            drive.steerStepped = true;
             break;
         case TouchScheme::Tilt:
             drive.steer = std::clamp(m_input->tilt.value_or(0.0f), -1.0f, 1.0f);

@@ -38,6 +38,10 @@ class TouchDriveControls : public engine::Component {
     /// reach full lock.
     float wheelTravel = 1.0f;
 
+    /// The on-screen Reset button's press: the same as the Reset key (R), which the car's seat
+    /// acts on next frame.
+    void resetCar();
+
     /// Shows the steering of `scheme` and hides the others'.
     void setScheme(TouchScheme scheme);
     TouchScheme scheme() const { return m_scheme; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/core/random.h"
@@ -298,6 +299,49 @@ void buildEdge(engine::GameObject& city, const CityLayout& layout) {
     }
 }
 
+constexpr float kYardWallThickness = 0.6f;
+constexpr float kYardWallHeight = 2.6f;
+constexpr glm::vec4 kYardWallColor{0.58f, 0.55f, 0.5f, 1};
+
+// Closes a block's building line wherever no building stands on it: between the two buildings
+// of a side, and all along an empty lot. `footprint` holds each lot's building size (x, z).
+void addYardWalls(CityLayout& city, glm::vec2 lineLo, glm::vec2 lineHi,
+                  const std::optional<glm::vec2> (&footprint)[2][2]) {
+    const float y = city.config.kerbHeight;
+    // Each side runs along one axis with two lots on it, the near lot from its start and the
+    // far lot back from its end; `across` is where the line lies on the other axis, inside
+    // the block from `inward`.
+    struct Side {
+        bool alongX;
+        float across, inward;
+        std::optional<glm::vec2> nearLot, farLot;
+    };
+    const Side sides[] = {
+        {false, lineLo.x, 1.0f, footprint[0][0], footprint[0][1]},   // west
+        {false, lineHi.x, -1.0f, footprint[1][0], footprint[1][1]},  // east
+        {true, lineLo.y, 1.0f, footprint[0][0], footprint[1][0]},    // south
+        {true, lineHi.y, -1.0f, footprint[0][1], footprint[1][1]},   // north
+    };
+    for (const Side& side : sides) {
+        const float start = side.alongX ? lineLo.x : lineLo.y;
+        const float end = side.alongX ? lineHi.x : lineHi.y;
+        const auto reach = [&](const std::optional<glm::vec2>& size) {
+            return size ? (side.alongX ? size->x : size->y) : 0.0f;
+        };
+        const float from = start + reach(side.nearLot);
+        const float to = end - reach(side.farLot);
+        if (to - from < 0.01f) continue;
+        const float middle = side.across + side.inward * kYardWallThickness * 0.5f;
+        const float along = (from + to) * 0.5f;
+        const glm::vec3 centre =
+            side.alongX ? glm::vec3{along, y, middle} : glm::vec3{middle, y, along};
+        const glm::vec3 size = side.alongX
+                                   ? glm::vec3{to - from, kYardWallHeight, kYardWallThickness}
+                                   : glm::vec3{kYardWallThickness, kYardWallHeight, to - from};
+        city.yardWalls.push_back({centre, size, kYardWallColor});
+    }
+}
+
 }  // namespace
 
 glm::vec3 CityLayout::intersection(int i, int j) const {
@@ -331,22 +375,30 @@ CityLayout generateCity(const CityConfig& config) {
                 city.openPlaces.push_back({centre.x, config.kerbHeight, centre.y});
                 continue;
             }
-            // Up to four buildings on lots of the block, inside the pavement.
+            // Up to four buildings, one on each corner lot of the block, with their street
+            // faces on the building line; only their backs, in the yard, vary.
             const float inner = config.blockSize - 2.0f * config.sidewalk;
             const float lot = (inner - 2.0f) * 0.5f;
+            const glm::vec2 lineLo = lo + glm::vec2{config.sidewalk};
+            const glm::vec2 lineHi = hi - glm::vec2{config.sidewalk};
+            // By lot, the footprint's far corner from the block's south-west one; none when
+            // the lot is empty.
+            std::optional<glm::vec2> footprint[2][2];
             for (int lx = 0; lx < 2; ++lx) {
                 for (int lz = 0; lz < 2; ++lz) {
                     if (random.range(0, 8) == 0) continue;  // an empty lot
                     const float w = lot * random.range(0.7f, 1.0f);
                     const float d = lot * random.range(0.7f, 1.0f);
                     const float h = random.range(8.0f, 42.0f);
-                    const glm::vec2 at = lo + glm::vec2{config.sidewalk} +
-                                         glm::vec2{(static_cast<float>(lx) + 0.5f) * (lot + 2.0f),
-                                                   (static_cast<float>(lz) + 0.5f) * (lot + 2.0f)};
+                    const glm::vec2 from{lx == 0 ? lineLo.x : lineHi.x - w,
+                                         lz == 0 ? lineLo.y : lineHi.y - d};
+                    const glm::vec2 at = from + glm::vec2{w, d} * 0.5f;
+                    footprint[lx][lz] = glm::vec2{w, d};
                     city.buildings.push_back(
                         {{at.x, config.kerbHeight, at.y}, {w, h, d}, kFacades[random.range(0, 6)]});
                 }
             }
+            addYardWalls(city, lineLo, lineHi, footprint);
         }
     }
     // Refuelling stops on six street stretches spread over the city, chosen so that every
@@ -426,6 +478,10 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
         box(buildings, "Building", b.centre + glm::vec3{0, b.size.y * 0.5f, 0}, b.size, b.color,
             "windows", layers::kBuildings, true);
     }
+    for (const Building& w : layout.yardWalls) {
+        box(buildings, "YardWall", w.centre + glm::vec3{0, w.size.y * 0.5f, 0}, w.size, w.color,
+            "sidewalk", layers::kBuildings, true);
+    }
 
     auto& roads = city.addComponent<kits::RoadNetwork>();
     roads.laneOffset = config.streetWidth * 0.25f;
@@ -445,10 +501,12 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     const glm::vec2 navLo = layout.extentMin();
     const glm::vec2 navSize = layout.extentMax() - navLo;
     ground.reset(navLo, 1.0f, static_cast<int>(navSize.x), static_cast<int>(navSize.y));
-    for (const Building& b : layout.buildings) {
-        const glm::vec2 c{b.centre.x, b.centre.z};
-        const glm::vec2 h{b.size.x * 0.5f + 0.4f, b.size.z * 0.5f + 0.4f};
-        ground.block(c - h, c + h);
+    for (const std::vector<Building>* solids : {&layout.buildings, &layout.yardWalls}) {
+        for (const Building& b : *solids) {
+            const glm::vec2 c{b.centre.x, b.centre.z};
+            const glm::vec2 h{b.size.x * 0.5f + 0.4f, b.size.z * 0.5f + 0.4f};
+            ground.block(c - h, c + h);
+        }
     }
 
     auto& fuel = city.createChild("RefuelSpots");

@@ -45,10 +45,14 @@ struct Building {
 
 /// A city laid out on a grid: streets along x = i · pitch and z = j · pitch (i, j from 0),
 /// blocks of buildings between them, some blocks left open as squares for pick-ups and finishes,
-/// and refuelling stops across a few street stretches.
+/// and refuelling stops across a few street stretches. A built block shows the streets one
+/// straight front on each side, its building line, a pavement's width in from the kerb: its
+/// buildings stand on the corners of their lots there, and yard walls close the line between
+/// them, so that nowhere along a block is there a recess a car could drive into.
 struct CityLayout {
     CityConfig config;
     std::vector<Building> buildings;
+    std::vector<Building> yardWalls;    ///< on the building line where no building stands
     std::vector<glm::vec3> openPlaces;  ///< centres of the open squares
     std::vector<RefuelSpot> refuelSpots;
     std::vector<glm::ivec2> openBlocks;

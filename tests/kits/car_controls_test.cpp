@@ -36,8 +36,6 @@ TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
     const Case cases[] = {
         {"Up", [](engine::Input& i) { i.setHeld(Key::Up, true); }, {1, 0, 0, false}},
         {"Down", [](engine::Input& i) { i.setHeld(Key::Down, true); }, {-1, 0, 0, false}},
-        {"Left", [](engine::Input& i) { i.setHeld(Key::Left, true); }, {0, -1, 0, false}},
-        {"Right", [](engine::Input& i) { i.setHeld(Key::Right, true); }, {0, 1, 0, false}},
         {"Space", [](engine::Input& i) { i.setHeld(Key::Space, true); }, {0, 0, 0, true}},
         {"stick",
          [](engine::Input& i) {
@@ -66,9 +64,9 @@ TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
              i.screenDrive = {-1.0f, 0.6f, 0.0f};
          },
          {-1, 0.6f, 0, false}},
-        {"an on-screen steer against Left",
+        {"an on-screen wheel against the stick",
          [](engine::Input& i) {
-             i.setHeld(Key::Left, true);
+             i.stick.x = -1.0f;
              i.screenDrive.steer = 0.25f;
          },
          {0, -0.75f, 0, false}},
@@ -82,6 +80,78 @@ TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
         EXPECT_EQ(car->input.handbrake, c.expected.handbrake) << c.what;
         input() = {};
     }
+}
+
+// Left and Right, and the steering buttons on screen, are on or off: the seat turns them in at
+// a hand's pace and lets them come back; what a stick or the on-screen wheel holds is the
+// steer at once.
+TEST_F(CarControlsTest, OnOrOffSteeringEasesInAndBackWhileAStickSteersAtOnce) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::Input&, bool)> hold;  // held or let go
+        bool eased;
+    };
+    using engine::Key;
+    const Case cases[] = {
+        {"Right", [](engine::Input& i, bool on) { i.setHeld(Key::Right, on); }, true},
+        {"the steering buttons",
+         [](engine::Input& i, bool on) {
+             i.screenDrive = {0, on ? 1.0f : 0.0f, 0, true};
+         },
+         true},
+        {"the stick", [](engine::Input& i, bool on) { i.stick.x = on ? 1.0f : 0.0f; }, false},
+        {"the on-screen wheel",
+         [](engine::Input& i, bool on) {
+             i.screenDrive = {0, on ? 1.0f : 0.0f, 0, false};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hold(input(), true);
+        frames(1);
+        if (c.eased) {
+            EXPECT_GT(car->input.steer, 0.0f);
+            EXPECT_LT(car->input.steer, 0.1f) << "not the whole lock at once";
+            frames(static_cast<int>(seat->steerRampSeconds * 60.0f * 0.5f));
+            EXPECT_GT(car->input.steer, 0.35f);
+            EXPECT_LT(car->input.steer, 0.65f) << "half way after half the ramp";
+            frames(static_cast<int>(seat->steerRampSeconds * 60.0f * 0.5f) + 2);
+        }
+        EXPECT_FLOAT_EQ(car->input.steer, 1.0f) << "at a standstill the whole lock";
+        c.hold(input(), false);
+        frames(1);
+        if (c.eased) {
+            EXPECT_GT(car->input.steer, 0.8f) << "let go, the wheel comes back";
+            frames(static_cast<int>(seat->steerReturnSeconds * 60.0f) + 1);
+        }
+        EXPECT_FLOAT_EQ(car->input.steer, 0.0f);
+        input() = {};
+    }
+}
+
+// The faster the car, the less lock a held key gives: at town speed it asks for a turn a
+// driver can hold through a crossing, not the wheel's full lock.
+TEST_F(CarControlsTest, AHeldKeyGivesLessLockAsSpeedRises) {
+    float settled[3] = {};
+    const float speeds[3] = {2.0f, 6.0f, 14.0f};  // m/s
+    for (int k = 0; k < 3; ++k) {
+        car->gameObject().getComponent<engine::Rigidbody>()->setVelocity({0, 0, speeds[k]});
+        input().setHeld(engine::Key::Right, true);
+        input().heldDrive.throttle = 0.0f;
+        frames(1);
+        const float v = car->speed();
+        for (int i = 0; i < 60; ++i) frames(1);  // past the ramp
+        settled[k] = car->input.steer;
+        SCOPED_TRACE(v);
+        input() = {};
+        frames(60);
+        placeCar(*car, {0, 0.1f, 0});
+    }
+    EXPECT_GT(settled[0], 0.9f) << "near a standstill nearly the whole lock";
+    EXPECT_LT(settled[1], settled[0]);
+    EXPECT_LT(settled[2], settled[1] * 0.6f);
+    EXPECT_GT(settled[2], 0.0f);
 }
 
 TEST_F(CarControlsTest, SwitchedOffTheSeatDrivesNothingAndLetsGoOfWhatWasHeld) {

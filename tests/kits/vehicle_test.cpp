@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/rigidbody.h"
+#include "kits/roads/road_network.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "kits/vehicle/car_controls.h"
 #include "tests/kits/kit_fixture.h"
@@ -166,6 +167,90 @@ TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
     EXPECT_GT(car->speed(), before - 0.5f);
 }
 
+// A car held in place (as while a passenger boards) is not moved by the key either.
+TEST_F(CarTest, TheResetKeyLeavesACarHeldInPlaceWhereItIs) {
+    car->gameObject().addComponent<kits::CarControls>();
+    const glm::quat askew = glm::angleAxis(glm::radians(20.0f), glm::vec3{0, 0, 1});
+    placeCar(*car, {5, 1.0f, 5}, askew);
+    body->setConstraints(engine::constraints::kFreezeAll);
+    const glm::vec3 held = position();
+    engine.input().tap(engine::Key::Reset);
+    frames(2);
+    EXPECT_LT(glm::length(position() - held), 0.01f);
+}
+
+// Nose into a wall at a slant and held there by its own throttle, a car is set back in the lane
+// beside it by Reset, facing the way the lane runs, clear of the wall, of a car parked in the
+// lane and of a zone across it, and drives off.
+TEST_F(CarTest, ResetSetsAWedgedCarBackInItsLaneClearOfWhatStandsThere) {
+    engine::Scene& scene = *world().activeScene();
+    auto& city = scene.createObject("City");
+    auto& roads = city.addComponent<kits::RoadNetwork>();
+    roads.laneOffset = 3.5f;
+    roads.halfWidth = 7.0f;
+    roads.connect(roads.addNode({0, 0, -100}), roads.addNode({0, 0, 100}));
+    const auto solid = [&](const char* name, glm::vec3 at, glm::vec3 size, bool trigger) {
+        auto& object = scene.createObject(name);
+        object.transform().setPosition(at);
+        auto& box = object.addComponent<engine::BoxCollider>();
+        box.size = size;
+        box.shapeChanged();
+        box.setTrigger(trigger);
+    };
+    solid("Wall", {10, 2, 0}, {2, 4, 100}, false);  // the building line past the kerb
+    solid("Parked", {3.5f, 0.8f, 21}, {1.8f, 1.4f, 4.2f}, false);  // a car in the lane
+    solid("Zone", {3.5f, 1, 27}, {4, 2, 6}, true);                 // a pit across the lane
+
+    car->gameObject().addComponent<kits::CarControls>();
+    placeCar(*car, {6.9f, 0.1f, 20}, glm::angleAxis(glm::radians(80.0f), glm::vec3{0, 1, 0}));
+    engine.input().setHeld(engine::Key::Up, true);
+    frames(3 * 60);
+    ASSERT_LT(glm::length(body->velocity()), 1.0f) << "wedged against the wall";
+
+    engine.input().setHeld(engine::Key::Up, false);
+    engine.input().tap(engine::Key::Reset);
+    frames(2);
+    EXPECT_NEAR(position().x, 3.5f, 0.05f) << "in the lane";
+    EXPECT_GT(car->transform().forward().z, 0.99f) << "facing along it, the way the car faced";
+    const float along = position().z;
+    EXPECT_GT(std::abs(along - 21.0f), 4.0f) << "not on the parked car";
+    EXPECT_GT(std::abs(along - 27.0f), 5.0f) << "not in the zone";
+    EXPECT_LT(std::abs(along - 20.0f), 12.0f) << "near where it was";
+
+    frames(30);
+    const bool parkedAhead = along < 21.0f;
+    engine.input().setHeld(parkedAhead ? engine::Key::Down : engine::Key::Up, true);
+    frames(2 * 60);
+    EXPECT_GT(std::abs(position().z - along), 3.0f) << "it drives off";
+    EXPECT_EQ(car->wheelsOnGround(), 4);
+}
+
+// Nose on a wall, the throttle held: straight on it stays there, as against any wall; steering
+// away, the nose slides along the wall and the car drives off that way.
+TEST_F(CarTest, ANoseHeldOnAWallSlidesAlongItTheWayTheCarSteers) {
+    auto& wall = world().activeScene()->createObject("Wall");
+    wall.transform().setPosition({0, 2, 13});
+    auto& box = wall.addComponent<engine::BoxCollider>();
+    box.size = {60, 4, 2};  // its face at z = 12, across the car's way
+    box.shapeChanged();
+    for (const float steer : {0.0f, 1.0f, -1.0f}) {
+        SCOPED_TRACE(steer);
+        placeCar(*car, {0, 0.1f, 8});
+        drive(*car, 1.0f, 0.0f, 2.0f);
+        ASSERT_LT(std::abs(car->speed()), 0.5f) << "on the wall";
+        drive(*car, 1.0f, steer, 4.0f);
+        const glm::vec3 at = position();
+        if (steer == 0.0f) {
+            EXPECT_LT(std::abs(at.x), 0.3f);
+            EXPECT_GT(car->transform().forward().z, 0.99f);
+        } else {
+            EXPECT_GT(at.x * steer, 3.0f) << "along the wall, the way it steered";
+            EXPECT_GT(std::abs(car->speed()), 2.0f) << "and away";
+        }
+        EXPECT_LT(at.z, 12.0f - 1.0f) << "never into the wall";
+    }
+}
+
 TEST_F(CarTest, FrozenCarStaysUnderEngineForceAndDrivesAgainAfterRelease) {
     body->setConstraints(engine::constraints::kFreezeAll);
     const glm::vec3 held = position();
@@ -190,6 +275,46 @@ TEST_F(CarTest, KerbAndALightSideHitDoNotFlipIt) {
     frames(120);
     EXPECT_GT(car->transform().up().y, 0.95f);
     EXPECT_EQ(car->wheelsOnGround(), 4);
+}
+
+// A city kerb turns a tyre that meets it at a slant back onto the road; met squarely it is
+// climbed, and the climb costs some speed.
+TEST_F(CarTest, AKerbMetAtASlantTurnsTheCarBackAndMetSquarelyIsClimbed) {
+    auto& kerb = world().activeScene()->createObject("Pavement");
+    kerb.setLayer(kGroundLayer);
+    kerb.transform().setPosition({15, 0.075f, 0});
+    auto& slab = kerb.addComponent<engine::BoxCollider>();
+    slab.size = {20, 0.15f, 200};  // its kerb runs along z at x = 5
+    slab.shapeChanged();
+    struct Case {
+        float degrees;  // off the kerb's line, towards it
+        bool climbs;
+    };
+    for (const Case c : {Case{8, false}, Case{15, false}, Case{45, true}, Case{80, true}}) {
+        SCOPED_TRACE(c.degrees);
+        const glm::quat heading = glm::angleAxis(glm::radians(c.degrees), glm::vec3{0, 1, 0});
+        // Far enough out that it meets the kerb after a second or so.
+        const float out = std::min(3.0f, 12.0f * std::sin(glm::radians(c.degrees)));
+        placeCar(*car, {5.0f - 1.0f - out, 0.1f, -60}, heading);
+        const float speed = 30.0f / 3.6f;
+        body->setVelocity(heading * glm::vec3{0, 0, speed});
+        car->input = {0.25f, 0.0f, 0.0f, false};
+        float widest = 0;
+        for (int i = 0; i < 4 * 60; ++i) {
+            frames(1);
+            widest = std::max(widest, position().x);
+            if (position().x > 7.0f) break;
+        }
+        EXPECT_GT(car->transform().up().y, 0.95f);
+        if (c.climbs) {
+            EXPECT_GT(position().x, 6.0f) << "up on the pavement";
+            EXPECT_LT(car->speed(), speed * 0.95f) << "the bump slowed it";
+        } else {
+            EXPECT_LT(widest, 5.0f) << "its wheels never got up the kerb";
+            EXPECT_LT(car->transform().forward().x, std::sin(glm::radians(c.degrees)))
+                << "turned back along it";
+        }
+    }
 }
 
 TEST_F(CarTest, ChaseCameraSitsBehindAndAboveTheCar) {

@@ -1,11 +1,15 @@
 #include "scenes/content/city.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "kits/roads/road_network.h"
+#include "kits/vehicle/car.h"
 #include "kits/vehicle/car_controls.h"
 #include "scenes/player_car.h"
 #include "scenes/sandbox_scene.h"
@@ -32,6 +36,98 @@ TEST(CityTest, SameSeedSameCityAndBuildingsKeepOffTheStreets) {
             EXPECT_GE(toStreet - building.size.x * 0.5f, half - 0.01f);
         }
     }
+}
+
+// Nowhere along a built block is there a recess or a step a car could drive into: each side
+// is one straight front, the building line a pavement in from the kerb, buildings and yard
+// walls end to end along it and nothing stands out of it.
+TEST(CityTest, EveryBuiltBlockShowsEachStreetOneStraightFront) {
+    const content::CityLayout city = content::generateCity({});
+    const content::CityConfig& c = city.config;
+    int sides = 0;
+    for (int bx = 0; bx < c.blocksX; ++bx) {
+        for (int bz = 0; bz < c.blocksZ; ++bz) {
+            if (std::find(city.openBlocks.begin(), city.openBlocks.end(), glm::ivec2{bx, bz}) !=
+                city.openBlocks.end())
+                continue;
+            const glm::vec2 kerb{static_cast<float>(bx) * city.pitch() + c.streetWidth * 0.5f,
+                                 static_cast<float>(bz) * city.pitch() + c.streetWidth * 0.5f};
+            const glm::vec2 lo = kerb + glm::vec2{c.sidewalk};
+            const glm::vec2 hi = kerb + glm::vec2{c.blockSize - c.sidewalk};
+            struct Side {
+                int axis;        // the axis the side runs along: 0 x, 1 z
+                float line;      // on the other axis
+                float outwards;  // towards the street, along the other axis
+            };
+            for (const Side side :
+                 {Side{1, lo.x, -1}, Side{1, hi.x, 1}, Side{0, lo.y, -1}, Side{0, hi.y, 1}}) {
+                SCOPED_TRACE(testing::Message() << "block " << bx << ", " << bz << " side "
+                                                << side.axis << " at " << side.line);
+                const int across = 1 - side.axis;
+                std::vector<std::pair<float, float>> spans;
+                for (const auto* solids : {&city.buildings, &city.yardWalls}) {
+                    for (const content::Building& b : *solids) {
+                        const glm::vec2 centre{b.centre.x, b.centre.z};
+                        const glm::vec2 half{b.size.x * 0.5f, b.size.z * 0.5f};
+                        if (glm::any(glm::lessThan(centre, kerb)) ||
+                            glm::any(glm::greaterThan(centre, kerb + glm::vec2{c.blockSize})))
+                            continue;  // another block's
+                        const float face = centre[across] + side.outwards * half[across];
+                        EXPECT_LE((face - side.line) * side.outwards, 0.01f)
+                            << "nothing stands out of the line towards the street";
+                        if (std::abs(face - side.line) < 0.01f)
+                            spans.push_back({centre[side.axis] - half[side.axis],
+                                             centre[side.axis] + half[side.axis]});
+                    }
+                }
+                std::sort(spans.begin(), spans.end());
+                float reached = lo[side.axis];
+                for (const auto& [from, to] : spans) {
+                    EXPECT_LT(from, reached + 0.01f) << "a gap in the front at " << reached;
+                    reached = std::max(reached, to);
+                }
+                EXPECT_GT(reached, hi[side.axis] - 0.01f) << "the front runs the whole side";
+                ++sides;
+            }
+        }
+    }
+    EXPECT_GT(sides, 150);
+}
+
+// Driven into a block's front at a shallow angle, the player's car slides along it and keeps
+// most of its speed, rather than catching on it.
+TEST(CityTest, ACarGlancingOffABlocksFrontSlidesAlongItAtSpeed) {
+    testing_support::EngineFixture fixture;
+    const content::CityLayout city = content::generateCity({});
+    engine::GameObject* car = nullptr;
+    fixture.loadScene("Glance", [&](engine::Scene& scene) {
+        content::buildCity(scene, city);
+        car = &scenes::buildPlayerCar(scene, nullptr, "Player", {0.95f, 0.75f, 0.1f, 1.0f});
+    });
+    // The west side of block (2, 3), built: the car on its pavement, 1 m in from the kerb,
+    // 10 degrees off the front towards it, at 30 km/h.
+    ASSERT_EQ(std::count(city.openBlocks.begin(), city.openBlocks.end(), glm::ivec2{2, 3}), 0);
+    const glm::vec2 kerb{2 * city.pitch() + 7.0f, 3 * city.pitch() + 7.0f};
+    const float line = kerb.x + city.config.sidewalk;
+    const glm::quat heading = glm::angleAxis(glm::radians(10.0f), glm::vec3{0, 1, 0});
+    auto* body = car->getComponent<engine::Rigidbody>();
+    body->teleport({kerb.x + 1.0f, 0.3f, kerb.y + 5.0f}, heading);
+    fixture.frames(1);
+    const float speed = 30.0f / 3.6f;
+    body->setVelocity(heading * glm::vec3{0, 0, speed});
+    car->getComponent<kits::CarControls>()->takeWheel({0.3f, 0.0f, 0.0f, false});
+    const auto* drive = car->getComponent<kits::Car>();
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 4 * 60; ++frame) {
+        fixture.frames(1);
+        // How close the car's right side came to the front.
+        const glm::vec3 at = car->transform().position();
+        nearest = std::min(nearest, line - (at.x + 0.92f));
+    }
+    EXPECT_LT(nearest, 0.3f) << "it did reach the front";
+    EXPECT_GT(drive->speed(), 0.7f * speed) << "and slid along it";
+    EXPECT_GT(car->transform().position().z, kerb.y + 5.0f + 25.0f);
+    EXPECT_LT(car->transform().position().x + 0.9f, line + 0.1f) << "never into it";
 }
 
 struct EdgeRun {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/input.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/control_type_panel.h"
 #include "game/state/save_keys.h"
+#include "kits/roads/road_network.h"
 #include "kits/vehicle/car.h"
 #include "kits/vehicle/touch_drive_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
@@ -65,8 +67,10 @@ TEST_F(LevelSceneControlsTest, TwoFingersHoldAPedalAndSteerAtOnceWithEachScheme)
         glm::vec2 offset;
         float steer;  // expected, at least this far (sign included)
     };
-    for (const Case& c : {Case{"ButtonControls", "SteerRight", {0, 0}, 1.0f},
-                          Case{"ButtonControls", "SteerLeft", {0, 0}, -1.0f},
+    // The buttons are on or off, so the seat eases them in: after three frames they are on the
+    // way; the wheel steers as far as it is dragged at once.
+    for (const Case& c : {Case{"ButtonControls", "SteerRight", {0, 0}, 0.05f},
+                          Case{"ButtonControls", "SteerLeft", {0, 0}, -0.05f},
                           Case{"Steeringwheel", "SteeringWheel", {-90, 0}, -0.7f},
                           Case{"Steeringwheel", "SteeringWheel", {100, 0}, 0.8f}}) {
         running();
@@ -103,6 +107,24 @@ TEST_F(LevelSceneControlsTest, TheWheelKeepsTheFingerThatTookItAndIgnoresThePeda
     EXPECT_FLOAT_EQ(car().input.steer, 0.0f);
     EXPECT_FLOAT_EQ(knob->anchoredPosition.x, 0.0f);
     EXPECT_FLOAT_EQ(car().input.throttle, 1.0f);
+}
+
+// The on-screen Reset button is the R key: a car standing on the pavement is set back in the
+// lane beside it.
+TEST_F(LevelSceneControlsTest, TheResetButtonSetsTheCarBackInItsLane) {
+    running();
+    const auto* roads = world().findObjectOfType<kits::RoadNetwork>();
+    ASSERT_NE(roads, nullptr);
+    auto* body = car().gameObject().getComponent<engine::Rigidbody>();
+    const glm::vec3 start = car().transform().position();
+    body->teleport(start + glm::vec3{5.5f, 0.2f, 0}, car().transform().rotation());
+    frames(30);
+    ASSERT_GT(roads->distanceFromStreets(car().transform().position()), 8.0f) << "on the pavement";
+    click("Reset_button");
+    frames(2);
+    EXPECT_NEAR(roads->distanceFromStreets(car().transform().position()), roads->laneOffset, 0.1f);
+    frames(30);
+    EXPECT_EQ(car().wheelsOnGround(), 4) << "set down on its wheels";
 }
 
 TEST_F(LevelSceneControlsTest, TiltSteersWhereTheDeviceReportsIt) {

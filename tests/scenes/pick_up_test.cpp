@@ -33,12 +33,12 @@ class PickUpTest : public testing_support::LevelSceneFixture {
     }
     engine::Rigidbody& carBody() { return *object("Player[0]").getComponent<engine::Rigidbody>(); }
 
-    /// Stands the passenger a few metres along from the spot, so that boarding takes a walk,
-    /// and drops the car on the spot as if it had driven there.
+    /// Stands the passenger a few metres along the pavement from the spot, so that boarding
+    /// takes a walk, and drops the car on the spot as if it had driven there.
     void driveIntoPickUp(GameManager& gm) {
         engine::GameObject& spot = pickUp(gm);
         passenger(gm).transform().setPosition(spot.transform().position() +
-                                              glm::vec3{7.0f, 0.0f, 0.0f});
+                                              glm::vec3{0.0f, 0.0f, 7.0f});
         carBody().teleport(spot.transform().position(), object("Player[0]").transform().rotation());
         frames(2);
     }
