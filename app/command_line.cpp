@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace curbside {
 
@@ -16,8 +18,9 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
                    "Folder of the save file and the analytics log (default: "
                    "$XDG_DATA_HOME/curbside or ~/.local/share/curbside; a temporary "
                    "folder when HOME does not exist)");
-    cli.add_option("--seed", options.seed, "Seed of every random draw of the game")
-        ->check(CLI::NonNegativeNumber);
+    std::string seed;
+    cli.add_option("--seed", seed,
+                   "Seed of every random draw of the game: a whole number from 0 to 2^64 - 1");
     std::string clock;
     cli.add_option(
         "--clock", clock,
@@ -58,10 +61,25 @@ std::variant<CommandLine, int> parseCommandLine(int argc, char** argv) {
     if (!script.empty()) options.script = script;
     if (!scene.empty()) options.scene = scene;
     if (!screenshot.empty()) options.screenshot = screenshot;
-    if (!clock.empty()) {
+    if (cli.count("--seed") > 0) {
+        // Read here rather than by CLI11, which passes a number past 2^64 - 1 on quietly and
+        // answers a negative one with the whole range of a double.
+        const char* end = seed.data() + seed.size();
+        const auto [stop, error] = std::from_chars(seed.data(), end, options.seed);
+        if (seed.empty() || error != std::errc{} || stop != end) {
+            std::fprintf(stderr, "--seed: expected a whole number from 0 to %llu, got \"%s\"\n",
+                         static_cast<unsigned long long>(std::numeric_limits<std::uint64_t>::max()),
+                         seed.c_str());
+            return 2;
+        }
+    }
+    if (cli.count("--clock") > 0) {
+        // An empty time would quietly mean the real clock, the one a tester giving a time meant
+        // to leave.
         options.clock = engine::parseLocalTime(clock);
-        if (!options.clock) {
-            std::fprintf(stderr, "--clock: expected YYYY-MM-DDTHH:MM:SS, got %s\n", clock.c_str());
+        if (clock.empty() || !options.clock) {
+            std::fprintf(stderr, "--clock: expected YYYY-MM-DDTHH:MM:SS, got \"%s\"\n",
+                         clock.c_str());
             return 2;
         }
     }

@@ -31,7 +31,7 @@ void CoinBurst::start() {
 void CoinBurst::update() {
     const std::int32_t balance = SavedState::of(world()).getInt(keys::kTotalScore);
     if (m_seenBalance && balance > *m_seenBalance) {
-        m_lastGain = balance - *m_seenBalance;
+        m_lastGain = std::int64_t{balance} - *m_seenBalance;
         m_age = 0.0f;
         if (engine::Text* text = amount.get()) text->text = "+" + std::to_string(m_lastGain);
         show(true);

@@ -24,8 +24,9 @@ class CoinBurst : public engine::Component {
 
     /// Whether a burst is flying now.
     bool bursting() const { return m_age.has_value(); }
-    /// The coins of the last burst.
-    int lastGain() const { return m_lastGain; }
+    /// The coins of the last burst (wider than a balance: a rise from the lowest balance to the
+    /// highest is one).
+    std::int64_t lastGain() const { return m_lastGain; }
 
   protected:
     void start() override;
@@ -36,7 +37,7 @@ class CoinBurst : public engine::Component {
 
     std::optional<std::int32_t> m_seenBalance;
     std::optional<float> m_age;
-    int m_lastGain = 0;
+    std::int64_t m_lastGain = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ads/coin_rewards.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/app/application.h"
@@ -39,7 +40,8 @@ void NewWatchVideo::freecoins() {
     }
     m_pressFrame = frame;
     SavedState saved = SavedState::of(world());
-    if (saved.getInt(keys::kFreeCoin) >= kVideosPerCycle) {
+    const int used = videosUsed(saved);
+    if (used >= kVideosPerCycle) {
         if (engine::GameObject* button = freeCoin.get()) {
             if (auto* pressable = button->getComponent<engine::Button>())
                 pressable->interactable = false;
@@ -50,7 +52,11 @@ void NewWatchVideo::freecoins() {
     freeconbool = true;
     if (MediationManager* ads = MediationManager::Instance.get()) ads->ShowRewardedVideo();
     // Counted whether or not a video showed: the cycle allows three asks.
-    saved.addInt(keys::kFreeCoin, 1);
+    saved.setInt(keys::kFreeCoin, used + 1);
+}
+
+int NewWatchVideo::videosUsed(const SavedState& saved) {
+    return std::clamp(saved.getInt(keys::kFreeCoin), 0, kVideosPerCycle);
 }
 
 void CoinRewards::recomputeCooldown() {

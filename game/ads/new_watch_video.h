@@ -8,6 +8,8 @@
 
 namespace game {
 
+class SavedState;
+
 /// The free-coin button: each press asks for a rewarded video worth 10 coins, three times a
 /// cycle ("FreeCoin" counts them); the press after the third starts the 24-hour cooldown of the
 /// `CoinRewards` on the same object. Does nothing without an internet connection.
@@ -22,6 +24,10 @@ class NewWatchVideo : public engine::Component {
     engine::Ref<engine::GameObject> freeCoin;  ///< the free-coin button
 
     void freecoins();
+
+    /// The videos this cycle has used, 0 to kVideosPerCycle: a saved count below 0 (a damaged
+    /// or edited save) counts as none used, one above as all used.
+    static int videosUsed(const SavedState& saved);
 
   protected:
     void start() override;

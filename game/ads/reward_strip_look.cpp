@@ -77,7 +77,7 @@ void FreeCoinLook::lateUpdate() {
         text->text = "Back tomorrow";
         return;
     }
-    const int left = std::max(0, NewWatchVideo::kVideosPerCycle - saved.getInt(keys::kFreeCoin));
+    const int left = NewWatchVideo::kVideosPerCycle - NewWatchVideo::videosUsed(saved);
     text->text = left > 0 ? "+10 a video  (" + std::to_string(left) + " left)" : "No videos left";
 }
 

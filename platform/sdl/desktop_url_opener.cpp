@@ -34,7 +34,7 @@ void DesktopUrlOpener::open(const std::string& url) {
         engine::log().warning("app", "cannot read how to start " + handler->string());
         return;
     }
-    if (isShell(command->front())) {
+    if (reachesShell(*command, url)) {
         engine::log().warning("app", handler->string() + " would open " + scheme +
                                          ": links through a shell; not opening " + url);
         return;

@@ -162,59 +162,111 @@ std::optional<std::vector<std::string>> handlerCommand(const fs::path& desktopFi
                                                        const std::string& url) {
     const auto exec = iniValue(desktopFile, "Desktop Entry", "Exec");
     if (!exec || exec->empty()) return std::nullopt;
-    std::vector<std::string> arguments;
-    std::string current;
+    // Each argument as written, and whether it is one link field code and nothing else.
+    struct Word {
+        std::string text;
+        bool isLink = false;
+    };
+    std::vector<Word> words;
+    Word current;
     bool inArgument = false;
     bool quoted = false;
-    bool usedUrl = false;
+    bool hasLinkCode = false;  // a link code somewhere in the current argument
+    bool hasOther = false;     // anything else in the current argument
+    const auto finish = [&] {
+        if (hasLinkCode && hasOther) return false;  // the link inside a larger word
+        current.isLink = hasLinkCode;
+        if (!current.text.empty() || current.isLink) words.push_back(std::exchange(current, {}));
+        inArgument = hasLinkCode = hasOther = false;
+        return true;
+    };
     const std::string& text = *exec;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        // Field codes are expanded inside quotes too, as desktops do with files that quote them.
         if (c == '%' && i + 1 < text.size()) {
             const char code = text[++i];
             inArgument = true;
             if (code == '%') {
-                current += '%';
+                current.text += '%';
+                hasOther = true;
             } else if (code == 'u' || code == 'U' || code == 'f' || code == 'F') {
-                current += url;
-                usedUrl = true;
+                hasLinkCode = true;
             }
             // %i, %c, %k and the deprecated codes stand for nothing here.
             continue;
         }
         if (quoted) {
             if (c == '\\' && i + 1 < text.size()) {
-                current += text[++i];
+                current.text += text[++i];
+                hasOther = true;
             } else if (c == '"') {
                 quoted = false;
             } else {
-                current += c;
+                current.text += c;
+                hasOther = true;
             }
             continue;
         }
         if (c == '"') {
             quoted = inArgument = true;
         } else if (c == ' ' || c == '\t') {
-            if (inArgument) arguments.push_back(std::exchange(current, {}));
-            inArgument = false;
+            if (inArgument && !finish()) return std::nullopt;
         } else {
-            current += c;
-            inArgument = true;
+            current.text += c;
+            hasOther = inArgument = true;
         }
     }
     if (quoted) return std::nullopt;  // an unterminated quote: the file is broken
-    if (inArgument && !current.empty()) arguments.push_back(current);
-    std::erase(arguments, std::string{});
-    if (arguments.empty()) return std::nullopt;
+    if (inArgument && !finish()) return std::nullopt;
+    if (words.empty() || words.front().isLink) return std::nullopt;  // no program to start
+    // The link goes in once, as a whole argument: never spliced into another word, where a
+    // program that reads that word as a command line would split it.
+    std::vector<std::string> arguments;
+    bool usedUrl = false;
+    for (Word& word : words) {
+        if (!word.isLink) {
+            arguments.push_back(std::move(word.text));
+        } else if (!usedUrl) {
+            arguments.push_back(url);
+            usedUrl = true;
+        }
+    }
     if (!usedUrl) arguments.push_back(url);
     return arguments;
 }
 
 bool isShell(std::string_view program) {
     const std::string name = fs::path(program).filename().string();
-    for (const char* shell : {"sh", "bash", "dash", "zsh", "ksh", "csh", "tcsh", "fish", "ash"}) {
+    for (const char* shell :
+         {"sh", "bash", "dash", "zsh", "ksh", "mksh", "pdksh", "oksh", "yash", "posh", "rbash",
+          "csh", "tcsh", "fish", "ash", "elvish", "nu", "pwsh", "xonsh"}) {
         if (name == shell) return true;
+    }
+    return false;
+}
+
+bool reachesShell(const std::vector<std::string>& command, const std::string& url) {
+    // A wrapper (env, nice, timeout, sudo, xargs, …) runs whatever follows it, after options
+    // and settings of its own, so every word of the command line counts, not just the first;
+    // words are also taken apart where a wrapper would split them ("env -S'sh -c …'",
+    // "--split-string=sh").
+    for (const std::string& word : command) {
+        if (word == url) continue;
+        std::string token;
+        const auto check = [&] {
+            const bool shell = isShell(token) || (token.size() > 2 && token[0] == '-' &&
+                                                  token[1] != '-' && isShell(token.substr(2)));
+            token.clear();
+            return shell;
+        };
+        for (const char c : word) {
+            if (c == ' ' || c == '\t' || c == '\n' || c == '=' || c == '\'' || c == '"') {
+                if (check()) return true;
+            } else {
+                token += c;
+            }
+        }
+        if (check()) return true;
     }
     return false;
 }

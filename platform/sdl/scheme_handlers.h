@@ -27,13 +27,19 @@ std::optional<std::filesystem::path> findSchemeHandler(std::string_view scheme,
                                                        const DesktopFolders& folders);
 
 /// The command line a desktop file's Exec key gives for opening `url`, split into arguments
-/// as the desktop entry rules quote them: %u, %U, %f and %F become the URL, %% a percent, the
-/// other field codes go; with no field code the URL is added at the end. Empty when the file
-/// has no usable Exec key.
+/// as the desktop entry rules quote them: %u, %U, %f or %F standing alone as an argument
+/// becomes the URL (once), %% a percent, the other field codes go; with no field code the URL
+/// is added at the end. Empty when the file has no usable Exec key, or when it would splice
+/// the URL into a larger argument ("--to=%u", "\"mailer %u\"").
 std::optional<std::vector<std::string>> handlerCommand(const std::filesystem::path& desktopFile,
                                                        const std::string& url);
 
 /// Whether a program is a command shell (sh, bash, dash, …), which the game never starts.
 bool isShell(std::string_view program);
+
+/// Whether a command line would start a shell anywhere in it: as its program, or through a
+/// wrapper that starts the rest (env, nice, timeout, sudo, xargs, …). `url` is the link's own
+/// argument, which is data and not looked at.
+bool reachesShell(const std::vector<std::string>& command, const std::string& url);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/quality_tuner.h"
 #include "platform/sdl/scene_renderer.h"
+#include "platform/sdl/surface_size.h"
 #include "platform/sdl/ui_renderer.h"
 
 namespace platform {
@@ -72,6 +73,7 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
         return;
     }
     SDL_GL_SetSwapInterval(m_options.fixedTimeStep ? 0 : 1);
+    measure();
     engine::log().info(
         "window", std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
 
@@ -101,21 +103,29 @@ WindowApp::~WindowApp() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
-glm::ivec2 WindowApp::windowSize() const {
-    int w = 0, h = 0;
+void WindowApp::measure() {
+    int w = 0, h = 0, pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSize(m_window, &w, &h);
-    return {w, h};
-}
-
-glm::ivec2 WindowApp::drawableSize() const {
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
-    return {w, h};
+    SDL_GL_GetDrawableSize(m_window, &pixelsW, &pixelsH);
+    m_windowSize = {w, h};
+    m_drawableSize = {pixelsW, pixelsH};
+    // SDL's sizes are those last asked for; the surface's is the one drawn and shown. Where
+    // they differ, SDL's ratio of points to pixels still holds.
+    const auto surface = currentSurfaceSize(m_window);
+    if (!surface || *surface == m_drawableSize) return;
+    m_drawableSize = *surface;
+    if (pixelsW > 0 && pixelsH > 0) {
+        m_windowSize = {surface->x * w / pixelsW, surface->y * h / pixelsH};
+    } else {
+        m_windowSize = *surface;
+    }
 }
 
 void WindowApp::toggleFullscreen() {
     m_fullscreen = !m_fullscreen;
     SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // What the request returns and what SDL reports after it need not be what the desktop did.
+    measure();
 }
 
 void WindowApp::pointer(bool down, glm::vec2 at) {
@@ -420,6 +430,8 @@ bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
 void WindowApp::step() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    // Every frame: a window manager's answer to a request may come with no event of its own.
+    measure();
     m_engine.ui().setScreenSize(windowSize());
     readGamepad();
     readTilt();

@@ -63,8 +63,10 @@ class WindowApp {
     void requestScreenshot(const std::filesystem::path& file) { m_screenshotAfterDraw = file; }
     /// Whether the last screenshot asked for was written.
     bool screenshotWritten() const { return m_screenshotWritten; }
-    glm::ivec2 windowSize() const;
-    glm::ivec2 drawableSize() const;
+    /// The window's size in points, and in pixels, as it really is on screen (measured each
+    /// frame and after a fullscreen request), not as last asked for.
+    glm::ivec2 windowSize() const { return m_windowSize; }
+    glm::ivec2 drawableSize() const { return m_drawableSize; }
     /// Milliseconds the last drawing took, GPU finish included (0 when the frame kept the
     /// picture before it on screen).
     double lastDrawMilliseconds() const { return m_drawMs; }
@@ -88,6 +90,7 @@ class WindowApp {
     void readTilt();
     void draw();
     void toggleFullscreen();
+    void measure();
     bool saveScreenshot(const std::filesystem::path& file);
 
     engine::Engine& m_engine;
@@ -106,6 +109,8 @@ class WindowApp {
     bool m_closing = false;
     bool m_minimised = false;
     bool m_fullscreen = false;
+    glm::ivec2 m_windowSize{0};
+    glm::ivec2 m_drawableSize{0};
     std::string m_error;
     std::uint64_t m_lastTicks = 0;
     double m_drawMs = 0.0;

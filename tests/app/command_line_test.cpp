@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,6 +35,40 @@ TEST(CommandLineTest, AnEmptyDataFolderIsRefusedRatherThanMeaningThePlayersOwn) 
     const auto absent = parse({});
     ASSERT_TRUE(std::holds_alternative<curbside::CommandLine>(absent));
     EXPECT_FALSE(std::get<curbside::CommandLine>(absent).dataDir.has_value());
+}
+
+TEST(CommandLineTest, ASeedOrClockThatIsNoNumberOrTimeIsRefused) {
+    for (const auto& args : {
+             std::vector<std::string>{"--seed", "-1"},
+             std::vector<std::string>{"--seed", "18446744073709551616"},
+             std::vector<std::string>{"--seed", "99999999999999999999999999"},
+             std::vector<std::string>{"--seed", "1.5"},
+             std::vector<std::string>{"--seed", "12abc"},
+             std::vector<std::string>{"--seed", ""},
+             std::vector<std::string>{"--clock", ""},
+             std::vector<std::string>{"--clock", "2026-12-22"},
+             std::vector<std::string>{"--headless", "--clock", "", "--seed", "3"},
+         }) {
+        testing::internal::CaptureStderr();
+        const auto parsed = parse(args);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(std::holds_alternative<int>(parsed)) << args[1];
+        EXPECT_EQ(std::get<int>(parsed), 2) << args[1];
+        // One line that names the flag and says what it takes, not a 300-digit range.
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_TRUE(said.starts_with("--seed: expected a whole number from 0 to "
+                                     "18446744073709551615, got") ||
+                    said.starts_with("--clock: expected YYYY-MM-DDTHH:MM:SS, got"))
+            << said;
+    }
+    for (const auto& [seed, value] :
+         {std::pair{"0", std::uint64_t{0}}, std::pair{"18446744073709551615", ~std::uint64_t{0}},
+          std::pair{"42", std::uint64_t{42}}}) {
+        const auto parsed = parse({"--seed", seed, "--clock", "2026-12-22T10:00:00"});
+        ASSERT_TRUE(std::holds_alternative<curbside::CommandLine>(parsed)) << seed;
+        EXPECT_EQ(std::get<curbside::CommandLine>(parsed).seed, value);
+        EXPECT_TRUE(std::get<curbside::CommandLine>(parsed).clock.has_value());
+    }
 }
 
 }  // namespace

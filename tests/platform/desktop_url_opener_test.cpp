@@ -73,7 +73,8 @@ TEST_F(DesktopFixture, TheExecLineBecomesArgumentsWithTheLinkAsOneOfThem) {
     };
     for (const Case& c : {
              Case{"mailer %u", {"mailer", url}},
-             Case{"mailer --compose=%U --icon %i", {"mailer", "--compose=" + url, "--icon"}},
+             Case{"mailer --compose %U --icon %i", {"mailer", "--compose", url, "--icon"}},
+             Case{"mailer %u %U", {"mailer", url}},
              Case{"\"/opt/My Mail/mail\" \"%u\" 100%%", {"/opt/My Mail/mail", url, "100%"}},
              Case{"mailer \"say \\\"hi\\\"\"", {"mailer", "say \"hi\"", url}},
              Case{"mailer", {"mailer", url}},
@@ -81,8 +82,42 @@ TEST_F(DesktopFixture, TheExecLineBecomesArgumentsWithTheLinkAsOneOfThem) {
         app("m.desktop", c.exec);
         EXPECT_EQ(platform::handlerCommand(path("apps/m.desktop"), url), c.arguments) << c.exec;
     }
-    app("broken.desktop", "mailer \"unterminated %u");
-    EXPECT_EQ(platform::handlerCommand(path("apps/broken.desktop"), url), std::nullopt);
+    // Broken, or the link spliced into a larger word, where a program that reads the word as
+    // a command line would cut the link at its "&" and ";": not started at all.
+    for (const char* refused : {"mailer \"unterminated %u", "mailer --compose=%U",
+                                "mailer \"--to %u\"", "mailer %%%u", "%u mailer", "%i"}) {
+        app("refused.desktop", refused);
+        EXPECT_EQ(platform::handlerCommand(path("apps/refused.desktop"), url), std::nullopt)
+            << refused;
+    }
+}
+
+TEST(ShellGuardTest, AShellAnywhereInTheCommandIsFoundThroughAnyWrapper) {
+    const std::string url = "mailto:a@b.example?subject=x&body=y;z";
+    using Command = std::vector<std::string>;
+    for (const Command& shell : {
+             Command{"sh", "-c", "mailer \"$1\"", "sh", url},
+             Command{"/usr/bin/bash", url},
+             Command{"env", "sh", "-c", "mailer \"$1\"", "sh", url},
+             Command{"env", "-i", "PATH=/bin", "/bin/dash", "-c", "mailer \"$1\"", "x", url},
+             Command{"nice", "-n", "5", "zsh", url},
+             Command{"timeout", "10", "nohup", "setsid", "ksh", url},
+             Command{"sudo", "-u", "mail", "stdbuf", "-oL", "fish", url},
+             Command{"xargs", "-0", "busybox", "ash", url},
+             Command{"env", "-Ssh -c 'mailer \"$1\"'", url},
+             Command{"env", "--split-string=bash -c x", url},
+         }) {
+        EXPECT_TRUE(platform::reachesShell(shell, url)) << shell[0] << " " << shell[1];
+    }
+    for (const Command& direct : {
+             Command{"mailer", url},
+             Command{"env", "GDK_BACKEND=x11", "/opt/mail/bin/mailer", "--compose", url},
+             Command{"nice", "-n", "5", "flash", url},
+             Command{"mailer", "mailto:x@y.example/sh"},
+         }) {
+        EXPECT_FALSE(platform::reachesShell(direct, direct.back()))
+            << direct[0] << " " << direct[1];
+    }
 }
 
 TEST_F(DesktopFixture, ALinkGoesStraightToItsProgramAndNeverToAShell) {
@@ -103,11 +138,21 @@ TEST_F(DesktopFixture, ALinkGoesStraightToItsProgramAndNeverToAShell) {
     EXPECT_NE(lines[0].message.find("no program on this desktop opens market:"), std::string::npos);
 
     app("store.desktop", "store-app %u", "x-scheme-handler/market;");
-    app("shellmail.desktop", "sh -c \"mailer %u\"", "x-scheme-handler/mailto;");
+    app("shellmail.desktop", "env sh -c \"mailer \\\"$1\\\"\" sh %u", "x-scheme-handler/mailto;");
     opener.open(store);
     opener.open(mail);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], (std::vector<std::string>{"store-app", store}));
+
+    // The same program through another wrapper, or with the link inside a quoted command line.
+    for (const char* exec :
+         {"nohup /bin/sh -c \"mailer \\\"$1\\\"\" sh %u", "mailer \"--to %u\""}) {
+        app("shellmail.desktop", exec, "x-scheme-handler/mailto;");
+        const auto mark = engine::log().lastSequence();
+        opener.open(mail);
+        EXPECT_EQ(started.size(), 1u) << exec;
+        EXPECT_EQ(engine::log().linesAfter(mark).size(), 1u) << exec;
+    }
 }
 
 TEST(SpawnProgramTest, StartsAProgramWithoutAShellAndSaysWhenItCannot) {

@@ -20,13 +20,25 @@ class WindowFixture : public testing::Test {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
     /// Opens the window; call once the engine's scenes are registered.
-    void openWindow() {
+    void openWindow(glm::ivec2 size = {1280, 720}) {
         platform::WindowOptions options;
+        options.width = size.x;
+        options.height = size.y;
         options.fixedTimeStep = true;
         window = std::make_unique<platform::WindowApp>(engine, options);
     }
     void steps(int count) {
         for (int i = 0; i < count; ++i) window->step();
+    }
+    /// Queues a key's press and release.
+    void key(SDL_Scancode scancode) {
+        for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event event{};
+            event.type = type;
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = scancode;
+            SDL_PushEvent(&event);
+        }
     }
     /// Queues one mouse button event (down or up) at a point of the window.
     void mouse(Uint32 type, glm::vec2 at) {

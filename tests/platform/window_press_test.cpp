@@ -1,7 +1,11 @@
+#include <filesystem>
+#include <fstream>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -97,6 +101,51 @@ TEST_F(WindowTest, DrawsTheInterfaceOverTheSceneAndKeepsItsAspect) {
     EXPECT_FLOAT_EQ(engine.ui().scaleFactor(), 1.0f);
     EXPECT_FALSE(engine.ui().drawList().empty());
     EXPECT_GE(window->lastDrawMilliseconds(), 0.0);
+}
+
+// The offscreen driver, like an X server with no window manager, answers a fullscreen request
+// without changing the window: SDL then reports the screen's size for a window that kept its own.
+class IgnoredFullscreenTest : public testing_support::WindowFixture {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowFixture::SetUpTestSuite();
+    }
+    IgnoredFullscreenTest() {
+        demo::registerDemoScenes(engine.world());
+        openWindow({640, 360});
+    }
+};
+
+TEST_F(IgnoredFullscreenTest, TheInterfaceIsLaidOutAndSavedAtTheWindowsRealSize) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("PopupDemo");
+    steps(2);
+    const glm::ivec2 real{640, 360};
+    ASSERT_EQ(engine.ui().screenSize(), real);
+    const std::filesystem::path shot =
+        std::filesystem::temp_directory_path() /
+        ("curbside-fullscreen-" + std::to_string(::getpid()) + ".png");
+    for (const char* request : {"fullscreen", "back to a window"}) {
+        key(SDL_SCANCODE_F11);
+        steps(3);
+        EXPECT_EQ(window->windowSize(), real) << request;
+        EXPECT_EQ(window->drawableSize(), real) << request;
+        EXPECT_EQ(engine.ui().screenSize(), real) << request;
+        // The picture saved is the one on screen, not the size SDL was asked for.
+        window->requestScreenshot(shot);
+        steps(1);
+        ASSERT_TRUE(window->screenshotWritten()) << request;
+        std::ifstream png(shot, std::ios::binary);
+        unsigned char header[24] = {};
+        png.read(reinterpret_cast<char*>(header), sizeof header);
+        const auto bigEndian = [&](int at) {
+            return static_cast<int>((header[at] << 24) | (header[at + 1] << 16) |
+                                    (header[at + 2] << 8) | header[at + 3]);
+        };
+        EXPECT_EQ(glm::ivec2(bigEndian(16), bigEndian(20)), real) << request;
+    }
+    std::filesystem::remove(shot);
 }
 
 // A press that starts on one button and is let go over another presses neither: not the level

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -370,6 +371,52 @@ TEST_F(RewardsStripTest, PaidCoinsBurstOutWithTheAmount) {
     frames(static_cast<int>(game::CoinBurst::kSeconds * 60) + 2);
     EXPECT_FALSE(burst->bursting());
     EXPECT_FALSE(object("Amount").activeSelf());
+}
+
+TEST_F(RewardsStripTest, ABurstShowsTheWholeRiseAndNoneForADrop) {
+    constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kHighest = std::numeric_limits<std::int32_t>::max();
+    const struct {
+        std::int32_t from, to;
+        const char* shown;  // nullptr: no burst
+    } cases[] = {{kLowest, 0, "+2147483648"},
+                 {kLowest, kHighest, "+4294967295"},
+                 {kHighest, kLowest, nullptr},
+                 {50, 0, nullptr}};
+    for (const auto& c : cases) {
+        saved().setInt(game::keys::kTotalScore, c.from);
+        launch(world().deviceClock().now());
+        saved().setInt(game::keys::kTotalScore, c.to);  // the menu's Reset, a purchase, a grant
+        frames();
+        const auto* burst = world().findObjectOfType<game::CoinBurst>(true);
+        ASSERT_NE(burst, nullptr);
+        EXPECT_EQ(burst->bursting(), c.shown != nullptr) << c.from << " to " << c.to;
+        if (c.shown) {
+            EXPECT_EQ(burst->lastGain(), std::int64_t{c.to} - c.from);
+            EXPECT_EQ(object("Amount").getComponent<engine::Text>()->text, c.shown);
+        }
+    }
+}
+
+TEST_F(RewardsStripTest, ASavedVideoCountBelowNoneCountsAsNoneAndTheCycleStaysAtThree) {
+    for (const std::int32_t count : {std::numeric_limits<std::int32_t>::min(), -7}) {
+        launch(world().deviceClock().now() + hours{25});  // any cooldown over: a new cycle
+        saved().setInt(game::keys::kFreeCoin, count);
+        launch(world().deviceClock().now());
+        frames(2);  // the caption shows on every frame; the rewarded video loads
+        EXPECT_EQ(object("freeCoin/Status").getComponent<engine::Text>()->text,
+                  "+10 a video  (3 left)");
+        const int before = coins();
+        for (int video = 1; video <= 3; ++video) {
+            pressFreeCoins(true);
+            EXPECT_EQ(saved().getInt(game::keys::kFreeCoin), video) << count;
+            frames(2);
+        }
+        EXPECT_EQ(coins(), before + 30);
+        press("freeCoin");
+        EXPECT_FALSE(sdk().showing()) << count << ": a fourth video in the cycle";
+        EXPECT_TRUE(saved().hasKey(game::keys::kGotIt));
+    }
 }
 
 TEST_F(RewardsStripTest, SavedTimesThatAreNoTimeOfTheClockGiveAFreshTarget) {
