@@ -347,7 +347,7 @@ void buildTutorial(engine::Scene& scene, GameManager& gm, game::Tutorials& tutor
     const char* pages[][2] = {
         {"Drive",
          "Hold ▲ to drive, ▼ to brake or reverse and ◀ or ▶ to steer, or use the arrow keys "
-         "(or WASD). Space is the handbrake; R puts the cab back on its wheels."},
+         "(or WASD). Space is the handbrake; R (or ↺) sets a stuck cab back in its lane."},
         {"Follow the arrow",
          "The green arrow above your cab and the dotted line on the map lead to the passenger, "
          "then to the finish."},
