@@ -40,7 +40,8 @@ struct SaveStoreFaults {
 /// memory and written with the next write that succeeds, or when the store closes.
 ///
 /// Each row carries a checksum of its key and value, so damage that SQLite's own checks miss is
-/// found too. A damaged file is moved aside as `save.db.damaged-<time>`: the rows that pass
+/// found too, and so is a table that is not the game's (a column renamed). A damaged file is
+/// moved aside as `save.db.damaged-<time>`: the rows that pass
 /// their check are kept in a fresh file, the others are dropped and named in the log; a value
 /// is never changed silently. A save that cannot be written (read-only folder, full disk at
 /// start) is loaded read-only and changes stay in memory. A `save.db` that is a symbolic link

@@ -350,6 +350,17 @@ TEST_F(SaveStoreTest, DamageIsFoundMovedAsideAndNeverChangesAValue) {
              replaceEverywhere(file, std::string("Level\x04", 6), std::string("Lever\x04", 6));
          },
          {{"Coins", 777}}},
+
+        // One byte of the table's definition: SQLite still takes the file, the game cannot.
+        {"the key column renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "name TEXT", "nbme TEXT"); },
+         {{"Coins", 777}, {"Level", 4}}},
+        {"the value column renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "value INTEGER", "valuf INTEGER"); },
+         {{"Coins", 777}, {"Level", 4}}},
+        {"the table renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "keys", "kezs"); },
+         {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
