@@ -217,7 +217,21 @@ SaveStore::SaveStore() = default;
 
 SaveStore::~SaveStore() {
     saveUnsaved();
+    if (m_db && unsavedChanges() > 0) {
+        // The last chance has gone: the player is told what the next run will not find.
+        log().warning(kCategory, "could not save before closing (" + m_writeFailure + "); lost " +
+                                     changes(unsavedChanges()) + ": " + describeUnsaved());
+    }
     closeFile();
+}
+
+std::string SaveStore::describeUnsaved() const {
+    std::string text = m_unsavedClear ? "every key deleted" : "";
+    for (const auto& [key, value] : m_unsaved) {
+        text += text.empty() ? "" : ", ";
+        text += "\"" + key + "\"" + (value ? " = " + std::to_string(*value) : " deleted");
+    }
+    return text;
 }
 
 std::unique_ptr<SaveStore> SaveStore::open(const fs::path& dataDir, const SaveStoreFaults& faults) {
@@ -506,15 +520,17 @@ void SaveStore::saveUnsaved() {
     if (saved && m_faults.beforeCommit) m_faults.beforeCommit();
     saved = saved && step(m_commit);
     if (!saved) {
-        const std::string why = sqlite3_errmsg(m_db);
+        m_writeFailure = sqlite3_errmsg(m_db);
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Warned once, not at every write: the count is of this moment, and the changes that
+        // follow wait with these (the line at recovery or at closing gives the whole count).
         if (!m_writeWarned) {
             m_writeWarned = true;
-            log().warning(kCategory, "could not save (" + why + "); keeping " +
+            log().warning(kCategory, "could not save (" + m_writeFailure + "); keeping " +
                                          changes(unsavedChanges()) +
-                                         " in memory, to be saved as soon as the disk takes a "
-                                         "write again");
+                                         " in memory, and any made after, to be saved as soon "
+                                         "as the disk takes a write again");
         }
         return;
     }

@@ -55,7 +55,7 @@ class SaveStore : public WorldSystem {
     /// logged and leave a read-only, memory-only or fresh store.
     static std::unique_ptr<SaveStore> open(const std::filesystem::path& dataDir,
                                            const SaveStoreFaults& faults = {});
-    /// Writes what is still unsaved, if the disk takes it.
+    /// Writes what is still unsaved, if the disk takes it; otherwise logs what is lost.
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -116,6 +116,8 @@ class SaveStore : public WorldSystem {
     bool stage(std::string_view key, std::int32_t value);
     bool writeRow(const std::string& key, std::optional<std::int32_t> value);
     void saveUnsaved();
+    /// The unsaved changes as the log names them: `"Coins" = 5`, `"Old" deleted`.
+    std::string describeUnsaved() const;
 
     std::map<std::string, std::int32_t, std::less<>> m_values;
     /// Changes the disk has not taken yet: a value, or nothing for a deleted key.
@@ -130,6 +132,8 @@ class SaveStore : public WorldSystem {
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeWarned = false;
+    /// Why the disk refused the last write that failed.
+    std::string m_writeFailure;
     bool m_readOnly = false;
     int m_batchDepth = 0;
 };

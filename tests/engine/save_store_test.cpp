@@ -275,8 +275,58 @@ TEST_F(SaveStoreTest, ChangesTheDiskRefusedAreSavedOnceItTakesWritesAgain) {
                 EXPECT_TRUE(loggedSince(mark, "takes writes again"));
             }
         }
+        EXPECT_FALSE(loggedSince(mark, "lost"));
         const auto reopened = engine::SaveStore::open(dir);
         EXPECT_EQ(valuesOf(*reopened), testCase.expected);
+    }
+}
+
+struct LostAtClosingCase {
+    const char* name;
+    std::function<void(engine::SaveStore&)> whileRefused;
+    /// The warning as the store closes with the disk still refusing.
+    const char* lost;
+};
+
+TEST_F(SaveStoreTest, ChangesTheDiskStillRefusesAtClosingAreNamedAsLost) {
+    const LostAtClosingCase cases[] = {
+        {"sets and a delete",
+         [](engine::SaveStore& store) {
+             store.setInt("Coins", 777);
+             store.setInt("Level", 4);
+             store.setInt("Coins", 778);
+             store.deleteKey("Old");
+         },
+         "lost 3 changes: \"Coins\" = 778, \"Level\" = 4, \"Old\" deleted"},
+        {"delete all, then a set",
+         [](engine::SaveStore& store) {
+             store.deleteAll();
+             store.setInt("Level", 4);
+         },
+         "lost 2 changes: every key deleted, \"Level\" = 4"},
+        {"keys set at once",
+         [](engine::SaveStore& store) {
+             store.setInts({{"car1", 1}});
+         },
+         "lost 1 change: \"car1\" = 1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        const auto mark = engine::log().lastSequence();
+        {
+            auto store = engine::SaveStore::open(dir);
+            store->setInt("Old", 1);
+            engine::SaveStoreFaults faults;
+            faults.writesRefused = true;
+            store->simulateFaults(faults);
+            testCase.whileRefused(*store);
+            EXPECT_FALSE(loggedSince(mark, "lost")) << "nothing is lost while the game runs";
+        }
+        EXPECT_EQ(timesLoggedSince(mark, testCase.lost), 1);
+        EXPECT_EQ(timesLoggedSince(mark, "could not save"), 2) << "at the first, and at closing";
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)),
+                  (std::map<std::string, std::int32_t>{{"Old", 1}}));
     }
 }
 
