@@ -50,8 +50,8 @@ class SaveStore : public WorldSystem {
   public:
     /// A store that lives in memory only.
     SaveStore();
-    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed and
-    /// tightening an existing folder of this user to owner-only. Never fails: problems are
+    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed; an
+    /// existing folder is left as it is (see ensurePrivateDirectory). Never fails: problems are
     /// logged and leave a read-only, memory-only or fresh store.
     static std::unique_ptr<SaveStore> open(const std::filesystem::path& dataDir,
                                            const SaveStoreFaults& faults = {});
