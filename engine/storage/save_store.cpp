@@ -651,6 +651,10 @@ int SaveStore::readSave(sqlite3* db, LoadedRows& rows, const std::string& logFil
                                 : selectByPosition(rows.columns);
     sqlite3_stmt* select = nullptr;
     code = sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    if (code != SQLITE_OK && !theGames) {
+        rows.problem = "its table is not the game's";
+        return SQLITE_CORRUPT;  // nothing in it can be read, but it is damage all the same
+    }
     if (code != SQLITE_OK) return code;
     const bool firstFormat = theGames && rows.format < kChecksumFormat;
     int stepped = SQLITE_ROW;
@@ -686,7 +690,7 @@ int SaveStore::readSave(sqlite3* db, LoadedRows& rows, const std::string& logFil
     // Damage that SQLite reports while reading rows is not salvaged: the rows read so far may
     // be all there was or only a part of it.
     rows.salvageable = code == SQLITE_OK;
-    if (code == SQLITE_OK && !theGames) {
+    if (!theGames) {
         rows.problem = "its table is not the game's";
         return SQLITE_CORRUPT;
     }
