@@ -1,6 +1,7 @@
 #include "engine/storage/data_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -16,6 +17,15 @@ namespace {
 
 constexpr const char* kCategory = "storage";
 
+// Sets a folder this run has just made to exactly owner-only, whatever the umask took from
+// mkdir's mode; opened without following a link, in case the name was swapped meanwhile.
+void makeOwnerOnly(const std::filesystem::path& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fchmod(fd, S_IRWXU);
+    ::close(fd);
+}
+
 bool createMissingFolders(const std::filesystem::path& dir) {
     std::error_code error;
     if (dir.empty() || std::filesystem::is_directory(dir, error)) return true;
@@ -23,23 +33,24 @@ bool createMissingFolders(const std::filesystem::path& dir) {
         !createMissingFolders(dir.parent_path())) {
         return false;
     }
-    return ::mkdir(dir.c_str(), S_IRWXU) == 0 ||
-           (errno == EEXIST && std::filesystem::is_directory(dir, error));
+    if (::mkdir(dir.c_str(), S_IRWXU) == 0) {
+        makeOwnerOnly(dir);
+        return true;
+    }
+    // Made by someone else in the meantime: theirs, and left as it is.
+    return errno == EEXIST && std::filesystem::is_directory(dir, error);
 }
 
-// Only the folder itself, opened without following a link, and only when it is this user's:
-// a folder the player pointed us at through a link, or someone else's, is left as it is.
-void tightenToOwnerOnly(const std::filesystem::path& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) != 0) {
-        if (::fchmod(fd, S_IRWXU) == 0) {
-            log().info(kCategory, "data folder " + dir.string() +
-                                      " was open to other users; it is now owner-only");
-        }
-    }
-    ::close(fd);
+// A folder the player chose may be shared on purpose (a sticky /tmp, a home folder, or more
+// when running as root): it is not the game's to change, and its files are owner-only anyway.
+void warnIfOpenToOthers(const std::filesystem::path& dir, mode_t mode) {
+    if ((mode & 077) == 0) return;
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", static_cast<unsigned>(mode & 07777));
+    log().warning(kCategory, "data folder " + dir.string() + " is open to other users (mode " +
+                                 octal +
+                                 "); the game leaves it as it is and keeps its own files "
+                                 "owner-only");
 }
 
 std::filesystem::path makeTemporaryDataDir() {
@@ -91,11 +102,9 @@ bool ensurePrivateDirectory(const std::filesystem::path& dir) {
     if (dir.empty()) return false;
     struct stat info {};
     if (::lstat(dir.c_str(), &info) == 0) {
-        if (S_ISLNK(info.st_mode)) {
-            return ::stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-        }
+        if (S_ISLNK(info.st_mode) && ::stat(dir.c_str(), &info) != 0) return false;
         if (!S_ISDIR(info.st_mode)) return false;
-        tightenToOwnerOnly(dir);
+        warnIfOpenToOthers(dir, info.st_mode);
         return true;
     }
     return errno == ENOENT && createMissingFolders(dir);

@@ -12,9 +12,9 @@ std::filesystem::path defaultDataDir();
 /// temporary folder, with a warning that the next run will not find this run's progress; empty
 /// when even that cannot be made. Never creates a HOME folder.
 std::filesystem::path chooseDataDir();
-/// Creates `dir` and any missing parents with owner-only permissions, and tightens `dir` to
-/// owner-only when it already exists and belongs to this user (never through a symbolic link,
-/// never its parents); false when `dir` is empty or not a usable folder.
+/// Creates `dir` and any missing parents with owner-only permissions (0700, whatever the
+/// umask). A folder that already exists is never changed: when it is open to other users a
+/// warning says so. False when `dir` is empty or not a usable folder.
 bool ensurePrivateDirectory(const std::filesystem::path& dir);
 
 }  // namespace engine

@@ -165,6 +165,22 @@ std::string quoted(const std::vector<std::string>& keys) {
     return text;
 }
 
+// The first three columns of `keys` by position, padded with NULL where the table has fewer.
+std::string selectByPosition(const std::vector<std::string>& columns) {
+    std::string sql = "SELECT ";
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (i > 0) sql += ", ";
+        if (i >= columns.size()) {
+            sql += "NULL";
+            continue;
+        }
+        sql += '"';
+        for (const char c : columns[i]) sql += c == '"' ? std::string("\"\"") : std::string(1, c);
+        sql += '"';
+    }
+    return sql + " FROM keys";
+}
+
 }  // namespace
 
 struct SaveStore::LoadedRows {
@@ -176,17 +192,46 @@ struct SaveStore::LoadedRows {
     int format = 0;
     bool hasTable = false;
     bool hasChecksumColumn = false;
+    /// The columns of the `keys` table in order, and whether the first one alone is its key.
+    std::vector<std::string> columns;
+    bool firstColumnIsKey = false;
     /// Whether `values` may be kept from a damaged file: SQLite's own check passed and only
     /// single rows failed theirs.
     bool salvageable = false;
     std::string problem;
+
+    /// Whether the table is the one the game makes: key, value and checksum, keyed by the key
+    /// alone. A first-format save may lack the checksum column or the whole table (both are
+    /// added as it is upgraded); a newer version's is not this version's to judge.
+    bool isTheGames() const {
+        if (format > kChecksumFormat) return true;
+        if (!hasTable) return format < kChecksumFormat;
+        const std::vector<std::string> current{"name", "value", "checksum"};
+        const std::vector<std::string> first{"name", "value"};
+        return firstColumnIsKey &&
+               (columns == current || (format < kChecksumFormat && columns == first));
+    }
 };
 
 SaveStore::SaveStore() = default;
 
 SaveStore::~SaveStore() {
     saveUnsaved();
+    if (m_db && unsavedChanges() > 0) {
+        // The last chance has gone: the player is told what the next run will not find.
+        log().warning(kCategory, "could not save before closing (" + m_writeFailure + "); lost " +
+                                     changes(unsavedChanges()) + ": " + describeUnsaved());
+    }
     closeFile();
+}
+
+std::string SaveStore::describeUnsaved() const {
+    std::string text = m_unsavedClear ? "every key deleted" : "";
+    for (const auto& [key, value] : m_unsaved) {
+        text += text.empty() ? "" : ", ";
+        text += "\"" + key + "\"" + (value ? " = " + std::to_string(*value) : " deleted");
+    }
+    return text;
 }
 
 std::unique_ptr<SaveStore> SaveStore::open(const fs::path& dataDir, const SaveStoreFaults& faults) {
@@ -475,15 +520,17 @@ void SaveStore::saveUnsaved() {
     if (saved && m_faults.beforeCommit) m_faults.beforeCommit();
     saved = saved && step(m_commit);
     if (!saved) {
-        const std::string why = sqlite3_errmsg(m_db);
+        m_writeFailure = sqlite3_errmsg(m_db);
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Warned once, not at every write: the count is of this moment, and the changes that
+        // follow wait with these (the line at recovery or at closing gives the whole count).
         if (!m_writeWarned) {
             m_writeWarned = true;
-            log().warning(kCategory, "could not save (" + why + "); keeping " +
+            log().warning(kCategory, "could not save (" + m_writeFailure + "); keeping " +
                                          changes(unsavedChanges()) +
-                                         " in memory, to be saved as soon as the disk takes a "
-                                         "write again");
+                                         " in memory, and any made after, to be saved as soon "
+                                         "as the disk takes a write again");
         }
         return;
     }
@@ -551,13 +598,19 @@ int SaveStore::readSchema(sqlite3* db, LoadedRows& rows) {
     }
     sqlite3_finalize(query);
     if (code != SQLITE_OK) return code;
-    code =
-        sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('keys')", -1, &query, nullptr);
+    code = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('keys') ORDER BY cid", -1,
+                              &query, nullptr);
+    int keyColumns = 0;
     while (code == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) {
         rows.hasTable = true;
         const auto* column = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
-        if (column && std::string_view(column) == "checksum") rows.hasChecksumColumn = true;
+        const bool partOfKey = sqlite3_column_int(query, 1) != 0;
+        keyColumns += partOfKey ? 1 : 0;
+        if (partOfKey && rows.columns.empty()) rows.firstColumnIsKey = true;
+        rows.columns.emplace_back(column ? column : "");
+        if (rows.columns.back() == "checksum") rows.hasChecksumColumn = true;
     }
+    rows.firstColumnIsKey = rows.firstColumnIsKey && keyColumns == 1;
     sqlite3_finalize(query);
     return code;
 }
@@ -580,14 +633,30 @@ int SaveStore::readSave(sqlite3* db, LoadedRows& rows, const std::string& logFil
     }
     sqlite3_finalize(check);
     if (code == SQLITE_OK) code = readSchema(db, rows);
-    if (code != SQLITE_OK || !rows.hasTable) return code;
-
-    const char* sql = rows.hasChecksumColumn ? "SELECT name, value, checksum FROM keys"
-                                             : "SELECT name, value, NULL FROM keys";
-    sqlite3_stmt* select = nullptr;
-    code = sqlite3_prepare_v2(db, sql, -1, &select, nullptr);
     if (code != SQLITE_OK) return code;
-    const bool firstFormat = rows.format < kChecksumFormat;
+    // A table that is not the game's is damage too (a column renamed by one changed byte is
+    // still a table SQLite takes): its rows are read by position and kept only where their
+    // checksum matches, as the game wrote them key, value, checksum.
+    const bool theGames = rows.isTheGames();
+    if (!rows.hasTable) {
+        rows.salvageable = true;
+        if (theGames) return SQLITE_OK;
+        rows.problem = "it has no table of keys";
+        return SQLITE_CORRUPT;
+    }
+
+    const std::string sql = theGames
+                                ? (rows.hasChecksumColumn ? "SELECT name, value, checksum FROM keys"
+                                                          : "SELECT name, value, NULL FROM keys")
+                                : selectByPosition(rows.columns);
+    sqlite3_stmt* select = nullptr;
+    code = sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+    if (code != SQLITE_OK && !theGames) {
+        rows.problem = "its table is not the game's";
+        return SQLITE_CORRUPT;  // nothing in it can be read, but it is damage all the same
+    }
+    if (code != SQLITE_OK) return code;
+    const bool firstFormat = theGames && rows.format < kChecksumFormat;
     int stepped = SQLITE_ROW;
     while ((stepped = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
@@ -621,6 +690,10 @@ int SaveStore::readSave(sqlite3* db, LoadedRows& rows, const std::string& logFil
     // Damage that SQLite reports while reading rows is not salvaged: the rows read so far may
     // be all there was or only a part of it.
     rows.salvageable = code == SQLITE_OK;
+    if (!theGames) {
+        rows.problem = "its table is not the game's";
+        return SQLITE_CORRUPT;
+    }
     return code;
 }
 

@@ -40,7 +40,8 @@ struct SaveStoreFaults {
 /// memory and written with the next write that succeeds, or when the store closes.
 ///
 /// Each row carries a checksum of its key and value, so damage that SQLite's own checks miss is
-/// found too. A damaged file is moved aside as `save.db.damaged-<time>`: the rows that pass
+/// found too, and so is a table that is not the game's (a column renamed). A damaged file is
+/// moved aside as `save.db.damaged-<time>`: the rows that pass
 /// their check are kept in a fresh file, the others are dropped and named in the log; a value
 /// is never changed silently. A save that cannot be written (read-only folder, full disk at
 /// start) is loaded read-only and changes stay in memory. A `save.db` that is a symbolic link
@@ -49,12 +50,12 @@ class SaveStore : public WorldSystem {
   public:
     /// A store that lives in memory only.
     SaveStore();
-    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed and
-    /// tightening an existing folder of this user to owner-only. Never fails: problems are
+    /// Opens or creates `save.db` in `dataDir`, creating the folder (owner-only) if needed; an
+    /// existing folder is left as it is (see ensurePrivateDirectory). Never fails: problems are
     /// logged and leave a read-only, memory-only or fresh store.
     static std::unique_ptr<SaveStore> open(const std::filesystem::path& dataDir,
                                            const SaveStoreFaults& faults = {});
-    /// Writes what is still unsaved, if the disk takes it.
+    /// Writes what is still unsaved, if the disk takes it; otherwise logs what is lost.
     ~SaveStore() override;
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -115,6 +116,8 @@ class SaveStore : public WorldSystem {
     bool stage(std::string_view key, std::int32_t value);
     bool writeRow(const std::string& key, std::optional<std::int32_t> value);
     void saveUnsaved();
+    /// The unsaved changes as the log names them: `"Coins" = 5`, `"Old" deleted`.
+    std::string describeUnsaved() const;
 
     std::map<std::string, std::int32_t, std::less<>> m_values;
     /// Changes the disk has not taken yet: a value, or nothing for a deleted key.
@@ -129,6 +132,8 @@ class SaveStore : public WorldSystem {
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_writeWarned = false;
+    /// Why the disk refused the last write that failed.
+    std::string m_writeFailure;
     bool m_readOnly = false;
     int m_batchDepth = 0;
 };

@@ -275,8 +275,58 @@ TEST_F(SaveStoreTest, ChangesTheDiskRefusedAreSavedOnceItTakesWritesAgain) {
                 EXPECT_TRUE(loggedSince(mark, "takes writes again"));
             }
         }
+        EXPECT_FALSE(loggedSince(mark, "lost"));
         const auto reopened = engine::SaveStore::open(dir);
         EXPECT_EQ(valuesOf(*reopened), testCase.expected);
+    }
+}
+
+struct LostAtClosingCase {
+    const char* name;
+    std::function<void(engine::SaveStore&)> whileRefused;
+    /// The warning as the store closes with the disk still refusing.
+    const char* lost;
+};
+
+TEST_F(SaveStoreTest, ChangesTheDiskStillRefusesAtClosingAreNamedAsLost) {
+    const LostAtClosingCase cases[] = {
+        {"sets and a delete",
+         [](engine::SaveStore& store) {
+             store.setInt("Coins", 777);
+             store.setInt("Level", 4);
+             store.setInt("Coins", 778);
+             store.deleteKey("Old");
+         },
+         "lost 3 changes: \"Coins\" = 778, \"Level\" = 4, \"Old\" deleted"},
+        {"delete all, then a set",
+         [](engine::SaveStore& store) {
+             store.deleteAll();
+             store.setInt("Level", 4);
+         },
+         "lost 2 changes: every key deleted, \"Level\" = 4"},
+        {"keys set at once",
+         [](engine::SaveStore& store) {
+             store.setInts({{"car1", 1}});
+         },
+         "lost 1 change: \"car1\" = 1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        const auto mark = engine::log().lastSequence();
+        {
+            auto store = engine::SaveStore::open(dir);
+            store->setInt("Old", 1);
+            engine::SaveStoreFaults faults;
+            faults.writesRefused = true;
+            store->simulateFaults(faults);
+            testCase.whileRefused(*store);
+            EXPECT_FALSE(loggedSince(mark, "lost")) << "nothing is lost while the game runs";
+        }
+        EXPECT_EQ(timesLoggedSince(mark, testCase.lost), 1);
+        EXPECT_EQ(timesLoggedSince(mark, "could not save"), 2) << "at the first, and at closing";
+        EXPECT_EQ(valuesOf(*engine::SaveStore::open(dir)),
+                  (std::map<std::string, std::int32_t>{{"Old", 1}}));
     }
 }
 
@@ -350,6 +400,20 @@ TEST_F(SaveStoreTest, DamageIsFoundMovedAsideAndNeverChangesAValue) {
              replaceEverywhere(file, std::string("Level\x04", 6), std::string("Lever\x04", 6));
          },
          {{"Coins", 777}}},
+
+        // One byte of the table's definition: SQLite still takes the file, the game cannot.
+        {"the key column renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "name TEXT", "nbme TEXT"); },
+         {{"Coins", 777}, {"Level", 4}}},
+        {"the value column renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "value INTEGER", "valuf INTEGER"); },
+         {{"Coins", 777}, {"Level", 4}}},
+        {"the key column without a name",
+         [](const fs::path& file) { replaceEverywhere(file, "name TEXT", "\"\"   TEXT"); },
+         {{"Coins", 777}, {"Level", 4}}},
+        {"the table renamed",
+         [](const fs::path& file) { replaceEverywhere(file, "keys", "kezs"); },
+         {}},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -398,30 +462,64 @@ TEST_F(SaveStoreTest, SaveOfTheFirstFormatLoadsAndGainsChecksums) {
     EXPECT_EQ(store->getInt("Level"), 4);
 }
 
-TEST_F(SaveStoreTest, FilesAreOwnerOnlyFromTheStartAndTheFolderIsTightened) {
+TEST_F(SaveStoreTest, FilesAreOwnerOnlyFromTheStart) {
     fs::create_directories(dir);
-    ::chmod(root.c_str(), 0755);
-    ::chmod(dir.c_str(), 0755);
     const mode_t oldMask = ::umask(0);
     {
         auto store = engine::SaveStore::open(dir);
         store->setInt("Coins", 1);
-        EXPECT_EQ(modeOf(dir), 0700u);
-        EXPECT_EQ(modeOf(root), 0755u) << "a parent is not the game's to change";
         for (const char* name : {"save.db", "save.db-wal", "save.db-shm"}) {
             if (fs::exists(dir / name)) {
                 EXPECT_EQ(modeOf(dir / name), 0600u) << name;
             }
         }
-        auto nested = engine::SaveStore::open(dir / "a" / "b");
-        EXPECT_EQ(modeOf(dir / "a"), 0700u);
-        EXPECT_EQ(modeOf(dir / "a" / "b" / "save.db"), 0600u);
     }
     ::umask(oldMask);
     ::chmod((dir / "save.db").c_str(), 0644);
     auto store = engine::SaveStore::open(dir);
     EXPECT_EQ(modeOf(dir / "save.db"), 0600u);
     EXPECT_EQ(store->getInt("Coins"), 1);
+}
+
+mode_t fullModeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST_F(SaveStoreTest, AnExistingDataFolderIsLeftAsItWas) {
+    struct Case {
+        mode_t mode;
+        bool warned;  ///< open to other users
+    };
+    // A shared folder with its sticky bit, one others may read, and one that is private.
+    for (const Case testCase : {Case{01777, true}, Case{0755, true}, Case{0700, false}}) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << testCase.mode);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::chmod(dir.c_str(), testCase.mode);
+        const auto mark = engine::log().lastSequence();
+        auto store = engine::SaveStore::open(dir);
+        store->setInt("Coins", 1);
+        EXPECT_TRUE(store->isPersistent());
+        EXPECT_EQ(fullModeOf(dir), testCase.mode);
+        EXPECT_EQ(modeOf(dir / "save.db"), 0600u);
+        EXPECT_EQ(timesLoggedSince(mark, "is open to other users"), testCase.warned ? 1 : 0);
+    }
+}
+
+TEST_F(SaveStoreTest, AFolderTheGameCreatesIsOwnerOnlyWhateverTheUmask) {
+    fs::create_directories(root);
+    ::chmod(root.c_str(), 0755);
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0200}}) {
+        SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+        fs::remove_all(dir);
+        const mode_t oldMask = ::umask(mask);
+        engine::SaveStore::open(dir / "a" / "b");
+        ::umask(oldMask);
+        EXPECT_EQ(fullModeOf(dir), 0700u);
+        EXPECT_EQ(fullModeOf(dir / "a" / "b"), 0700u);
+        EXPECT_EQ(fullModeOf(root), 0755u) << "a folder that was there is not the game's";
+    }
 }
 
 // What a purchase writes: the car it gives and the coins it takes.
