@@ -1,7 +1,8 @@
 // The chase camera under a player mashing keys: the real level scene, random keys held for 0.3
 // to 3 s for 10 game minutes per seed (the clock, the tank and the car kept up so the run goes
 // on), counting the drawn frames whose camera is within 1 m of the car's roof, inside a
-// building, or near enough a building's face (under the near plane's 0.3 m) to cut into it.
+// building, or with a building's face in front of it nearer than the near plane's corners
+// (twice the near plane), where the face would be cut open.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/render_components.h"
 #include "engine/scene/world.h"
 #include "kits/vehicle/car.h"
 #include "scenes/content/city.h"
@@ -26,16 +28,20 @@ struct Tally {
     long cuttingIntoBuilding = 0;
 };
 
-// How far a point is outside a building's box (negative inside), on the nearest axis.
-float outsideBy(const content::Building& b, glm::vec3 p) {
+struct Near {
+    float distance = 1e9f;  ///< negative: inside
+    glm::vec3 point{0.0f};  ///< the nearest point of the building's box
+};
+
+// How far a point is outside a building's box (negative inside), and the box's nearest point.
+Near outsideBy(const content::Building& b, glm::vec3 p) {
     const glm::vec3 min = b.centre - glm::vec3{b.size.x * 0.5f, 0.0f, b.size.z * 0.5f};
     const glm::vec3 max = b.centre + glm::vec3{b.size.x * 0.5f, b.size.y, b.size.z * 0.5f};
-    const glm::vec3 below = min - p;
-    const glm::vec3 above = p - max;
-    const glm::vec3 out = glm::max(below, above);
+    const glm::vec3 out = glm::max(min - p, p - max);
     const float most = std::max(out.x, std::max(out.y, out.z));
-    if (most <= 0.0f) return most;  // inside: the (negative) depth of the shallowest face
-    return glm::length(glm::max(out, glm::vec3{0.0f}));
+    const glm::vec3 nearest = glm::clamp(p, min, max);
+    if (most <= 0.0f) return {most, nearest};  // inside: the depth of the shallowest face
+    return {glm::length(nearest - p), nearest};
 }
 
 Tally drive(std::uint64_t seed, double minutes, const content::CityLayout& city) {
@@ -76,19 +82,27 @@ Tally drive(std::uint64_t seed, double minutes, const content::CityLayout& city)
         kits::Car* car = kits::findPlayerCar(engine.world());
         engine::GameObject* eye = engine.world().find("MainCamera");
         if (!car || !eye || !eye->activeInHierarchy()) continue;
+        const float nearPlane = eye->getComponent<engine::Camera>()->nearPlane;
         ++tally.frames;
         const glm::vec3 camera = eye->transform().position();
         const glm::vec3 roof = car->transform().position() + glm::vec3{0.0f, 1.6f, 0.0f};
         if (glm::length(camera - roof) < 1.0f) ++tally.nearRoof;
-        float nearest = 1e9f;
+        // A face cuts the picture open when it is in front of the camera, nearer than the near
+        // plane's corners (behind the camera it is not drawn at all).
+        const glm::vec3 forward = eye->transform().forward();
+        bool inside = false;
+        bool cutting = false;
         for (const content::Building& b : city.buildings) {
             if (glm::length(glm::vec2{b.centre.x - camera.x, b.centre.z - camera.z}) > 60.0f)
                 continue;
-            nearest = std::min(nearest, outsideBy(b, camera));
+            const Near near = outsideBy(b, camera);
+            inside = inside || near.distance <= 0.0f;
+            cutting = cutting || (near.distance > 0.0f && near.distance < 2.0f * nearPlane &&
+                                  glm::dot(near.point - camera, forward) >= 0.0f);
         }
-        if (nearest <= 0.0f) {
+        if (inside) {
             ++tally.insideBuilding;
-        } else if (nearest < 0.3f) {
+        } else if (cutting) {
             ++tally.cuttingIntoBuilding;
         }
     }

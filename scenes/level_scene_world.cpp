@@ -235,7 +235,9 @@ void buildWorld(engine::Scene& scene, GameManager& gm) {
     follow.lineOfSightMask = engine::layers::mask(content::layers::kBuildings);
     auto& view = chase.createChild("MainCamera");
     view.setTag("MainCamera");
-    view.addComponent<engine::Camera>();
+    // A near plane closer than the 0.6 m the camera keeps from any building face, so that no
+    // face it stands beside is cut open.
+    view.addComponent<engine::Camera>().nearPlane = 0.15f;
     view.addComponent<game::CloseCameraLook>();
     gm.MainCam = &chase;
     auto& preview = camera(scene, "SecCamera", 1.0f, true);

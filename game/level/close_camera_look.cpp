@@ -40,10 +40,13 @@ void CloseCameraLook::keepOffFaces(engine::layers::Mask blockers) {
     const glm::vec3 right = transform().right();
     const glm::vec3 back = -transform().forward();
     glm::vec3 push{0.0f};
+    // Each ray starts a little behind the camera on its way: a ray from right on a face (inside
+    // the physics' collision margin) would not see it.
+    constexpr float kRunUp = 0.3f;
     for (const glm::vec3 side : {right, -right, glm::normalize(glm::vec3{back.x, 0.0f, back.z})}) {
-        const glm::vec3 at = transform().position();
-        if (auto hit = physics->raycast(at, side, faceClearance, blockers))
-            push -= side * (faceClearance - hit->distance);
+        const glm::vec3 from = transform().position() - side * kRunUp;
+        if (auto hit = physics->raycast(from, side, faceClearance + kRunUp, blockers))
+            push -= side * (faceClearance + kRunUp - hit->distance);
     }
     if (push != glm::vec3{0.0f}) transform().setPosition(transform().position() + push);
 }
