@@ -259,6 +259,7 @@ void buildPopups(engine::Scene& scene, GameManager& gm) {
     ok.bind(gm, ENGINE_OP(GameManager, startok));
     gm.LvlInfoOk_button = &ok.gameObject();
     gm.LvlInfo_PopUp = &info;
+    gm.LvlInfoTitle = titleOf(info);
 
     auto& infoPanel = ui::popup(layer, "Info_PopUp", "Level info", {700, 420});
     gm.infoText = &popupMessage(infoPanel, "infoText", "", {620, 200});

@@ -244,6 +244,7 @@ void GameManager::setUpStoryMode() {
             setText(useHint, std::string(hint));
         if (wonWhenTimeRunsOut(s)) {
             // No cutscene: the drive starts at once, and the level is won when time runs out.
+            setText(LvlInfoTitle, "Your shift");
             show(entry(DirArrowStory, s), false);
             show(entry(Endposition, s), false);
             ShowScore();

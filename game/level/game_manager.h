@@ -109,6 +109,8 @@ class GameManager : public engine::Component {
     engine::Ref<engine::Text> FailedTitle;
     engine::Ref<engine::Text> FailedText;
     engine::Ref<engine::Text> SkipLevelText;
+    /// The level card's heading: a fare, or a shift for the level won by lasting the clock.
+    engine::Ref<engine::Text> LvlInfoTitle;
 
     engine::Ref<engine::Text> LevelInfo;
     engine::Ref<engine::Text> infoText;
