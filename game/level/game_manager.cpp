@@ -81,7 +81,7 @@ void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
 
 void GameManager::enterState(RunState next) {
     m_state = next;
-    const RunStateLook& look = lookOf(next);
+    const RunStateLook look = lookOf(next);
     if (look.timeScale) setTimeScale(*look.timeScale);
     if (look.audioPaused) pauseAudio(*look.audioPaused);
     if (look.driving) setDriving(*look.driving);
