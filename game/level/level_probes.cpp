@@ -20,9 +20,8 @@
 
 namespace game {
 
-void registerLevelProbes() {
-    registerGuidanceProbes();
-    auto& r = engine::Reflection::instance();
+void registerLevelProbes(engine::Reflection& r) {
+    registerGuidanceProbes(r);
     r.writableProbe<GameManager>(
         "timeleft", [](const GameManager& gm) { return static_cast<double>(gm.timeleft); },
         [](GameManager& gm, double value) { gm.timeleft = static_cast<float>(value); });
