@@ -1,5 +1,6 @@
 #include "scenes/game_scenes.h"
 
+#include "engine/scene/automation.h"
 #include "game/ads/reward_probes.h"
 #include "game/frontend/frontend_probes.h"
 #include "game/frontend/frontend_reflection.h"
@@ -32,18 +33,31 @@ void addGameSystems(engine::Engine& engine, const std::optional<std::filesystem:
     kits::addVehicleAutomation(engine.automation(), {"Parking", "finishline"}, levelErrands());
 }
 
+namespace {
+
+// What tools reach of the game's components by name, kept by the world's automation system so
+// that it lives as long as the world's commands. A world without one has no driver to serve.
+void registerGameReflection(engine::World& world) {
+    auto* automation = world.system<engine::Automation>();
+    if (!automation) return;
+    engine::Reflection& reflection = automation->reflection();
+    game::registerLevelProbes(reflection);
+    game::registerRewardProbes(reflection);
+    game::registerStateOperations(reflection);
+    game::registerFrontendReflection(reflection);
+    game::registerFrontendProbes(reflection);
+}
+
+}  // namespace
+
 void registerGameScenes(engine::World& world) {
-    game::registerLevelProbes();
-    game::registerRewardProbes();
-    game::registerStateOperations();
+    registerGameReflection(world);
     world.registerScene("Sandbox", buildSandbox);
-    game::registerFrontendReflection();
     world.registerScene("Splash", buildSplashScene);
     world.registerScene("EmptyScene", buildEmptyScene);
     world.registerScene("MainMenu", buildMainMenuScene);
     world.registerScene("Loading", buildLoadingScene);
     world.registerScene("MainScene", buildMainScene);
-    game::registerFrontendProbes();
     world.registerScene("inapppurchase", buildGarageScene);
     world.registerScene("crazylevelscene", buildLevelSelectionScene);
     world.registerScene("RewardsPreview", buildRewardsPreview);

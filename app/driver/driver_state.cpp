@@ -87,7 +87,7 @@ engine::Component* componentOf(const engine::World& world, const std::string& cl
 }  // namespace
 
 Reply Driver::probe(const Args& args) {
-    const auto* probe = engine::Reflection::instance().findProbe(args[0]);
+    const auto* probe = m_engine.automation().reflection().findProbe(args[0]);
     if (!probe) {
         // A probe of a component that is not in the loaded scenes reads null, whether or not
         // this build has that component yet; only a class that is there makes a wrong name an
@@ -112,7 +112,7 @@ Reply Driver::probe(const Args& args) {
 }
 
 Reply Driver::setProbe(const Args& args) {
-    const auto* probe = engine::Reflection::instance().findProbe(args[0]);
+    const auto* probe = m_engine.automation().reflection().findProbe(args[0]);
     if (!probe) return Reply::failure("not available yet: probe " + args[0]);
     if (!probe->set) return Reply::failure("probe " + args[0] + " is not writable");
     engine::Component* component = nullptr;
@@ -138,7 +138,7 @@ Reply Driver::setProbe(const Args& args) {
 }
 
 Reply Driver::invoke(const Args& args) {
-    const auto* operation = engine::Reflection::instance().findOperation(args[0]);
+    const auto* operation = m_engine.automation().reflection().findOperation(args[0]);
     if (!operation) return Reply::failure("unknown operation " + args[0]);
     if (operation->takesArgument != (args.size() == 2)) {
         return Reply::failure(args[0] + (operation->takesArgument ? " takes an integer argument"

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/reflection.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -46,11 +47,11 @@ class CommandContext {
                           const std::function<CommandReply(GameObject&)>& action);
 };
 
-/// The commands and before-frame hooks that kits and the game add to the automation driver, one
-/// registry per world (the engine creates it). Commands are looked up by their first word; the
-/// driver checks the argument count against minArgs … maxArgs and replies `error: usage: USAGE`
-/// otherwise. Hooks run, in the order added, before every frame the driver runs (never in the
-/// windowed game), so what a tool switched on keeps acting between its commands.
+/// The commands, before-frame hooks, probes and operations that kits and the game add to the
+/// automation driver, one registry per world (the engine creates it). Commands are looked up by
+/// their first word; the driver checks the argument count against minArgs … maxArgs and replies
+/// `error: usage: USAGE` otherwise. Hooks run, in the order added, before every frame the driver
+/// runs (never in the windowed game), so what a tool switched on keeps acting between its commands.
 class Automation : public WorldSystem {
   public:
     using Args = std::vector<std::string>;
@@ -68,6 +69,10 @@ class Automation : public WorldSystem {
                     Handler handler);
     const Command* findCommand(std::string_view name) const;
 
+    /// The probes and operations, by name, that `probe`, `setprobe` and `invoke` reach.
+    Reflection& reflection() { return m_reflection; }
+    const Reflection& reflection() const { return m_reflection; }
+
     void addBeforeFrame(std::function<void(World&)> hook);
     /// Called by the driver before each frame it runs.
     void runBeforeFrame(World& world);
@@ -75,6 +80,7 @@ class Automation : public WorldSystem {
   private:
     std::map<std::string, Command, std::less<>> m_commands;
     std::vector<std::function<void(World&)>> m_beforeFrame;
+    Reflection m_reflection;
 };
 
 /// Parses a whole decimal integer (no sign change on overflow); empty when malformed.

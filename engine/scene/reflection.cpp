@@ -2,11 +2,6 @@
 
 namespace engine {
 
-Reflection& Reflection::instance() {
-    static Reflection registry;
-    return registry;
-}
-
 void Reflection::globalProbe(std::string name, std::function<ProbeValue()> getter,
                              std::function<void(double)> setter) {
     Probe probe;

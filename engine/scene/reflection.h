@@ -17,8 +17,9 @@ namespace engine {
 using ProbeValue = std::variant<std::monostate, bool, int, double, std::string>;
 
 /// What the game exposes to tools by name: probes ("GameManager.timeleft") and operations that a
-/// scene event rather than a button calls ("GameManager.levelcomplete"). Filled once at start-up
-/// by the code that defines the components; read by the automation driver.
+/// scene event rather than a button calls ("GameManager.levelcomplete"). Each world's Automation
+/// system holds one, filled when the game registers its scenes, so that probes and operations
+/// live as long as the world's commands do; read by the automation driver.
 class Reflection {
   public:
     struct Probe {
@@ -31,8 +32,6 @@ class Reflection {
         bool takesArgument = false;
         std::function<void(Component&, int)> call;
     };
-
-    static Reflection& instance();
 
     /// Registers "Class.name" for the component class T.
     template <class T, class Getter>

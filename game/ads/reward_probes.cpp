@@ -9,8 +9,7 @@
 
 namespace game {
 
-void registerRewardProbes() {
-    auto& r = engine::Reflection::instance();
+void registerRewardProbes(engine::Reflection& r) {
     r.probe<DailyRewardManage>("Days", [](const DailyRewardManage& d) { return d.Days; });
     r.probe<DailyRewardManage>("timeRemaining", [](const DailyRewardManage& d) {
         return static_cast<double>(d.timeRemaining);

@@ -6,8 +6,7 @@
 
 namespace game {
 
-void registerFrontendProbes() {
-    auto& r = engine::Reflection::instance();
+void registerFrontendProbes(engine::Reflection& r) {
     r.probe<gameplay>("scorecount", [](const gameplay& g) { return g.scorecount; });
     for (int car = 1; car <= 6; ++car) {
         r.probe<gameplay>("purchasedcar" + std::to_string(car),

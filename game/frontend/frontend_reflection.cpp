@@ -11,8 +11,7 @@
 
 namespace game {
 
-void registerFrontendReflection() {
-    auto& r = engine::Reflection::instance();
+void registerFrontendReflection(engine::Reflection& r) {
     for (auto op :
          {ENGINE_OP(mainmenu, PlayLevel), ENGINE_OP(mainmenu, Play_ButtonClickSound),
           ENGINE_OP(mainmenu, resetpopup), ENGINE_OP(mainmenu, noreset), ENGINE_OP(mainmenu, Reset),

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/state/chosen_car.h"
 
 namespace game {
 
@@ -17,11 +18,12 @@ namespace game {
 /// bought with coins (or given for a watched video) and the chosen car goes on to the level
 /// selection.
 ///
-/// `count` is the chosen car for the rest of the run: the index (0 … 6) of the car the level
-/// scene places. It is not saved; the garage sets it back to 0 each time it opens.
+/// `count` is the chosen car for the rest of the run (chosenCar, kept with the game's state so
+/// that the level scene reads it without the garage). It is not saved; the garage sets it back
+/// to 0 each time it opens.
 class gameplay : public engine::Component {
   public:
-    static inline int count = 0;
+    static inline int& count = chosenCar;
 
     engine::Ref<engine::GameObject> StoryModepanel;
     engine::Ref<engine::GameObject> MainPanel;

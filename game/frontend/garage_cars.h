@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/state/car_count.h"
+
 namespace game {
 
 /// What the garage's browser does with its `next` control for a car.
@@ -17,9 +19,9 @@ struct GarageCar {
     NextControl next;
 };
 
-/// The garage's seven cars by index (the level scene's `Player` entries); car N is owned when
-/// saved "carN" is 1, car 0 always.
-inline constexpr std::array<GarageCar, 7> kGarageCars{{
+/// The garage's terms for each car, by index (the level scene's `Player` entries); car N is owned
+/// when saved "carN" is 1, car 0 always.
+inline constexpr auto kGarageCars = std::to_array<GarageCar>({
     {0, "", "", NextControl::Untouched},
     {1200, "1,200", "This item will automatically Unlocked after <color=red> 4TH Level </color>",
      NextControl::Untouched},
@@ -33,7 +35,8 @@ inline constexpr std::array<GarageCar, 7> kGarageCars{{
      NextControl::Hidden},
     {6000, "6,000", "This item will automatically Unlocked after <color=red> 8th Level </color>",
      NextControl::Hidden},
-}};
+});
+static_assert(kGarageCars.size() == kCarCount, "one entry a car");
 
 /// Whether `index` is a car that can be bought (1 … 6).
 constexpr bool isPurchasableCar(int index) {

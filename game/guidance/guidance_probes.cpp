@@ -7,8 +7,7 @@
 
 namespace game {
 
-void registerGuidanceProbes() {
-    auto& r = engine::Reflection::instance();
+void registerGuidanceProbes(engine::Reflection& r) {
     r.writableProbe<Directional_Arrow>(
         "pickupon", [](const Directional_Arrow& a) { return a.pickupon; },
         [](Directional_Arrow& a, double value) { a.pickupon = value != 0.0; });

@@ -4,7 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/scene/transform.h"
-#include "game/frontend/gameplay.h"
+#include "game/state/chosen_car.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
 
@@ -28,7 +28,7 @@ void MoveTo::start() {
     if (!walker) return;
     // A goal the scene left empty leaves the passenger standing rather than walking anywhere.
     const engine::GameObject* target =
-        keys::isStoryMode(Mode) ? at(goal1, storylevel) : at(goal, gameplay::count);
+        keys::isStoryMode(Mode) ? at(goal1, storylevel) : at(goal, chosenCar);
     if (target) walker->setDestination(target->transform().position());
 }
 

@@ -7,13 +7,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
-#include "game/frontend/gameplay.h"
 #include "game/guidance/directional_arrow.h"
 #include "game/guidance/move_to.h"
 #include "game/level/game_manager.h"
 #include "game/level/inner_car.h"
 #include "game/level/level_ui.h"
 #include "game/level/passngr_move.h"
+#include "game/state/chosen_car.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
 #include "kits/minimap/minimap.h"
@@ -55,7 +55,7 @@ void BoxDetect::start() {
     const bool empty =
         std::all_of(Inplayer.begin(), Inplayer.end(), [](const auto& model) { return !model; });
     if (g && empty) {
-        if (engine::GameObject* car = entry(g->Player, gameplay::count)) {
+        if (engine::GameObject* car = entry(g->Player, chosenCar)) {
             if (const auto* seats = car->getComponent<InnerCar>()) Inplayer = seats->Inplayer;
         }
     }
@@ -93,7 +93,7 @@ void BoxDetect::onTriggerEnter(engine::GameObject& other) {
 void BoxDetect::clearArrowPickup() {
     const GameManager* g = gm.get();
     if (!g) return;
-    if (engine::GameObject* arrow = entry(g->DirArrow, gameplay::count)) {
+    if (engine::GameObject* arrow = entry(g->DirArrow, chosenCar)) {
         if (auto* guide = arrow->getComponent<Directional_Arrow>()) guide->pickupon = false;
     }
 }
@@ -109,7 +109,7 @@ engine::TimedSequence BoxDetect::waitforpickUP() {
     m_pickedUp = true;
     GameManager* g = gm.get();
     if (!g) co_return;
-    const int car = gameplay::count;
+    const int car = chosenCar;
     const bool story = keys::isStoryMode(Mode);
     for (const auto& each : story ? g->vehicle : g->Player) {
         if (engine::GameObject* tagged = each.get()) tagged->setTag("CAR");

@@ -7,10 +7,10 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
-#include "game/frontend/gameplay.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
 #include "game/level/zone_rules.h"
+#include "game/state/chosen_car.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
 #include "kits/vehicle/car_chase_camera.h"
@@ -58,7 +58,7 @@ void FinishLine::onTriggerEnter(engine::GameObject& other) {
         }
         ui::show(ui::entry(controller.finalPosition, storylevel), false);
     }
-    ui::show(ui::entry(controller.DirArrow, gameplay::count), false);
+    ui::show(ui::entry(controller.DirArrow, chosenCar), false);
     addScore(controller, kFinishPoints);
     switchOffTrigger<engine::BoxCollider>(gameObject());  // the finish works once
     startFinishShot(other);
@@ -176,7 +176,7 @@ void GameSuccess::onTriggerEnter(engine::GameObject& other) {
     controller.levelcomplete();
     ui::show(ui::entry(controller.finalPosition, 0), false);
     addScore(controller, kFinishPoints);
-    freeze(ui::entry(controller.Player, gameplay::count));
+    freeze(ui::entry(controller.Player, chosenCar));
 }
 
 }  // namespace game

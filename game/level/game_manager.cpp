@@ -11,12 +11,12 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/ads/mediation_manager.h"
-#include "game/frontend/gameplay.h"
 #include "game/level/audio_manager.h"
 #include "game/level/confetti_burst.h"
 #include "game/level/level_ui.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
+#include "game/state/chosen_car.h"
 #include "game/state/level_record.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
@@ -66,7 +66,7 @@ std::string GameManager::formatTime(std::chrono::milliseconds remaining) {
 }
 
 engine::GameObject* GameManager::selectedCar() const {
-    return entry(Player, gameplay::count);
+    return entry(Player, chosenCar);
 }
 
 engine::GameObject* GameManager::drivenCar() const {
@@ -81,7 +81,7 @@ void GameManager::placeCar(engine::GameObject* car, engine::GameObject* pose) {
 
 void GameManager::enterState(RunState next) {
     m_state = next;
-    const RunStateLook& look = lookOf(next);
+    const RunStateLook look = lookOf(next);
     if (look.timeScale) setTimeScale(*look.timeScale);
     if (look.audioPaused) pauseAudio(*look.audioPaused);
     if (look.driving) setDriving(*look.driving);

@@ -18,6 +18,7 @@
 #include "game/level/level_table.h"
 #include "game/level/outcome_texts.h"
 #include "game/level/run_state.h"
+#include "game/state/car_count.h"
 
 namespace kits {
 class Minimap;
@@ -38,7 +39,7 @@ class GameManager : public engine::Component {
   public:
     static constexpr int kLevels = static_cast<int>(kLevelTable.size());
     static constexpr int kStoryLevels = static_cast<int>(kStoryTable.size());
-    static constexpr int kCars = 7;
+    static constexpr int kCars = kCarCount;
 
     /// The controller of the level scene, while that scene lives. Values that must outlive the
     /// scene (the last level's numbers, for a reward earned later) are kept in LevelRecord.

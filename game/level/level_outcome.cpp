@@ -9,11 +9,11 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "game/ads/mediation_manager.h"
-#include "game/frontend/gameplay.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
 #include "game/level/score_update.h"
 #include "game/level/win_summary.h"
+#include "game/state/chosen_car.h"
 #include "game/state/cl_progress.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
@@ -182,7 +182,7 @@ void GameManager::takeBackTheScreen() {
     // A loss can come while a passenger boards or a story scene runs: the popups' layer, the
     // driving view and a clear screen come back, or the loss could be neither seen nor pressed.
     enable(othercanvas, true);
-    show(entry(AnimCamera, gameplay::count), false);
+    show(entry(AnimCamera, chosenCar), false);
     show(entry(AnimCameraStory, storylevel), false);
     if (engine::Camera* main = MainCamera.get()) main->gameObject().setActive(true);
     for (const auto* overlay :

@@ -4,7 +4,6 @@
 #include "game/ads/fallback_ads_manager.h"
 #include "game/ads/mediation_manager.h"
 #include "game/ads/new_watch_video.h"
-#include "game/frontend/gameplay.h"
 #include "game/guidance/guidance_probes.h"
 #include "game/level/box_detect.h"
 #include "game/level/control_type_panel.h"
@@ -16,13 +15,13 @@
 #include "game/level/score_update.h"
 #include "game/level/tutorials.h"
 #include "game/level/vehicle_camera.h"
+#include "game/state/chosen_car.h"
 #include "kits/minimap/minimap.h"
 
 namespace game {
 
-void registerLevelProbes() {
-    registerGuidanceProbes();
-    auto& r = engine::Reflection::instance();
+void registerLevelProbes(engine::Reflection& r) {
+    registerGuidanceProbes(r);
     r.writableProbe<GameManager>(
         "timeleft", [](const GameManager& gm) { return static_cast<double>(gm.timeleft); },
         [](GameManager& gm, double value) { gm.timeleft = static_cast<float>(value); });
@@ -56,8 +55,8 @@ void registerLevelProbes() {
     r.globalProbe("GameManager.failedcount",
                   [] { return engine::ProbeValue{GameManager::failedCount()}; });
     r.globalProbe(
-        "gameplay.count", [] { return engine::ProbeValue{gameplay::count}; },
-        [](double value) { gameplay::count = static_cast<int>(value); });
+        "gameplay.count", [] { return engine::ProbeValue{chosenCar}; },
+        [](double value) { chosenCar = static_cast<int>(value); });
     r.globalProbe(
         "NewWatchVideo.freeconbool", [] { return engine::ProbeValue{NewWatchVideo::freeconbool}; },
         [](double value) { NewWatchVideo::freeconbool = value != 0.0; });

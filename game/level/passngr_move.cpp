@@ -2,11 +2,11 @@
 
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/world.h"
-#include "game/frontend/gameplay.h"
 #include "game/guidance/directional_arrow.h"
 #include "game/level/box_detect.h"
 #include "game/level/game_manager.h"
 #include "game/level/level_ui.h"
+#include "game/state/chosen_car.h"
 #include "game/state/save_keys.h"
 #include "game/state/saved_state.h"
 #include "kits/minimap/minimap.h"
@@ -29,14 +29,14 @@ void passngrMove::onTriggerEnter(engine::GameObject& other) {
 }
 
 void passngrMove::restoreDrivingView(GameManager& g) {
-    show(entry(g.AnimCamera, gameplay::count), false);
+    show(entry(g.AnimCamera, chosenCar), false);
     if (keys::isStoryMode(Mode)) {
         show(entry(g.AnimCameraStory, storylevel), false);
         show(entry(g.InplayerStory, storylevel), true);
         show(entry(g.DirArrowStory, storylevel), true);
     }
     if (engine::Camera* main = g.MainCamera.get()) main->gameObject().setActive(true);
-    show(entry(g.DirArrow, gameplay::count), true);
+    show(entry(g.DirArrow, chosenCar), true);
     enable(g.othercanvas, true);
     enable(g.MainCanvas, true);
     enable(g.ControlCanvas, true);
@@ -50,7 +50,7 @@ void passngrMove::pasgrmove() {
     // screen, so nothing here may drive it out from behind the popup.
     if (g->runState() == RunState::Failed || g->runState() == RunState::Won) return;
     m_boarded = true;
-    const int car = gameplay::count;
+    const int car = chosenCar;
     if (keys::isStoryMode(Mode)) {
         show(entry(g->Endposition, storylevel), false);
         restoreDrivingView(*g);

@@ -28,7 +28,7 @@ struct RunStateLook {
     std::optional<bool> nativeBanner{};  ///< the medium banner shown (true) or hidden (false)
 };
 
-const RunStateLook& lookOf(RunState state);
+RunStateLook lookOf(RunState state);
 /// "Briefing", "Running", …: what tools and logs call the state.
 std::string_view runStateName(RunState state);
 

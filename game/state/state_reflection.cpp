@@ -8,8 +8,7 @@
 
 namespace game {
 
-void registerStateOperations() {
-    auto& r = engine::Reflection::instance();
+void registerStateOperations(engine::Reflection& r) {
     // A tool gives the level index; the key is "Level", the only one the game records under.
     r.operationTakingInt<CLProgress>("updateLevel", [](CLProgress& p, int currentLevel) {
         p.updateLevel(std::string(keys::kLevel), currentLevel);

@@ -1,8 +1,12 @@
 #pragma once
 
+namespace engine {
+class Reflection;
+}
+
 namespace game {
 
 /// Makes the progress recorder's operations reachable by name for tools ("CLProgress.ResetData").
-void registerStateOperations();
+void registerStateOperations(engine::Reflection& r);
 
 }  // namespace game

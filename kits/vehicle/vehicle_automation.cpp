@@ -18,8 +18,7 @@ using engine::CommandContext;
 using engine::CommandReply;
 using Args = engine::Automation::Args;
 
-void registerProbes() {
-    auto& reflection = engine::Reflection::instance();
+void registerProbes(engine::Reflection& reflection) {
     reflection.probe<Car>("speed", [](const Car& car) { return static_cast<double>(car.speed()); });
     reflection.probe<Car>("wheelsOnGround", [](const Car& car) { return car.wheelsOnGround(); });
     reflection.probe<DriverBot>("arrived", [](const DriverBot& bot) { return bot.hasArrived(); });
@@ -115,7 +114,7 @@ CommandReply autopilot(Autopilot& pilot, CommandContext& context, const Args& ar
 
 void addVehicleAutomation(engine::Automation& automation, std::vector<std::string> goalTags,
                           AutopilotErrands errands) {
-    registerProbes();
+    registerProbes(automation.reflection());
     automation.addCommand("drive", 2, 3, "drive THROTTLE STEER [BRAKE]", drive);
     automation.addCommand("teleport", 2, 2, "teleport OBJ TARGET", teleport);
     automation.addCommand("move", 4, 4, "move OBJ X Y Z", move);

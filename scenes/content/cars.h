@@ -3,6 +3,8 @@
 #include <array>
 #include <glm/glm.hpp>
 
+#include "game/state/car_count.h"
+
 namespace content {
 
 /// How a car of the garage looks and drives.
@@ -20,8 +22,8 @@ struct CarModel {
     float topSpeed;     ///< metres per second
 };
 
-/// The seven cars of the garage, by garage index; index 0 is the free one.
-inline constexpr std::array<CarModel, 7> kCars{{
+/// The cars of the garage, by garage index; index 0 is the free one.
+inline constexpr auto kCars = std::to_array<CarModel>({
     {"City Cab",
      {0.96f, 0.78f, 0.10f, 1},
      {0.10f, 0.10f, 0.10f, 1},
@@ -99,6 +101,7 @@ inline constexpr std::array<CarModel, 7> kCars{{
      4100,
      58000,
      33},
-}};
+});
+static_assert(kCars.size() == game::kCarCount, "one entry a car");
 
 }  // namespace content

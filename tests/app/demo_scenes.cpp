@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render_components.h"
+#include "engine/scene/automation.h"
 #include "engine/scene/reflection.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/button.h"
@@ -201,7 +202,9 @@ void registerDemoScenes(engine::World& world) {
     world.registerScene("Yard", buildYard);
     world.setFirstScene("PopupDemo");
 
-    auto& reflection = engine::Reflection::instance();
+    auto* automation = world.system<engine::Automation>();
+    if (!automation) return;  // no driver to name them to
+    auto& reflection = automation->reflection();
     reflection.writableProbe<DemoPopup>(
         "countdown", [](const DemoPopup& p) { return static_cast<double>(p.countdown); },
         [](DemoPopup& p, double v) { p.countdown = static_cast<float>(v); });

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/automation.h"
 #include "engine/scene/reflection.h"
 #include "scenes/game_scenes.h"
 
@@ -71,12 +72,13 @@ const Named kNamed[] = {
 
 TEST(DriverInvokeTest, EveryOperationTheGameNamesAnswersToInvokeWithItsArgument) {
     engine::World world;
+    const engine::Reflection& reflection = world.addSystem<engine::Automation>().reflection();
     scenes::registerGameScenes(world);
     for (const Named& named : kNamed) {
         std::istringstream operations(named.operations);
         for (std::string operation; operations >> operation;) {
             const std::string name = std::string(named.className) + "." + operation;
-            const auto* found = engine::Reflection::instance().findOperation(name);
+            const auto* found = reflection.findOperation(name);
             if (!found) {
                 ADD_FAILURE() << "invoke does not know " << name;
                 continue;
@@ -85,6 +87,23 @@ TEST(DriverInvokeTest, EveryOperationTheGameNamesAnswersToInvokeWithItsArgument)
             EXPECT_EQ(found->takesArgument, kTakingAnInteger.contains(name)) << name;
         }
     }
+}
+
+// Probes and operations belong to the world the game registered its scenes in, as its commands
+// do: another world's automation knows none of them.
+TEST(DriverInvokeTest, ProbesAndOperationsLiveWithTheWorldTheyWereRegisteredIn) {
+    engine::World registered;
+    const engine::Reflection& theirs = registered.addSystem<engine::Automation>().reflection();
+    scenes::registerGameScenes(registered);
+    engine::World other;
+    const engine::Reflection& fresh = other.addSystem<engine::Automation>().reflection();
+    for (const char* probe : {"gameplay.count", "GameManager.timeleft", "Car.speed"}) {
+        EXPECT_EQ(fresh.findProbe(probe), nullptr) << probe;
+    }
+    EXPECT_NE(theirs.findProbe("gameplay.count"), nullptr);
+    EXPECT_NE(theirs.findProbe("GameManager.timeleft"), nullptr);
+    EXPECT_NE(theirs.findOperation("GameManager.levelcomplete"), nullptr);
+    EXPECT_EQ(fresh.findOperation("GameManager.levelcomplete"), nullptr);
 }
 
 }  // namespace

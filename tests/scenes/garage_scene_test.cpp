@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/frontend/gameplay.h"
 #include "game/frontend/garage_cars.h"
+#include "game/state/chosen_car.h"
 #include "scenes/content/cars.h"
 #include "tests/scenes/front_end_fixture.h"
 
@@ -392,6 +393,7 @@ TEST_F(GarageSceneTest, PlayGoesToTheLevelSelectionNamingTheCar) {
         frames();
         EXPECT_EQ(sceneName(), "crazylevelscene");
         EXPECT_EQ(gameplay::count, testCase.index) << "the choice outlives the garage";
+        EXPECT_EQ(game::chosenCar, testCase.index) << "the car the level scene places";
     }
 }
 
