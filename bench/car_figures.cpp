@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "scenes/content/cars.h"
 #include "scenes/content/physics_layers.h"
 #include "scenes/player_car.h"
@@ -55,7 +56,7 @@ class Track {
     float seconds() const { return static_cast<float>(static_cast<double>(m_frames) * kFrame); }
 
     void pedals(float throttle, float steer, float brake) {
-        input().heldDrive = {throttle, steer, brake};
+        kits::DriveInputs::of(m_engine->world()).held = {throttle, steer, brake};
     }
     void frame() {
         m_engine->frame(kFrame);

@@ -29,6 +29,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "scenes/content/cars.h"
 #include "scenes/content/city.h"
 #include "scenes/content/physics_layers.h"
@@ -88,6 +89,7 @@ class Town {
     const content::CityLayout& layout() const { return m_layout; }
     kits::Car& car() { return *m_car; }
     engine::Input& input() { return m_engine->input(); }
+    kits::DriveInputs& drive() { return kits::DriveInputs::of(m_engine->world()); }
     int knocks() const { return m_knocks->count; }
     glm::vec3 position() const { return m_car->transform().position(); }
     glm::vec3 heading() const {
@@ -115,7 +117,7 @@ class Town {
     }
     void letGo() {
         keys(false, false, 0.0f);
-        input().heldDrive = {};
+        drive().held = {};
     }
 
     /// Sets the car down at rest at `at` facing `heading`, then gives it `speed` along it.
@@ -271,9 +273,9 @@ Result perform(const Manoeuvre& m) {
     // The mistake: the lock, then straight on with Up held until it has knocked into something
     // (or 8 s passed).
     if (m.fullLock > 0.0f) {
-        town.input().heldDrive = {1.0f, 1.0f, 0.0f};
+        town.drive().held = {1.0f, 1.0f, 0.0f};
         town.run(m.fullLock);
-        town.input().heldDrive = {};
+        town.drive().held = {};
     }
     const int knocksBefore = town.knocks();
     float before = town.speed();

@@ -17,6 +17,9 @@
 #      CMakeLists declare;
 #   3. the third-party headers: Bullet only in engine/physics and kits/vehicle, SDL and GL only
 #      in platform/sdl.
+# Beside the includes, the layers under the game speak none of its words (rule 4): the engine
+# names no seat or driving control (the vehicle kit owns them), and the platform reads no
+# animator parameter or surface by a name of its own, so it draws what the scene says.
 # Every offending edge is printed as FILE:LINE: REASON (a dependency cycle as MAP: REASON); the
 # script fails when there is any.
 # LAYER_STAMP is touched after a clean pass, so the build reruns the check only on changes.
@@ -41,6 +44,17 @@ set(third_party_folders_bullet engine/physics kits/vehicle)
 set(third_party_name_sdl_gl "SDL or GL")
 set(third_party_paths_sdl_gl "^(SDL[^/]*\\.h|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/)")
 set(third_party_folders_sdl_gl platform/sdl)
+
+# Words some folders may not use: a name, the folders and a regular expression.
+set(word_rules driving looks)
+set(word_rule_name_driving "the engine names no seat or driving control (kits/vehicle owns them)")
+set(word_rule_folders_driving engine)
+set(word_rule_regex_driving "[Ss]eat|[A-Za-z]Drive|[Ss]teer")
+set(word_rule_name_looks
+    "the platform reads no animator parameter or surface by a name of its own (the scene says)")
+set(word_rule_folders_looks platform)
+set(word_rule_regex_looks
+    "(getBool|hasBool|setBool|getFloat|setFloat|parameter)\\(\"|\"(windows|road|sidewalk|grass|DoorOpen|walk|run)\"")
 
 if(NOT LAYER_MAP)
   message(FATAL_ERROR "usage: cmake -DLAYER_MAP=FILE [-DLAYER_STAMP=FILE] -P check_layers.cmake")
@@ -125,6 +139,22 @@ foreach(file IN LISTS files)
     continue()
   endif()
   file(READ "${LAYER_ROOT}/${file}" rest)
+  foreach(rule IN LISTS word_rules)
+    foreach(folder IN LISTS word_rule_folders_${rule})
+      string(FIND "${file}" "${folder}/" prefix)
+      if(prefix EQUAL 0)
+        string(REGEX MATCH "${word_rule_regex_${rule}}" word "${rest}")
+        if(word)
+          string(FIND "${rest}" "${word}" at)
+          string(SUBSTRING "${rest}" 0 ${at} before)
+          string(REGEX REPLACE "[^\n]+" "" newlines "${before}")
+          string(LENGTH "${newlines}" count)
+          math(EXPR word_line "${count} + 1")
+          report("${file}:${word_line}: ${word_rule_name_${rule}}: ${word}")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
   set(line 1)
   while(TRUE)
     string(REGEX MATCH "${include_regex}" found "${rest}")

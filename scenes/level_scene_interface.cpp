@@ -4,6 +4,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/animator_looks.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ads/watchvideo.h"
@@ -27,7 +28,7 @@ void buildSideControls(engine::GameObject& canvasother, GameManager& gm) {
         ui::button(canvasother, "SettingsButton", "⚙", {-420, -270}, {70, 70}, colors::kNeutral);
     settings.bind(gm, ENGINE_OP(GameManager, Settings));
     auto& panel = ui::panel(canvasother, "settingpanel", {-470, -90}, {300, 260}, colors::kCard);
-    panel.addComponent<engine::Animator>().setBool("open", false);
+    panel.addComponent<engine::Animator>().setBool(engine::animator_looks::kSlideOpen, false);
     panel.getComponent<engine::Image>()->raycastTarget = false;  // slid away when closed
     ui::label(panel, "Title", "Settings", {0, -100}, {260, 44}, 30).color = colors::kAccent;
     // What the keys do on this machine; the back key acts only where the system has one.
@@ -70,7 +71,7 @@ void buildGauges(engine::GameObject& timebar, engine::GameObject& hud, GameManag
     ui::panel(gas, "Hose", {6, 0}, {3, 11}, colors::kInk, "");
     ui::panel(gas, "Nozzle", {5, -6}, {5, 3}, colors::kInk, "");
     auto& blink = gas.addComponent<engine::Animator>();
-    blink.setBool("blink", true);
+    blink.setBool(engine::animator_looks::kBlink, true);
     blink.setEnabled(false);
     gm.GasImage = &gas;
     gm.gasImageAnimator = &blink;

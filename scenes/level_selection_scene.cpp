@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/animator_looks.h"
 #include "game/frontend/cl_manager.h"
 #include "game/state/save_keys.h"
 #include "scenes/ad_managers.h"
@@ -70,7 +71,7 @@ void buildButtons(engine::GameObject& canvas, game::CLManager& levels) {
         button.bind(levels, ENGINE_OP(game::CLManager, setLevel), i);
         // Pulses while enabled: the selection enables it on the level to play next.
         auto& pulse = button.gameObject().addComponent<engine::Animator>();
-        pulse.setBool("blink", true);
+        pulse.setBool(engine::animator_looks::kBlink, true);
         pulse.setEnabled(false);
         auto& pointer =
             ui::label(button.gameObject(), "Pointer", "PLAY \u25BC", {0, -112}, {170, 40}, 26);

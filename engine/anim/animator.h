@@ -10,8 +10,9 @@
 
 namespace engine {
 
-/// Parameters that drive an object's animation state (a door open, a figure walking).
-/// The renderer reads them to choose a look; game code only sets and reads them.
+/// Parameters of an object's animation state (a door open, a figure walking), set and read by
+/// the game's components, which pose the object from them. The window draws only the looks
+/// the interface names (engine/ui/animator_looks.h).
 class Animator : public Component {
   public:
     void setBool(std::string_view name, bool value) { m_bools[std::string(name)] = value; }

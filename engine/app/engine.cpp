@@ -58,26 +58,26 @@ void Engine::frame(double unscaledSeconds) {
 }
 
 void Engine::navigateInterface() {
-    // While the player's car takes the keys the arrows steer it; a paused or stopped run (time
-    // scale 0) drives nothing, so its popups navigate even with the seat still taken.
-    const bool driving = m_input->drivingSeats() > 0 && m_world->time().timeScale() > 0.0f;
+    // While something in the game claims the keys they are its controls; a paused or stopped
+    // run (time scale 0) moves nothing, so its popups navigate even with the claim standing.
+    const bool claimed = m_input->keysClaimed() && m_world->time().timeScale() > 0.0f;
     using Move = UiSystem::FocusMove;
     constexpr std::pair<Key, Move> kMoves[] = {
         {Key::Up, Move::Up},       {Key::Down, Move::Down}, {Key::Left, Move::Left},
         {Key::Right, Move::Right}, {Key::Next, Move::Next}, {Key::Previous, Move::Previous}};
-    if (driving) {
-        // A key still held from driving when the run stops (a loss, the win) belongs to the
-        // car: the interface takes it only once it has been let go.
+    if (claimed) {
+        // A key still held under the claim when the run stops (a loss, the win) belongs to
+        // its claimant: the interface takes it only once it has been let go.
         for (const auto& [key, move] : kMoves) {
             // Held on from an earlier frame: a tap lasts only its own frame.
             if (m_input->held(key) && !m_input->down(key))
-                m_keptForDriving[static_cast<size_t>(key)] = true;
+                m_keptByClaim[static_cast<size_t>(key)] = true;
         }
-        m_ui->hideFocus();  // no highlight on the heads-up display while the arrows steer
+        m_ui->hideFocus();  // no highlight on the heads-up display while the keys are claimed
         return;
     }
     for (const auto& [key, move] : kMoves) {
-        bool& kept = m_keptForDriving[static_cast<size_t>(key)];
+        bool& kept = m_keptByClaim[static_cast<size_t>(key)];
         if (kept) {
             kept = m_input->held(key);
             continue;

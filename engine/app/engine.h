@@ -64,7 +64,7 @@ class Engine {
   private:
     void coveredFrame();
     /// Arrows, Tab and Enter (a gamepad's pad, shoulders and A) move and press the interface's
-    /// focus, unless a car is being driven with them.
+    /// focus, unless something in the game claims the keys (Input::claimKeys).
     void navigateInterface();
 
     std::unique_ptr<World> m_world;
@@ -78,8 +78,8 @@ class Engine {
     std::function<void()> m_render;
     std::vector<std::function<void(double)>> m_serviceHooks;
     std::function<bool()> m_covered;
-    /// Arrows held while a car was driven with them, not yet let go since.
-    std::array<bool, static_cast<size_t>(Key::Count)> m_keptForDriving{};
+    /// Keys held while claimed, not yet let go since.
+    std::array<bool, static_cast<size_t>(Key::Count)> m_keptByClaim{};
     double m_realSeconds = 0.0;
 };
 

@@ -64,36 +64,21 @@ class Input : public WorldSystem {
     /// has no accelerometer to read.
     std::optional<float> tilt;
 
-    /// Driving axes from a gamepad, each −1 … 1 (0 when none is plugged in), dead zone applied
-    /// by the platform.
+    /// A gamepad's left stick and triggers, each −1 … 1 (0 when none is plugged in), dead zone
+    /// applied by the platform.
     glm::vec2 stick{0.0f};
     float throttleTrigger = 0.0f;
     float brakeTrigger = 0.0f;
 
-    /// Pedals and wheel held by a tool until it changes them (the automation driver's `drive`):
-    /// throttle and steer −1 … 1 (positive steers right), brake 0 … 1. They add to the keys
-    /// and the gamepad, and reach a car the same way: through its driving controls.
-    struct HeldDrive {
-        float throttle = 0.0f;
-        float steer = 0.0f;
-        float brake = 0.0f;
-        /// The steer is on or off (steering buttons) rather than how far a wheel or stick is
-        /// turned, so the car eases it in as it does the keys.
-        bool steerStepped = false;
-    };
-    HeldDrive heldDrive;
-    /// What the driving controls on screen hold this frame (written by them, zero while they
-    /// are hidden); read by a car's seat as the tool's pedals are.
-    HeldDrive screenDrive;
-
-    /// The seats of cars that read the keys now: each adds itself while it is enabled on an
-    /// active object. While one is taken and time runs, the arrows drive and do not move the
+    /// Claims on the keys by something in the game that reads them as its own controls: each
+    /// claimant claims while it is enabled on an active object and releases when it stops.
+    /// While any claim stands and time runs, the arrows, Tab and Enter do not move or press the
     /// interface's focus.
-    void addDrivingSeat() { ++m_drivingSeats; }
-    void removeDrivingSeat() {
-        if (m_drivingSeats > 0) --m_drivingSeats;
+    void claimKeys() { ++m_keyClaims; }
+    void releaseKeys() {
+        if (m_keyClaims > 0) --m_keyClaims;
     }
-    int drivingSeats() const { return m_drivingSeats; }
+    bool keysClaimed() const { return m_keyClaims > 0; }
 
     /// Fixes the keys for the frame that starts; called by the loop.
     void beginFrame();
@@ -110,7 +95,7 @@ class Input : public WorldSystem {
     bool m_pointerHeld = false;
     glm::vec2 m_pointer{0.0f};
     std::map<long long, glm::vec2> m_touches;
-    int m_drivingSeats = 0;
+    int m_keyClaims = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <string>
 
 #include "engine/scene/component.h"
 
@@ -26,13 +25,22 @@ class Camera : public Component {
 /// The primitive shapes the renderer draws; a unit shape scaled by the object's transform.
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane };
 
-/// Something visible: a primitive shape with a colour and a material name the renderer knows
-/// ("windows", "road", "sidewalk", or empty for plain colour).
+/// A pattern drawn over a mesh's colour. The scene says what a surface looks like; the renderer
+/// knows how to draw each look and nothing about what the surface is in the game.
+enum class SurfacePattern {
+    Plain,         ///< the colour alone
+    WindowRows,    ///< rows of windows up the side faces, a few lit; darker top and bottom
+    LaneMarkings,  ///< a dashed centre line and solid edge lines along the longer side
+    PavingGrid,    ///< square slabs with darker joints
+    Mottled,       ///< the colour varied in patches, as a lawn or a field
+};
+
+/// Something visible: a primitive shape with a colour and the pattern drawn over it.
 class MeshRenderer : public Component {
   public:
     MeshShape shape = MeshShape::Box;
     glm::vec4 color{1.0f};
-    std::string material;
+    SurfacePattern pattern = SurfacePattern::Plain;
     /// Never moves once built: the renderer may batch it with the rest of the city.
     bool staticGeometry = false;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/main_camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/animator_looks.h"
 #include "game/ads/mediation_manager.h"
 #include "game/level/audio_manager.h"
 #include "game/level/confetti_burst.h"
@@ -451,7 +452,7 @@ void GameManager::Settings() {
     if (settingpanel) {
         const bool closing = num % 2 != 0;
         settingpanel->setBool("close", closing);
-        settingpanel->setBool("open", !closing);
+        settingpanel->setBool(engine::animator_looks::kSlideOpen, !closing);
     }
     ++num;
 }

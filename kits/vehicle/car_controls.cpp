@@ -7,11 +7,13 @@
 #include "engine/app/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "kits/vehicle/drive_inputs.h"
 
 namespace kits {
 
 void CarControls::awake() {
     m_input = world().system<engine::Input>();
+    m_drive = &DriveInputs::of(world());
 }
 
 Car* CarControls::car() {
@@ -36,8 +38,8 @@ void CarControls::update() {
     const engine::Input* input = m_input;
     if (!input) return;
     const auto key = [&](engine::Key k) { return input->held(k) ? 1.0f : 0.0f; };
-    const engine::Input::HeldDrive& held = input->heldDrive;
-    const engine::Input::HeldDrive& screen = input->screenDrive;
+    const HeldDrive& held = m_drive->held;
+    const HeldDrive& screen = m_drive->screen;
     const float throttle = key(engine::Key::Up) - key(engine::Key::Down) + input->throttleTrigger -
                            input->brakeTrigger + held.throttle + screen.throttle;
     const float stepped = std::clamp(key(engine::Key::Right) - key(engine::Key::Left) +
@@ -50,7 +52,7 @@ void CarControls::update() {
     car->input.brake = std::clamp(held.brake + screen.brake, 0.0f, 1.0f);
     car->input.handbrake = input->held(engine::Key::Space);
 
-    const auto holds = [](const engine::Input::HeldDrive& d) {
+    const auto holds = [](const HeldDrive& d) {
         return d.throttle != 0.0f || d.steer != 0.0f || d.brake != 0.0f;
     };
     const bool gamepad =
@@ -74,13 +76,13 @@ float CarControls::easeSteps(const Car& car, float stepped) {
     return m_stepSteer * car.steerForTurnRate(turnRate);
 }
 
-// A taken seat tells the input that the arrows are the car's, not the interface's.
+// A taken seat claims the keys: the arrows are the car's, not the interface's.
 void CarControls::onEnable() {
-    if (m_input) m_input->addDrivingSeat();
+    if (m_input) m_input->claimKeys();
 }
 
 void CarControls::onDisable() {
-    if (m_input) m_input->removeDrivingSeat();
+    if (m_input) m_input->releaseKeys();
     m_stepSteer = 0.0f;
     // Whatever was held last must not keep pushing the car while nobody may drive it.
     if (Car* driven = car()) driven->input = {};

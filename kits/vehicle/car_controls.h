@@ -5,18 +5,20 @@
 #include "engine/app/input.h"
 #include "engine/scene/component.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/drive_inputs.h"
 
 namespace kits {
 
 /// The driver's seat of the Car on the same object. Each frame it turns what engine::Input holds
 /// into the car's inputs: Up/Down and Left/Right (the platform maps W-S-A-D onto them), Space
-/// for the handbrake, the gamepad's stick and triggers, and the pedals a tool holds
-/// (Input::heldDrive); pressing Reset sets a car that is nearly still back in its lane
-/// (Car::resetIfStill). A program
-/// that drives in the player's place (the DriverBot) takes the seat rather than writing the car's
-/// inputs, so that it obeys the same switch. Switched off (disabled), the seat drives nothing,
-/// whoever is in it: the car has no throttle, steering or brake from anyone and rolls to a stop. A
-/// level switches it off while its driving controls are hidden.
+/// for the handbrake, the gamepad's stick and triggers, and the pedals a tool or the controls on
+/// screen hold (DriveInputs); while enabled it claims the keys (engine::Input::claimKeys), so
+/// the arrows steer rather than move the interface's focus; pressing Reset sets a car that is
+/// nearly still back in its lane (Car::resetIfStill). A program that drives in the player's place
+/// (the DriverBot) takes the seat rather than writing the car's inputs, so that it obeys the same
+/// switch. Switched off (disabled), the seat drives nothing, whoever is in it: the car has no
+/// throttle, steering or brake from anyone and rolls to a stop. A level switches it off while its
+/// driving controls are hidden.
 ///
 /// Steering that is on or off (the Left and Right keys, the steering buttons on screen) is eased
 /// in as a hand turns a wheel: held, it turns in over `steerRampSeconds`; let go, it comes back
@@ -57,6 +59,7 @@ class CarControls : public engine::Component {
     std::optional<CarInput> m_pilot;
     engine::Ref<Car> m_car;
     engine::Input* m_input = nullptr;  // a system of the world, which outlives the seat
+    DriveInputs* m_drive = nullptr;    // likewise
 };
 
 }  // namespace kits

@@ -8,11 +8,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "kits/vehicle/drive_inputs.h"
 
 namespace kits {
 
 void TouchDriveControls::awake() {
     m_input = world().system<engine::Input>();
+    m_drive = &DriveInputs::of(world());
 }
 
 void TouchDriveControls::setScheme(TouchScheme scheme) {
@@ -74,7 +76,7 @@ void TouchDriveControls::update() {
     const auto pressed = [&](const engine::Ref<engine::GameObject>& control) {
         return touched(control.get()) ? 1.0f : 0.0f;
     };
-    engine::Input::HeldDrive drive;
+    HeldDrive drive;
     drive.throttle = pressed(throttlePedal) - pressed(brakePedal);
     switch (m_scheme) {
         case TouchScheme::Buttons:
@@ -89,7 +91,7 @@ void TouchDriveControls::update() {
             showWheelAt(drive.steer);
             break;
     }
-    m_input->screenDrive = drive;
+    m_drive->screen = drive;
 }
 
 void TouchDriveControls::showWheelAt(float steer) {
@@ -106,7 +108,7 @@ void TouchDriveControls::showWheelAt(float steer) {
 void TouchDriveControls::release() {
     m_wheelFinger.reset();
     showWheelAt(0.0f);
-    if (m_input) m_input->screenDrive = {};
+    if (m_drive) m_drive->screen = {};
 }
 
 void TouchDriveControls::onDisable() {

@@ -12,6 +12,8 @@ class Input;
 
 namespace kits {
 
+class DriveInputs;
+
 /// The ways of driving a car from a phone's screen. Every one keeps the pedals on screen; they
 /// differ in how the car is steered.
 enum class TouchScheme {
@@ -22,7 +24,7 @@ enum class TouchScheme {
 
 /// The on-screen pedals and steering, on the object of the driving controls' canvas. Each frame
 /// it reads every finger (and the held mouse) from engine::Input and writes what they hold into
-/// Input::screenDrive, which the car's seat (CarControls) adds to the keys. So the controls obey
+/// DriveInputs::screen, which the car's seat (CarControls) adds to the keys. So the controls obey
 /// the same switch as the keys: the seat. With the canvas disabled (the level's driving switch
 /// off) it holds nothing, so a finger resting on a hidden pedal does not drive once they return.
 class TouchDriveControls : public engine::Component {
@@ -60,6 +62,7 @@ class TouchDriveControls : public engine::Component {
     TouchScheme m_scheme = TouchScheme::Buttons;
     std::optional<long long> m_wheelFinger;  // the finger that took hold of the wheel
     engine::Input* m_input = nullptr;        // a system of the world, which outlives this
+    DriveInputs* m_drive = nullptr;          // likewise
 };
 
 }  // namespace kits

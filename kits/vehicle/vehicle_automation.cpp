@@ -3,12 +3,12 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/app/input.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/reflection.h"
 #include "kits/vehicle/autopilot.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "kits/vehicle/driver_bot.h"
 
 namespace kits {
@@ -44,12 +44,12 @@ CommandReply drive(CommandContext& context, const Args& args) {
         }
         values.push_back(static_cast<float>(*value));
     }
-    auto* input = context.world().system<engine::Input>();
-    if (!input || !findPlayerCar(context.world())) {
+    if (!findPlayerCar(context.world())) {
         return CommandReply::failure("no car to drive in this scene");
     }
     // Held like a player's pedals: the car's seat reads them, and obeys its switch.
-    input->heldDrive = {values[0], values[1], values.size() > 2 ? std::max(0.0f, values[2]) : 0.0f};
+    DriveInputs::of(context.world()).held = {values[0], values[1],
+                                             values.size() > 2 ? std::max(0.0f, values[2]) : 0.0f};
     return CommandReply::success();
 }
 
@@ -104,7 +104,7 @@ CommandReply autopilot(Autopilot& pilot, CommandContext& context, const Args& ar
     }
     // The bot takes the wheel: pedals held by `drive` are let go, so that switching the bot off
     // leaves the car coasting rather than driving on with them.
-    if (auto* input = world.system<engine::Input>()) input->heldDrive = {};
+    DriveInputs::of(world).held = {};
     pilot.setOn(world, true);
     pilot.steer(world);
     return CommandReply::success();

@@ -169,11 +169,20 @@ void main() {
 constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.94f};
 constexpr glm::vec3 kZenith{0.32f, 0.55f, 0.88f};
 
-float materialId(const std::string& material) {
-    if (material == "windows") return 1.0f;
-    if (material == "road") return 2.0f;
-    if (material == "sidewalk") return 3.0f;
-    if (material == "grass") return 4.0f;
+// The shader's number for each pattern (its branches on v_material).
+float patternId(engine::SurfacePattern pattern) {
+    switch (pattern) {
+        case engine::SurfacePattern::Plain:
+            return 0.0f;
+        case engine::SurfacePattern::WindowRows:
+            return 1.0f;
+        case engine::SurfacePattern::LaneMarkings:
+            return 2.0f;
+        case engine::SurfacePattern::PavingGrid:
+            return 3.0f;
+        case engine::SurfacePattern::Mottled:
+            return 4.0f;
+    }
     return 0.0f;
 }
 
@@ -281,7 +290,7 @@ void SceneRenderer::collect(const engine::World& world) {
                 // Poses are the components' work (a door's hinge, a walker's limbs): the
                 // renderer draws the transform as it stands.
                 Instance instance{object.transform().localToWorld(), mesh->color,
-                                  materialId(mesh->material)};
+                                  patternId(mesh->pattern)};
                 (mesh->staticGeometry ? statics : m_dynamicInstances)[shape].push_back(instance);
             }
         },

@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/render/overlay_draw_list.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/animator_looks.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -334,8 +335,8 @@ float UiRenderer::slideOffset(const engine::GameObject& object, const engine::Ui
                               std::map<const engine::Animator*, float>& seen) {
     for (const engine::GameObject* at = &object; at; at = at->parent()) {
         const auto* animator = at->getComponent<engine::Animator>();
-        if (!animator || !animator->hasBool("open")) continue;
-        const float target = animator->getBool("open") ? 1.0f : 0.0f;
+        if (!animator || !animator->hasBool(engine::animator_looks::kSlideOpen)) continue;
+        const float target = animator->getBool(engine::animator_looks::kSlideOpen) ? 1.0f : 0.0f;
         auto before = m_slides.find(animator);
         const float progress =
             before != m_slides.end() ? before->second : target;  // no slide on first sight
@@ -371,7 +372,7 @@ void UiRenderer::collect(const engine::UiSystem& ui, glm::ivec2 pixels, const en
                 color *= glm::vec4{0.78f, 0.78f, 0.78f, 1.0f};
         }
         if (const auto* animator = object.getComponent<engine::Animator>();
-            animator && animator->enabled() && animator->getBool("blink")) {
+            animator && animator->enabled() && animator->getBool(engine::animator_looks::kBlink)) {
             color.a *= 0.55f + 0.45f * std::sin(time * 6.0f);
         }
         if (const auto* image = dynamic_cast<const engine::Image*>(&graphic)) {
@@ -411,7 +412,7 @@ void UiRenderer::collect(const engine::UiSystem& ui, glm::ivec2 pixels, const en
     }
     // Sliding panels move on once per frame; only those on screen now are remembered.
     for (auto& [animator, progress] : slides) {
-        const float target = animator->getBool("open") ? 1.0f : 0.0f;
+        const float target = animator->getBool(engine::animator_looks::kSlideOpen) ? 1.0f : 0.0f;
         progress += std::clamp(target - progress, -dt * 4.0f, dt * 4.0f);
     }
     m_slides = std::move(slides);

@@ -49,7 +49,8 @@ class UiRenderer {
     };
     const Texture* textTexture(const engine::Text& text, float pixelSize, float wrapWidth);
     TTF_Font* font(int pixelSize, bool bold);
-    /// How far a sliding panel above `object` (an Animator with the bool "open") pushes it left.
+    /// How far a sliding panel above `object` (an Animator with engine::animator_looks::kSlideOpen)
+    /// pushes it left.
     float slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,
                       std::map<const engine::Animator*, float>& seen);
     // One quad of the quad program, with every uniform it sets (no padding: it is digested).

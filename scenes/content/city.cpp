@@ -17,13 +17,14 @@
 namespace content {
 namespace {
 
+using Pattern = engine::SurfacePattern;
+
 constexpr glm::vec4 kFacades[] = {{0.78f, 0.72f, 0.62f, 1}, {0.55f, 0.6f, 0.68f, 1},
                                   {0.7f, 0.45f, 0.38f, 1},  {0.86f, 0.84f, 0.78f, 1},
                                   {0.42f, 0.46f, 0.52f, 1}, {0.66f, 0.6f, 0.46f, 1}};
 
 engine::GameObject& box(engine::GameObject& parent, const std::string& name, glm::vec3 centre,
-                        glm::vec3 size, glm::vec4 color, const char* material, int layer,
-                        bool collide) {
+                        glm::vec3 size, glm::vec4 color, Pattern pattern, int layer, bool collide) {
     auto& object = parent.createChild(name);
     object.setLayer(layer);
     object.transform().setLocalPosition(centre);
@@ -36,17 +37,17 @@ engine::GameObject& box(engine::GameObject& parent, const std::string& name, glm
     look.transform().setLocalScale(size);
     auto& mesh = look.addComponent<engine::MeshRenderer>();
     mesh.color = color;
-    mesh.material = material;
+    mesh.pattern = pattern;
     mesh.staticGeometry = true;
     return object;
 }
 
 // Something only to look at, never reached by a car: no collider.
 engine::GameObject& scenery(engine::GameObject& parent, const std::string& name, glm::vec3 centre,
-                            glm::vec3 size, glm::vec4 color, const char* material = "",
+                            glm::vec3 size, glm::vec4 color, Pattern pattern = Pattern::Plain,
                             engine::MeshShape shape = engine::MeshShape::Box) {
     auto& mesh = engine::addPrimitive(parent, name, shape, centre, size, color);
-    mesh.material = material;
+    mesh.pattern = pattern;
     mesh.staticGeometry = true;
     return mesh.gameObject();
 }
@@ -84,22 +85,22 @@ void buildRefuelSpot(engine::GameObject& parent, const std::string& name, const 
     for (const float side : {-1.0f, 1.0f}) {
         const std::string which = side < 0 ? "West" : "East";
         // The island and the posts are solid, as a car mounting the pavement would find.
-        box(spot, "PumpIsland" + which, {side * kerb, 0.25f, 0}, {1.2f, 0.2f, 6.0f}, kFuelWhite, "",
-            layers::kBuildings, true);
+        box(spot, "PumpIsland" + which, {side * kerb, 0.25f, 0}, {1.2f, 0.2f, 6.0f}, kFuelWhite,
+            Pattern::Plain, layers::kBuildings, true);
         for (const float along : {-2.0f, 2.0f}) {
-            box(spot, "Pump" + which, {side * kerb, 1.05f, along}, {0.7f, 1.6f, 0.9f}, kFuelRed, "",
-                layers::kBuildings, true);
+            box(spot, "Pump" + which, {side * kerb, 1.05f, along}, {0.7f, 1.6f, 0.9f}, kFuelRed,
+                Pattern::Plain, layers::kBuildings, true);
         }
         for (const float along : {-kLength * 0.5f + 0.5f, kLength * 0.5f - 0.5f}) {
             box(spot, "Post" + which, {side * kerb, 3.6f, along}, {0.3f, 6.8f, 0.3f}, kFuelWhite,
-                "", layers::kBuildings, true);
+                Pattern::Plain, layers::kBuildings, true);
         }
     }
     scenery(spot, "SignPole", {kerb, 4.0f, kLength * 0.5f + 2.0f}, {0.25f, 8.0f, 0.25f},
             glm::vec4{0.3f, 0.32f, 0.35f, 1});
     scenery(spot, "Sign", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.3f, 1.8f, 2.4f}, kFuelRed);
     scenery(spot, "SignDrop", {kerb, 8.2f, kLength * 0.5f + 2.0f}, {0.34f, 0.9f, 0.6f}, kFuelWhite,
-            "", engine::MeshShape::Sphere);
+            Pattern::Plain, engine::MeshShape::Sphere);
     // A column of red light over the stop, which the level lights over the nearest stop while
     // the tank is low: seen over the roofs, as the passenger's and the finish's are.
     engine::addPrimitive(spot, "FuelBeacon", engine::MeshShape::Cylinder, {0, 25.0f, 0},
@@ -215,7 +216,7 @@ void buildQuay(engine::GameObject& edge, engine::GameObject& water, const SideFr
         return std::pair{box.first - origin, box.second};
     };
     const auto wall = local(frame.span(u0, u1, 0.0f, kQuayThickness, kQuayFoot, kQuayTop));
-    scenery(quay, "Stone", wall.first, wall.second, kStone, "sidewalk");
+    scenery(quay, "Stone", wall.first, wall.second, kStone, Pattern::PavingGrid);
     const auto rail = local(frame.span(u0, u1, 0.45f, 0.6f, kRailTop - 0.12f, kRailTop));
     scenery(quay, "Rail", rail.first, rail.second, kRail);
     for (float u = 2.0f; u < frame.length; u += 4.0f) {
@@ -242,7 +243,7 @@ void buildWall(engine::GameObject& edge, const SideFrame& frame, CitySide side,
         return std::pair{box.first - origin, box.second};
     };
     const auto stones = local(frame.span(u0, u1, 0.0f, kWallThickness, 0.0f, kWallTop));
-    scenery(wall, "Stone", stones.first, stones.second, kWallColor, "sidewalk");
+    scenery(wall, "Stone", stones.first, stones.second, kWallColor, Pattern::PavingGrid);
     const auto coping =
         local(frame.span(u0, u1, -0.15f, kWallThickness + 0.15f, kWallTop, kCopingTop));
     scenery(wall, "Coping", coping.first, coping.second, kCoping);
@@ -256,12 +257,12 @@ void buildWall(engine::GameObject& edge, const SideFrame& frame, CitySide side,
     const glm::vec3 bankMid = frame.at(frame.length * 0.5f, kWallThickness + kBankRun * 0.5f,
                                        kWallTop + kBankRise * 0.5f) -
                               tilt * glm::vec3{0, 0.5f, 0};
-    auto& bank = scenery(country, "Bank", bankMid, {u1 - u0, 1.0f, slope}, kBank, "grass");
+    auto& bank = scenery(country, "Bank", bankMid, {u1 - u0, 1.0f, slope}, kBank, Pattern::Mottled);
     bank.transform().setLocalRotation(tilt);
     const float plateau = kWallTop + kBankRise;
     const auto upland = frame.span(u0, u1, kWallThickness + kBankRun - 0.5f,
                                    kWallThickness + kUplandReach, 0.0f, plateau);
-    scenery(country, "Upland", upland.first, upland.second, kBank, "grass");
+    scenery(country, "Upland", upland.first, upland.second, kBank, Pattern::Mottled);
     engine::Random random(seed);
     for (int k = 0; k < 9; ++k) {
         const float u = random.range(0.0f, frame.length);
@@ -269,7 +270,7 @@ void buildWall(engine::GameObject& edge, const SideFrame& frame, CitySide side,
         const float radius = random.range(35.0f, 80.0f);
         const float height = random.range(14.0f, 40.0f);
         scenery(country, "Hill", frame.at(u, out, plateau),
-                frame.size(radius * 2.0f, height * 2.0f, radius * 1.6f), kHill, "grass",
+                frame.size(radius * 2.0f, height * 2.0f, radius * 1.6f), kHill, Pattern::Mottled,
                 engine::MeshShape::Sphere);
     }
 }
@@ -289,7 +290,7 @@ void buildEdge(engine::GameObject& city, const CityLayout& layout) {
         const float u1 = frame.length - u0;
         const auto strip = frame.span(u0, u1, -config.edgeStrip, 0.0f, 0.0f, config.kerbHeight);
         box(edge, std::string("Promenade") + sideName(side), strip.first, strip.second,
-            {0.7f, 0.7f, 0.68f, 1}, "sidewalk", layers::kGround, true);
+            {0.7f, 0.7f, 0.68f, 1}, Pattern::PavingGrid, layers::kGround, true);
         if (layout.edge(side) == EdgeKind::Water) {
             buildQuay(edge, water, frame, side, waterOffset);
             waterOffset += 0.004f;
@@ -434,7 +435,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     const glm::vec2 mid = (lo + hi) * 0.5f;
 
     box(city, "Ground", {mid.x, -0.5f, mid.y}, {size.x, 1.0f, size.y}, {0.33f, 0.5f, 0.3f, 1},
-        "grass", layers::kGround, true);
+        Pattern::Mottled, layers::kGround, true);
     auto& streets = city.createChild("Streets");
     for (int i = 0; i <= config.blocksX; ++i) {
         box(streets, "StreetZ",
@@ -442,7 +443,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
              static_cast<float>(config.blocksZ) * layout.pitch() * 0.5f},
             {config.streetWidth, 0.01f,
              static_cast<float>(config.blocksZ) * layout.pitch() + config.streetWidth},
-            {0.22f, 0.22f, 0.24f, 1}, "road", layers::kGround, false);
+            {0.22f, 0.22f, 0.24f, 1}, Pattern::LaneMarkings, layers::kGround, false);
     }
     for (int j = 0; j <= config.blocksZ; ++j) {
         box(streets, "StreetX",
@@ -450,7 +451,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
              static_cast<float>(j) * layout.pitch()},
             {static_cast<float>(config.blocksX) * layout.pitch() + config.streetWidth, 0.01f,
              config.streetWidth},
-            {0.22f, 0.22f, 0.24f, 1}, "road", layers::kGround, false);
+            {0.22f, 0.22f, 0.24f, 1}, Pattern::LaneMarkings, layers::kGround, false);
     }
 
     // Each block stands on a kerbed pavement slab, an obstacle a car can climb but not ignore.
@@ -467,7 +468,7 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
             box(blocks, open ? "Square" : "Pavement", centre,
                 {config.blockSize, config.kerbHeight, config.blockSize},
                 open ? glm::vec4{0.62f, 0.6f, 0.55f, 1} : glm::vec4{0.7f, 0.7f, 0.68f, 1},
-                "sidewalk", layers::kGround, true);
+                Pattern::PavingGrid, layers::kGround, true);
         }
     }
 
@@ -476,11 +477,11 @@ engine::GameObject& buildCity(engine::Scene& scene, const CityLayout& layout) {
     auto& buildings = city.createChild("Buildings");
     for (const Building& b : layout.buildings) {
         box(buildings, "Building", b.centre + glm::vec3{0, b.size.y * 0.5f, 0}, b.size, b.color,
-            "windows", layers::kBuildings, true);
+            Pattern::WindowRows, layers::kBuildings, true);
     }
     for (const Building& w : layout.yardWalls) {
         box(buildings, "YardWall", w.centre + glm::vec3{0, w.size.y * 0.5f, 0}, w.size, w.color,
-            "sidewalk", layers::kBuildings, true);
+            Pattern::PavingGrid, layers::kBuildings, true);
     }
 
     auto& roads = city.addComponent<kits::RoadNetwork>();

@@ -140,10 +140,10 @@ TEST_F(FocusNavigationTest, APressOfTheMouseHidesTheFocus) {
     EXPECT_EQ(focused(), "none");
 }
 
-// A seat that reads the keys, as a car's does, while enabled.
+// Something that claims the keys as its controls while enabled, as a car's seat does.
 struct Seat : engine::Component {
-    void onEnable() override { world().system<engine::Input>()->addDrivingSeat(); }
-    void onDisable() override { world().system<engine::Input>()->removeDrivingSeat(); }
+    void onEnable() override { world().system<engine::Input>()->claimKeys(); }
+    void onDisable() override { world().system<engine::Input>()->releaseKeys(); }
 };
 
 // A car's seat and two buttons, A left of B.

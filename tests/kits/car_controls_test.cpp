@@ -4,6 +4,7 @@
 
 #include "engine/app/input.h"
 #include "engine/physics/rigidbody.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "kits/vehicle/driver_bot.h"
 #include "tests/kits/kit_fixture.h"
 
@@ -20,6 +21,7 @@ class CarControlsTest : public testing::Test, public testing_support::CarFixture
         frames(60);  // settle on its springs
     }
     engine::Input& input() { return engine.input(); }
+    kits::DriveInputs& drive() { return kits::DriveInputs::of(world()); }
     glm::vec3 position() const { return car->transform().position(); }
 
     kits::Car* car = nullptr;
@@ -29,56 +31,63 @@ class CarControlsTest : public testing::Test, public testing_support::CarFixture
 TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
     struct Case {
         const char* what;
-        std::function<void(engine::Input&)> hold;
+        std::function<void(engine::Input&, kits::DriveInputs&)> hold;
         kits::CarInput expected;
     };
     using engine::Key;
     const Case cases[] = {
-        {"Up", [](engine::Input& i) { i.setHeld(Key::Up, true); }, {1, 0, 0, false}},
-        {"Down", [](engine::Input& i) { i.setHeld(Key::Down, true); }, {-1, 0, 0, false}},
-        {"Space", [](engine::Input& i) { i.setHeld(Key::Space, true); }, {0, 0, 0, true}},
+        {"Up",
+         [](engine::Input& i, kits::DriveInputs&) { i.setHeld(Key::Up, true); },
+         {1, 0, 0, false}},
+        {"Down",
+         [](engine::Input& i, kits::DriveInputs&) { i.setHeld(Key::Down, true); },
+         {-1, 0, 0, false}},
+        {"Space",
+         [](engine::Input& i, kits::DriveInputs&) { i.setHeld(Key::Space, true); },
+         {0, 0, 0, true}},
         {"stick",
-         [](engine::Input& i) {
+         [](engine::Input& i, kits::DriveInputs&) {
              i.stick = {0.5f, -0.8f};
          },
          {0, 0.5f, 0, false}},
         {"triggers",
-         [](engine::Input& i) {
+         [](engine::Input& i, kits::DriveInputs&) {
              i.throttleTrigger = 0.7f;
              i.brakeTrigger = 0.2f;
          },
          {0.5f, 0, 0, false}},
         {"held pedals",
-         [](engine::Input& i) {
-             i.heldDrive = {0.4f, -0.3f, 0.6f};
+         [](engine::Input&, kits::DriveInputs& d) {
+             d.held = {0.4f, -0.3f, 0.6f};
          },
          {0.4f, -0.3f, 0.6f, false}},
         {"Up with a held pedal",
-         [](engine::Input& i) {
+         [](engine::Input& i, kits::DriveInputs& d) {
              i.setHeld(Key::Up, true);
-             i.heldDrive.throttle = 1.0f;
+             d.held.throttle = 1.0f;
          },
          {1, 0, 0, false}},
         {"on-screen controls",
-         [](engine::Input& i) {
-             i.screenDrive = {-1.0f, 0.6f, 0.0f};
+         [](engine::Input&, kits::DriveInputs& d) {
+             d.screen = {-1.0f, 0.6f, 0.0f};
          },
          {-1, 0.6f, 0, false}},
         {"an on-screen wheel against the stick",
-         [](engine::Input& i) {
+         [](engine::Input& i, kits::DriveInputs& d) {
              i.stick.x = -1.0f;
-             i.screenDrive.steer = 0.25f;
+             d.screen.steer = 0.25f;
          },
          {0, -0.75f, 0, false}},
     };
     for (const Case& c : cases) {
-        c.hold(input());
+        c.hold(input(), drive());
         frames(1);
         EXPECT_FLOAT_EQ(car->input.throttle, c.expected.throttle) << c.what;
         EXPECT_FLOAT_EQ(car->input.steer, c.expected.steer) << c.what;
         EXPECT_FLOAT_EQ(car->input.brake, c.expected.brake) << c.what;
         EXPECT_EQ(car->input.handbrake, c.expected.handbrake) << c.what;
         input() = {};
+        drive() = {};
     }
 }
 
@@ -88,27 +97,30 @@ TEST_F(CarControlsTest, KeysGamepadAndHeldPedalsBecomeTheCarsInputs) {
 TEST_F(CarControlsTest, OnOrOffSteeringEasesInAndBackWhileAStickSteersAtOnce) {
     struct Case {
         const char* what;
-        std::function<void(engine::Input&, bool)> hold;  // held or let go
+        std::function<void(engine::Input&, kits::DriveInputs&, bool)> hold;  // held or let go
         bool eased;
     };
     using engine::Key;
     const Case cases[] = {
-        {"Right", [](engine::Input& i, bool on) { i.setHeld(Key::Right, on); }, true},
+        {"Right", [](engine::Input& i, kits::DriveInputs&, bool on) { i.setHeld(Key::Right, on); },
+         true},
         {"the steering buttons",
-         [](engine::Input& i, bool on) {
-             i.screenDrive = {0, on ? 1.0f : 0.0f, 0, true};
+         [](engine::Input&, kits::DriveInputs& d, bool on) {
+             d.screen = {0, on ? 1.0f : 0.0f, 0, true};
          },
          true},
-        {"the stick", [](engine::Input& i, bool on) { i.stick.x = on ? 1.0f : 0.0f; }, false},
+        {"the stick",
+         [](engine::Input& i, kits::DriveInputs&, bool on) { i.stick.x = on ? 1.0f : 0.0f; },
+         false},
         {"the on-screen wheel",
-         [](engine::Input& i, bool on) {
-             i.screenDrive = {0, on ? 1.0f : 0.0f, 0, false};
+         [](engine::Input&, kits::DriveInputs& d, bool on) {
+             d.screen = {0, on ? 1.0f : 0.0f, 0, false};
          },
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        c.hold(input(), true);
+        c.hold(input(), drive(), true);
         frames(1);
         if (c.eased) {
             EXPECT_GT(car->input.steer, 0.0f);
@@ -119,7 +131,7 @@ TEST_F(CarControlsTest, OnOrOffSteeringEasesInAndBackWhileAStickSteersAtOnce) {
             frames(static_cast<int>(seat->steerRampSeconds * 60.0f * 0.5f) + 2);
         }
         EXPECT_FLOAT_EQ(car->input.steer, 1.0f) << "at a standstill the whole lock";
-        c.hold(input(), false);
+        c.hold(input(), drive(), false);
         frames(1);
         if (c.eased) {
             EXPECT_GT(car->input.steer, 0.8f) << "let go, the wheel comes back";
@@ -127,6 +139,7 @@ TEST_F(CarControlsTest, OnOrOffSteeringEasesInAndBackWhileAStickSteersAtOnce) {
         }
         EXPECT_FLOAT_EQ(car->input.steer, 0.0f);
         input() = {};
+        drive() = {};
     }
 }
 
@@ -138,13 +151,14 @@ TEST_F(CarControlsTest, AHeldKeyGivesLessLockAsSpeedRises) {
     for (int k = 0; k < 3; ++k) {
         car->gameObject().getComponent<engine::Rigidbody>()->setVelocity({0, 0, speeds[k]});
         input().setHeld(engine::Key::Right, true);
-        input().heldDrive.throttle = 0.0f;
+        drive().held.throttle = 0.0f;
         frames(1);
         const float v = car->speed();
         for (int i = 0; i < 60; ++i) frames(1);  // past the ramp
         settled[k] = car->input.steer;
         SCOPED_TRACE(v);
         input() = {};
+        drive() = {};
         frames(60);
         placeCar(*car, {0, 0.1f, 0});
     }

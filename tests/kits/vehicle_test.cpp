@@ -4,6 +4,7 @@
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "kits/vehicle/car_controls.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "tests/kits/kit_fixture.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(CarTest, OnItsRoofItRightsItselfAfterAWhileOrAtOnceOnTheResetKey) {
 // Righting a car stops it where it is: on a moving car the key would be a brake of no length.
 TEST_F(CarTest, TheResetKeyDoesNothingToACarOnTheMove) {
     car->gameObject().addComponent<kits::CarControls>();
-    engine.input().heldDrive.throttle = 1.0f;
+    kits::DriveInputs::of(world()).held.throttle = 1.0f;
     frames(4 * 60);
     const float before = car->speed();
     ASSERT_GT(before, 8.0f);

@@ -7,6 +7,7 @@
 #include "engine/nav/nav_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car.h"
@@ -201,6 +202,31 @@ TEST(CityTest, TheWaterIsNamedAndLiesBelowTheCityBeyondItsEdge) {
         const bool west = sheet.position().x + half.x <= city.extentMin().x;
         const bool south = sheet.position().z + half.z <= city.extentMin().y;
         EXPECT_TRUE(west || south) << water->child(i)->name();
+    }
+}
+
+// The city says how each surface looks; the renderer only draws the pattern it is given.
+TEST(CityTest, EachSurfaceCarriesThePatternItIsDrawnWith) {
+    testing_support::EngineFixture fixture;
+    fixture.loadScene("Looks", [](engine::Scene& scene) {
+        content::buildCity(scene, content::generateCity({}));
+    });
+    const struct {
+        const char* name;
+        engine::SurfacePattern pattern;
+    } looks[] = {
+        {"Ground", engine::SurfacePattern::Mottled},
+        {"StreetZ", engine::SurfacePattern::LaneMarkings},
+        {"StreetX", engine::SurfacePattern::LaneMarkings},
+        {"Pavement", engine::SurfacePattern::PavingGrid},
+        {"Building", engine::SurfacePattern::WindowRows},
+    };
+    for (const auto& look : looks) {
+        const engine::GameObject* object = fixture.world().find(look.name);
+        ASSERT_NE(object, nullptr) << look.name;
+        const engine::GameObject* mesh = object->findChild("Mesh");
+        ASSERT_NE(mesh, nullptr) << look.name;
+        EXPECT_EQ(mesh->getComponent<engine::MeshRenderer>()->pattern, look.pattern) << look.name;
     }
 }
 

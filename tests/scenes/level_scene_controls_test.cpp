@@ -10,6 +10,7 @@
 #include "game/state/save_keys.h"
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "kits/vehicle/touch_drive_controls.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -52,7 +53,7 @@ TEST_F(LevelSceneControlsTest, APedalHeldByAFingerDrivesAndLettingGoStopsTheThro
     input().releaseTouch(3);
     frames(2);
     EXPECT_FLOAT_EQ(car().input.throttle, 0.0f);
-    EXPECT_FLOAT_EQ(input().screenDrive.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(kits::DriveInputs::of(world()).screen.throttle, 0.0f);
 
     // The brake pedal brakes and then reverses, as Down does.
     touch(4, "Brake");
@@ -197,7 +198,7 @@ TEST_F(LevelSceneControlsTest, NothingDrivesWhileTheDrivingControlsAreOff) {
     frames(2);
     EXPECT_FLOAT_EQ(car().input.throttle, 0.0f);
     EXPECT_FLOAT_EQ(car().input.steer, 0.0f);
-    EXPECT_FLOAT_EQ(input().screenDrive.throttle, 0.0f);
+    EXPECT_FLOAT_EQ(kits::DriveInputs::of(world()).screen.throttle, 0.0f);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "kits/analytics/analytics.h"
 #include "kits/vehicle/car.h"
 #include "kits/vehicle/car_controls.h"
+#include "kits/vehicle/drive_inputs.h"
 #include "scenes/main_scene.h"
 #include "tests/scenes/level_scene_fixture.h"
 
@@ -249,9 +250,9 @@ TEST_F(LevelSceneTest, EachModeShowsFollowsAndDrivesOnlyItsOwnCar) {
         EXPECT_EQ(chase->target.get(), &object(c.driven)) << c.name;
 
         startRun(run);
-        world().system<engine::Input>()->heldDrive.throttle = 1.0f;
+        kits::DriveInputs::of(world()).held.throttle = 1.0f;
         frames(90);
-        world().system<engine::Input>()->heldDrive.throttle = 0.0f;
+        kits::DriveInputs::of(world()).held.throttle = 0.0f;
         EXPECT_GT(object(c.driven).getComponent<kits::Car>()->speed(), 2.0f) << c.name;
         world().forEachObject(
             [&](engine::GameObject& o) {

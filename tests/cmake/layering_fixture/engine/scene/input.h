@@ -1,0 +1,4 @@
+// Input that knows what the game drives with.
+struct Input {
+    int drivingSeats = 0;
+};
