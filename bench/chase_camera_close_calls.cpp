@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/driver/driver.h"
-#include "engine/app/engine.h"
+#include "bench/driven_game.h"
 #include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -15,7 +14,6 @@
 #include "engine/scene/world.h"
 #include "kits/vehicle/car.h"
 #include "scenes/content/city.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -45,18 +43,11 @@ Near outsideBy(const content::Building& b, glm::vec3 p) {
 }
 
 Tally drive(std::uint64_t seed, double minutes, const content::CityLayout& city) {
-    engine::EngineOptions options;
-    options.seed = seed;
-    engine::Engine engine(std::move(options));
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(engine.world());
-    curbside::Driver driver(engine);
-    const auto run = [&](const std::string& line) { return driver.execute(line)->line(); };
+    bench::DrivenGame game(seed);
+    engine::Engine& engine = game.engine;
+    const auto run = [&game](const std::string& line) { return game.run(line); };
     run("setkey OnBoardMs 1");
-    run("load MainScene");
-    run("until 5 clickable LvlInfoOk_button true");
-    run("press startok");
-    run("ads close");
+    game.startLevel();
     engine::Random random(seed);
     engine::Input& input = engine.input();
     Tally tally;

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/driver/driver.h"
+#include "bench/driven_game.h"
 #include "bench/stats.h"
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -31,13 +29,8 @@ struct Outcome {
 constexpr int kMaxHalfSeconds = 2 * 420;
 
 Outcome play(const Fare& fare, std::uint64_t seed) {
-    engine::EngineOptions options;
-    options.seed = seed;
-    engine::Engine engine(std::move(options));
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(engine.world());
-    curbside::Driver driver(engine);
-    const auto run = [&](const std::string& line) { return driver.execute(line)->line(); };
+    bench::DrivenGame game(seed);
+    const auto run = [&game](const std::string& line) { return game.run(line); };
 
     run("setkey OnBoardMs 1");
     if (fare.story) {
@@ -62,7 +55,7 @@ Outcome play(const Fare& fare, std::uint64_t seed) {
         run("wait 0.5");
     }
     outcome.timeLeft = std::stod(run("probe GameManager.timeleft").substr(3));
-    outcome.playedSeconds = engine.world().time().unscaledTime();
+    outcome.playedSeconds = game.world().time().unscaledTime();
     return outcome;
 }
 

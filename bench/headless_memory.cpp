@@ -7,16 +7,15 @@
 #include <fstream>
 #include <string>
 
+#include "bench/headless_game.h"
 #include "bench/stats.h"
 #include "engine/app/engine.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_mixer.h"
 #include "engine/core/log.h"
-#include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/vehicle/driver_bot.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -55,12 +54,10 @@ int main(int argc, char** argv) {
     constexpr int kFramesPerMinute = 60 * 60;
 
     engine::log().setEcho(false);
-    engine::Engine engine;
-    engine::World& world = engine.world();
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(world);
-    world.system<engine::SaveStore>()->setInt("Level", kLevel);
-    world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    bench::HeadlessGame game;
+    engine::Engine& engine = game.engine;
+    engine::World& world = game.world();
+    game.saveLevel(kLevel);
 
     world.loadScene("MainScene");
     for (int i = 0; i < 63; ++i) engine.frame(1.0 / 60.0);

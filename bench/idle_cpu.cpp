@@ -7,13 +7,12 @@
 
 #include <sys/resource.h>
 
+#include "bench/headless_game.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "platform/sdl/window_app.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -38,10 +37,9 @@ void measure(platform::WindowApp& window, const char* what) {
 
 int main() {
     engine::log().setEcho(false);
-    engine::Engine engine;
-    engine::World& world = engine.world();
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(world);
+    bench::HeadlessGame game;
+    engine::Engine& engine = game.engine;
+    engine::World& world = game.world();
     platform::WindowOptions options;
     options.dataDir = std::filesystem::temp_directory_path();
     platform::WindowApp window(engine, options);
@@ -50,8 +48,7 @@ int main() {
         return 1;
     }
     std::printf("quality %s\n", window.qualityName().c_str());
-    world.system<engine::SaveStore>()->setInt("Level", 5);
-    world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    game.saveLevel(5);
     world.loadScene("MainScene");
     window.runFor(1.5);
     game::GameManager& gm = *game::GameManager::inst;

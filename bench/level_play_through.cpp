@@ -5,11 +5,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/driver/driver.h"
+#include "bench/driven_game.h"
 #include "bench/stats.h"
-#include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -20,18 +18,15 @@ struct PlayThrough {
 };
 
 PlayThrough play(const std::string& script) {
-    engine::Engine engine;
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(engine.world());
-    curbside::Driver driver(engine);
+    bench::DrivenGame game;
     std::ifstream lines(script);
     PlayThrough result;
     const auto start = bench::Clock::now();
     for (std::string line; std::getline(lines, line);) {
-        if (auto reply = driver.execute(line); reply && !reply->ok) ++result.errors;
+        if (auto reply = game.driver.execute(line); reply && !reply->ok) ++result.errors;
     }
     result.wallSeconds = bench::microsecondsSince(start) / 1e6;
-    result.playedSeconds = engine.world().time().unscaledTime();
+    result.playedSeconds = game.world().time().unscaledTime();
     return result;
 }
 

@@ -3,23 +3,20 @@
 // countdown, the ads networks and the interface all running).
 #include <cstdio>
 
+#include "bench/headless_game.h"
 #include "bench/stats.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/vehicle/driver_bot.h"
-#include "scenes/game_scenes.h"
 
 int main() {
     engine::log().setEcho(false);
-    engine::Engine engine;
-    engine::World& world = engine.world();
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(world);
-    world.system<engine::SaveStore>()->setInt("Level", 5);
-    world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    bench::HeadlessGame game;
+    engine::Engine& engine = game.engine;
+    engine::World& world = game.world();
+    game.saveLevel(5);
 
     auto start = bench::Clock::now();
     world.loadScene("MainScene");

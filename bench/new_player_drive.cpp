@@ -8,15 +8,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/driver/driver.h"
-#include "engine/app/engine.h"
+#include "bench/driven_game.h"
 #include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "kits/minimap/minimap.h"
 #include "kits/vehicle/car.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -127,18 +125,13 @@ struct Outcome {
 };
 
 Outcome play(int level) {
-    engine::Engine engine;
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(engine.world());
-    curbside::Driver driver(engine);
-    const auto run = [&](const std::string& line) { return driver.execute(line)->line(); };
+    bench::DrivenGame game;
+    engine::Engine& engine = game.engine;
+    const auto run = [&game](const std::string& line) { return game.run(line); };
     run("setkey OnBoardMs 1");
     run("setkey Level " + std::to_string(level));
     run("setkey SavedQuest " + std::to_string(level));
-    run("load MainScene");
-    run("until 5 clickable LvlInfoOk_button true");
-    run("press startok");
-    run("ads close");
+    game.startLevel();
     NewPlayer player(engine.world());
     engine::Input& input = engine.input();
     Outcome outcome;

@@ -10,15 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "bench/headless_game.h"
 #include "bench/stats.h"
 #include "engine/app/engine.h"
 #include "engine/core/log.h"
-#include "engine/storage/save_store.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/vehicle/driver_bot.h"
 #include "platform/sdl/window_app.h"
-#include "scenes/game_scenes.h"
 
 namespace {
 
@@ -75,10 +74,9 @@ void driveToward(engine::GameObject& car, glm::vec3 target) {
 
 int main() {
     engine::log().setEcho(false);
-    engine::Engine engine;
-    engine::World& world = engine.world();
-    scenes::addGameSystems(engine, std::nullopt);
-    scenes::registerGameScenes(world);
+    bench::HeadlessGame game;
+    engine::Engine& engine = game.engine;
+    engine::World& world = game.world();
     platform::WindowOptions options;
     options.fixedTimeStep = true;
     // The automatic default, chosen afresh (nothing remembered), unless the environment names one.
@@ -98,8 +96,7 @@ int main() {
                 world.findWithTag("finishline")->transform().position());
     measure(window, "sandbox frame", "sandbox.png");
 
-    world.system<engine::SaveStore>()->setInt("Level", 5);
-    world.system<engine::SaveStore>()->setInt("OnBoardMs", 1);
+    game.saveLevel(5);
     world.loadScene("MainScene");
     for (int i = 0; i < 65; ++i) window.step();
     game::GameManager& gm = *game::GameManager::inst;

@@ -40,7 +40,7 @@ engine::GameObject& buildShowroom(engine::Scene& scene) {
                              {1.6f, 1.55f, 1.3f, 1});
     }
     engine::addPrimitive(room, "Plinth", MeshShape::Cylinder, {0, 0.12f, 0}, {7.6f, 0.24f, 7.6f},
-                         {0.08f, 0.08f, 0.10f, 1});
+                         colors::kInk);
     engine::addPrimitive(room, "Glow", MeshShape::Cylinder, {0, 0.26f, 0}, {7.2f, 0.06f, 7.2f},
                          {1.6f, 1.25f, 0.35f, 1});
 
@@ -139,7 +139,7 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
     unlock.gameObject().findChild("Label")->getComponent<engine::Text>()->fontSize = 24;
     unlock.bind(garage, ENGINE_OP(game::gameplay, unlockWithVideo));
     // The hint runs along the foot of the stand, where a line of its length fits.
-    ui::panel(prices, "HintBar", {430, 168}, {980, 44}, {0.0f, 0.0f, 0.0f, 0.55f})
+    ui::panel(prices, "HintBar", {430, 168}, {980, 44}, colors::kShade)
         .getComponent<engine::Image>()
         ->raycastTarget = false;
     auto& hint = ui::label(prices, "unlocktext", "", {430, 168}, {1100, 40}, 24);
@@ -167,7 +167,7 @@ void buildBrowser(engine::GameObject& canvas, game::gameplay& garage) {
 
     // A hint that goes for good once the player has looked further along.
     // On a dark bar of its own: it lies partly over the pale stand.
-    auto& next = ui::panel(panel, "next", {430, 125}, {260, 40}, {0.0f, 0.0f, 0.0f, 0.55f}, "");
+    auto& next = ui::panel(panel, "next", {430, 125}, {260, 40}, colors::kShade, "");
     next.getComponent<engine::Image>()->raycastTarget = false;
     ui::label(next, "Words", "Tap a car below \u25BC", {0, 0}, {260, 40}, 24).color = {0.85f, 0.88f,
                                                                                        0.95f, 1};
@@ -229,17 +229,11 @@ void buildModals(engine::Scene& scene, game::gameplay& garage) {
 }
 
 void buildOnboarding(engine::Scene& scene, game::gameplay& garage) {
-    auto& canvas = ui::canvas(scene, "OnBoardCanvas", 20);
-    auto& overlay = ui::popup(canvas, "OnBoard_PopUp", "Welcome to the garage", {720, 400});
-    auto& card = ui::cardOf(overlay);
-    ui::label(card, "Help",
-              "Choose Level mode to pick your car.\nLocked cars are bought with the coins you "
-              "earn on the road.",
-              {0, -10}, {640, 160}, 28);
-    auto& ok = ui::button(card, "OnBoardOk_button", "GOT IT", {0, 130}, {260, 84}, colors::kGo);
-    ok.bind(garage, ENGINE_OP(game::gameplay, OnBoardOk));
-    ok.bindSetActive(overlay, false);
-    garage.OnBoard = &overlay;
+    garage.OnBoard = &ui::onboarding(scene, "Welcome to the garage",
+                                     "Choose Level mode to pick your car.\nLocked cars are "
+                                     "bought with the coins you earn on the road.",
+                                     "GOT IT", garage, ENGINE_OP(game::gameplay, OnBoardOk))
+                          .popup;
 }
 
 }  // namespace

@@ -88,20 +88,15 @@ void buildButtons(engine::GameObject& canvas, game::CLManager& levels) {
 }
 
 void buildOnboarding(engine::Scene& scene, game::CLManager& levels) {
-    auto& canvas = ui::canvas(scene, "OnBoardCanvas", 20);
-    auto& overlay = ui::popup(canvas, "OnBoard_PopUp", "Pick a level", {720, 400});
-    auto& card = ui::cardOf(overlay);
-    ui::label(card, "Help",
-              "Start with level 1.\nEvery level you win opens the next one, and a short video "
-              "can open it too.",
-              {0, -10}, {640, 160}, 28);
-    auto& ok = ui::button(card, "OnBoardOk_button", "LET'S GO", {0, 130}, {260, 84}, colors::kGo);
-    ok.bind(levels, ENGINE_OP(game::CLManager, OnBoardOk));
-    ok.bindSetActive(overlay, false);
+    const ui::Onboarding help = ui::onboarding(
+        scene, "Pick a level",
+        "Start with level 1.\nEvery level you win opens the next one, and a short video can "
+        "open it too.",
+        "LET'S GO", levels, ENGINE_OP(game::CLManager, OnBoardOk));
     // The first level's button waits behind the help; it comes back with the help's close.
     if (engine::GameObject* first = levels.container.get()->child(0))
-        ok.bindSetActive(*first, true);
-    levels.OnBoard = &overlay;
+        help.ok.bindSetActive(*first, true);
+    levels.OnBoard = &help.popup;
 }
 
 }  // namespace

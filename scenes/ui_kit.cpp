@@ -75,4 +75,12 @@ engine::GameObject& cardOf(engine::GameObject& popupObject) {
     return *popupObject.findChild("Card");
 }
 
+Onboarding onboardingPopup(engine::Scene& scene, const std::string& title, const std::string& help,
+                           const std::string& okCaption) {
+    auto& overlay = popup(canvas(scene, "OnBoardCanvas", 20), "OnBoard_PopUp", title, {720, 400});
+    auto& card = cardOf(overlay);
+    label(card, "Help", help, {0, -10}, {640, 160}, 28);
+    return {overlay, button(card, "OnBoardOk_button", okCaption, {0, 130}, {260, 84}, colors::kGo)};
+}
+
 }  // namespace scenes::ui

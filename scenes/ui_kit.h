@@ -48,4 +48,22 @@ engine::GameObject& popup(engine::GameObject& parent, const std::string& name,
 /// The card of a popup built by `popup`.
 engine::GameObject& cardOf(engine::GameObject& popupObject);
 
+/// The help a screen shows on its first visit: popup "OnBoard_PopUp" on a canvas of its own
+/// above the screen, a help text and an "OnBoardOk_button" (not yet bound).
+struct Onboarding {
+    engine::GameObject& popup;
+    engine::Button& ok;
+};
+Onboarding onboardingPopup(engine::Scene& scene, const std::string& title, const std::string& help,
+                           const std::string& okCaption);
+/// The same help, whose button tells `owner` it was read (`readIt`), then closes it.
+template <class T>
+Onboarding onboarding(engine::Scene& scene, const std::string& title, const std::string& help,
+                      const std::string& okCaption, T& owner, engine::NamedOperation<T> readIt) {
+    Onboarding built = onboardingPopup(scene, title, help, okCaption);
+    built.ok.bind(owner, readIt);
+    built.ok.bindSetActive(built.popup, false);
+    return built;
+}
+
 }  // namespace scenes::ui

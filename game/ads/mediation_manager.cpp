@@ -18,7 +18,7 @@ void logAds(const std::string& line) {
 // The first handle of the three that exists, or null.
 MediationManager::Ad* firstExisting(const std::array<MediationManager::Request*, 3>& handles) {
     for (auto* handle : handles) {
-        if (*handle) return handle->get();
+        if (*handle) return handle;
     }
     return nullptr;
 }
@@ -74,11 +74,11 @@ void MediationManager::onDestroy() {
     // Handles stop calling back once destroyed; nothing may reach a manager that is gone.
     for (auto& handles : {bannerViews(), nativeViews(), interstitials()}) {
         for (auto* handle : handles) {
-            if (*handle) (*handle)->destroy();
+            handle->destroy();
         }
     }
-    if (rewardedAd) rewardedAd->destroy();
-    for (auto& old : m_replacedRewarded) old->destroy();
+    rewardedAd.destroy();
+    m_replacedRewarded.clear();
 }
 
 void MediationManager::requestBanner(int unit) {
@@ -86,15 +86,14 @@ void MediationManager::requestBanner(int unit) {
     if (!ads) return;
     Request& view = *bannerViews().at(static_cast<size_t>(unit));
     const std::string& id = ofUnit(unit, banner_Id_0, banner_Id_1, banner_Id_2);
-    if (view) view->destroy();
     view = ads->createBanner(id, Sdk::BannerSize::Smart, Sdk::BannerPosition{});
-    auto& events = view->events();
+    auto& events = view.events();
     events.loaded = [this] { HandleAdLoaded(); };
     events.failedToLoad = [this](const std::string& details) { HandleAdFailedToLoad(details); };
     events.opening = [this] { HandleAdOpened(); };
     events.closed = [this] { HandleAdClosed(); };
-    view->load(CreateAdRequest());
-    view->hide();
+    view.load(CreateAdRequest());
+    view.hide();
 }
 
 void MediationManager::requestNativeBanner(int unit) {
@@ -102,11 +101,10 @@ void MediationManager::requestNativeBanner(int unit) {
     if (!ads) return;
     Request& view = *nativeViews().at(static_cast<size_t>(unit));
     const std::string& id = ofUnit(unit, nativeBanner_Id_0, nativeBanner_Id_1, nativeBanner_Id_2);
-    if (view) view->destroy();
     view = ads->createBanner(id, Sdk::BannerSize::MediumRectangle,
                              Sdk::BannerPosition{.top = false, .custom = {0, 52}});
-    view->load(CreateAdRequest());
-    view->hide();
+    view.load(CreateAdRequest());
+    view.hide();
 }
 
 void MediationManager::requestInterstitial(int unit) {
@@ -114,14 +112,13 @@ void MediationManager::requestInterstitial(int unit) {
     if (!ads) return;
     Request& ad = *interstitials().at(static_cast<size_t>(unit));
     const std::string& id = ofUnit(unit, interstitial_Id_0, interstitial_Id_1, interstitial_Id_2);
-    if (ad) ad->destroy();
-    ad = ads->createInterstitial(id);
-    auto& events = ad->events();
+    ad = ads->createInterstitial(id);  // the one it replaces is destroyed
+    auto& events = ad.events();
     events.loaded = [this] { HandleOnAdLoaded(); };
     events.failedToLoad = [this](const std::string& details) { HandleOnAdFailedToLoad(details); };
     events.opening = [this] { HandleOnAdOpened(); };
     events.closed = [this] { HandleOnAdClosed(); };
-    ad->load(CreateAdRequest());
+    ad.load(CreateAdRequest());
 }
 
 void MediationManager::requestAllInterstitials() {
@@ -136,9 +133,9 @@ void MediationManager::RequestRewarded() {
     // The ad being replaced may be on screen right now; its earned and closed events must
     // still arrive, so it is kept rather than destroyed.
     if (rewardedAd) m_replacedRewarded.push_back(std::move(rewardedAd));
-    std::erase_if(m_replacedRewarded, [](const Request& old) { return old->isFinished(); });
+    std::erase_if(m_replacedRewarded, [](const Request& old) { return old.isFinished(); });
     rewardedAd = ads->createRewarded(rewardedVideo_Id);
-    auto& events = rewardedAd->events();
+    auto& events = rewardedAd.events();
     events.loaded = [this] { HandleRewardedAdLoaded(); };
     events.opening = [this] { HandleRewardedAdOpening(); };
     events.failedToShow = [this](const std::string& message) {
@@ -148,7 +145,7 @@ void MediationManager::RequestRewarded() {
         HandleUserEarnedReward(type, amount);
     };
     events.closed = [this] { HandleRewardedAdClosed(); };
-    rewardedAd->load(CreateAdRequest());
+    rewardedAd.load(CreateAdRequest());
 }
 
 void MediationManager::ShowTopBanner() {
@@ -177,14 +174,14 @@ void MediationManager::ShowNativeBanner() {
 
 void MediationManager::HideNativeBanner() {
     for (auto* view : nativeViews()) {
-        if (*view) (*view)->hide();
+        if (*view) view->hide();
     }
 }
 
 void MediationManager::ShowInterstitial() {
     for (auto* ad : interstitials()) {
-        if (*ad && (*ad)->isLoaded()) {
-            (*ad)->show();
+        if (*ad && ad->isLoaded()) {
+            ad->show();
             return;
         }
     }
@@ -197,8 +194,8 @@ void MediationManager::ShowRewardedVideo() {
     // already covers the screen can show nothing; one in the same instant as an ask that found
     // nothing loaded would only load the same ads again. Neither asks the networks for more.
     if (Sdk* ads = sdk(); ads && ads->showing()) return;
-    if (rewardedAd && rewardedAd->isLoaded()) {
-        rewardedAd->show();
+    if (rewardedAd && rewardedAd.isLoaded()) {
+        rewardedAd.show();
         return;
     }
     const std::int64_t frame = world().time().frameCount();

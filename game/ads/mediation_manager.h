@@ -21,8 +21,9 @@ namespace game {
 /// game's main-thread queue, so every handler runs on the frame loop's thread.
 class MediationManager : public engine::Component {
   public:
+    /// An ad this manager owns: it calls back for as long as the manager keeps it.
     using Ad = kits::ads::MobileAdsSdk::Ad;
-    using Request = std::unique_ptr<Ad>;
+    using Request = Ad;
 
     // Ad-unit identifiers, scene configuration.
     std::string banner_Id_0, banner_Id_1, banner_Id_2;
@@ -102,7 +103,8 @@ class MediationManager : public engine::Component {
     bool m_duplicate = false;
     /// The frame in which ShowRewardedVideo last found nothing loaded and asked for loads.
     std::optional<std::int64_t> m_rewardedLoadFrame;
-    // Rewarded ads replaced by a newer request: they still call back, so they live on.
+    // Rewarded ads replaced by a newer request: one may still be on screen and owe its earned
+    // and closed events, so each is kept until it can send none.
     std::vector<Request> m_replacedRewarded;
 };
 

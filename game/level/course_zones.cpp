@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kRingPoints = 20;
 constexpr int kSpherePoints = 50;
-constexpr float kCheckVolume = 7.0f;
 
 }  // namespace
 
@@ -49,9 +48,11 @@ void Ringcollider::onTriggerEnter(engine::GameObject& other) {
     addScore(*gm, kRingPoints);
     switchOffTrigger<engine::BoxCollider>(gameObject());  // each ring counts once
     engine::AudioSource* source = gm->audioSource.get();
-    if (source && gm->checksound) source->playOneShot(gm->checksound, kCheckVolume);
+    if (source && gm->checksound)
+        source->playOneShot(gm->checksound, GameManager::kCheckSoundVolume);
     ui::show(starAct, false);
-    if (source && gm->checksound) source->playOneShot(gm->checksound, kCheckVolume);
+    if (source && gm->checksound)
+        source->playOneShot(gm->checksound, GameManager::kCheckSoundVolume);
 }
 
 // ---- SphereDetect -------------------------------------------------------------------------

@@ -203,6 +203,7 @@ class GameManager : public engine::Component {
     engine::AudioClipRef Success;
     engine::AudioClipRef Failsound;
     engine::AudioClipRef checksound;  ///< a checkpoint ring passed, a passenger boarded
+    static constexpr float kCheckSoundVolume = 7.0f;  ///< how loud `checksound` plays
     engine::Ref<AudioManager> theAM;
     engine::Ref<kits::Minimap> miniM;
     engine::Ref<Tutorials> tutorial;

@@ -73,7 +73,8 @@ void passngrMove::pasgrmove() {
             body->setConstraints(engine::constraints::kNone);
     }
     if (g->runState() == RunState::Running) g->controlon();
-    if (g->audioSource && g->checksound) g->audioSource->playOneShot(g->checksound, 7.0f);
+    if (g->audioSource && g->checksound)
+        g->audioSource->playOneShot(g->checksound, GameManager::kCheckSoundVolume);
     g->dailogFn();
 
     // The pick-up is done: it stops being where the run heads for, so that everything that

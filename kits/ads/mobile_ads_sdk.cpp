@@ -13,7 +13,7 @@ constexpr std::array<std::string_view, 3> kKindNames{"banner", "interstitial", "
 }  // namespace
 
 struct MobileAdsSdk::AdState {
-    MobileAdsSdk* sdk = nullptr;
+    MobileAdsSdk* sdk = nullptr;  // null once the SDK has gone
     std::string unit;
     int kind = kBanner;
     BannerSize size = BannerSize::Smart;
@@ -42,7 +42,16 @@ std::function<void()> deliver(std::shared_ptr<MobileAdsSdk::AdState> state, Call
 MobileAdsSdk::MobileAdsSdk(engine::World& world, AdSettings& settings)
     : m_settings(settings), m_thread(world.mainThread()) {}
 
-MobileAdsSdk::~MobileAdsSdk() = default;
+MobileAdsSdk::~MobileAdsSdk() {
+    // A handle kept past the SDK holds an ad that can do nothing more.
+    for (const auto& weak : m_ads) {
+        if (auto state = weak.lock()) {
+            state->destroyed = true;
+            state->visible = false;
+            state->sdk = nullptr;
+        }
+    }
+}
 
 void MobileAdsSdk::initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
     const double due = m_thread.now() + m_settings.latency.load();
@@ -55,30 +64,40 @@ void MobileAdsSdk::initialize(std::function<void(const std::vector<AdapterStatus
     });
 }
 
-std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::create(std::string unit, int kind, BannerSize size,
-                                                       BannerPosition position) {
+MobileAdsSdk::Ad MobileAdsSdk::create(std::string unit, int kind, BannerSize size,
+                                      BannerPosition position) {
     auto state = std::make_shared<AdState>();
     state->sdk = this;
     state->unit = std::move(unit);
     state->kind = kind;
     state->size = size;
     state->position = position;
-    if (kind == kBanner) {
-        std::erase_if(m_banners, [](const auto& weak) { return weak.expired(); });
-        m_banners.push_back(state);
-    }
-    return std::make_unique<Ad>(state);
+    std::erase_if(m_ads, [](const auto& weak) { return weak.expired(); });
+    m_ads.push_back(state);
+    return Ad(std::move(state));
 }
 
-std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createBanner(std::string unit, BannerSize size,
-                                                             BannerPosition position) {
+MobileAdsSdk::Ad MobileAdsSdk::createBanner(std::string unit, BannerSize size,
+                                            BannerPosition position) {
     return create(std::move(unit), kBanner, size, position);
 }
-std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createInterstitial(std::string unit) {
+MobileAdsSdk::Ad MobileAdsSdk::createInterstitial(std::string unit) {
     return create(std::move(unit), kInterstitial, BannerSize::Smart, {});
 }
-std::unique_ptr<MobileAdsSdk::Ad> MobileAdsSdk::createRewarded(std::string unit) {
+MobileAdsSdk::Ad MobileAdsSdk::createRewarded(std::string unit) {
     return create(std::move(unit), kRewarded, BannerSize::Smart, {});
+}
+
+MobileAdsSdk::Ad& MobileAdsSdk::Ad::operator=(Ad&& other) noexcept {
+    if (this != &other) {
+        destroy();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+MobileAdsSdk::Ad::~Ad() {
+    destroy();
 }
 
 MobileAdsSdk::Events& MobileAdsSdk::Ad::events() {
@@ -129,10 +148,11 @@ void MobileAdsSdk::Ad::show() {
 }
 
 void MobileAdsSdk::Ad::destroy() {
+    if (!m_state) return;
     m_state->destroyed = true;
     m_state->visible = false;
-    MobileAdsSdk& sdk = *m_state->sdk;
-    if (sdk.m_showing == m_state) sdk.m_showing.reset();
+    MobileAdsSdk* sdk = m_state->sdk;
+    if (sdk && sdk->m_showing == m_state) sdk->m_showing.reset();
 }
 
 void MobileAdsSdk::Ad::load(const AdRequest& /*request*/) {
@@ -210,9 +230,9 @@ bool MobileAdsSdk::failShow() {
 
 std::vector<std::string> MobileAdsSdk::banners() const {
     std::vector<std::string> onScreen;
-    for (const auto& weak : m_banners) {
+    for (const auto& weak : m_ads) {
         auto banner = weak.lock();
-        if (!banner || banner->destroyed || !banner->visible) continue;
+        if (!banner || banner->kind != kBanner || banner->destroyed || !banner->visible) continue;
         onScreen.push_back((banner->size == BannerSize::MediumRectangle ? "mrec:" : "top:") +
                            banner->unit);
     }

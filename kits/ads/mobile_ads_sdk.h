@@ -54,11 +54,20 @@ class MobileAdsSdk : public engine::WorldSystem {
     };
 
     struct AdState;
-    /// A banner view, an interstitial or a rewarded ad. Dropping the handle does not stop its
-    /// events; destroy() does.
+    /// A banner view, an interstitial or a rewarded ad, owned by its handle: when the handle
+    /// is dropped or replaced (or destroy() is called) the ad is destroyed and sends no
+    /// further event. Handles move; an empty one (made empty, or moved from) holds no ad and
+    /// may only be tested, assigned or dropped.
     class Ad {
       public:
-        explicit Ad(std::shared_ptr<AdState> state) : m_state(std::move(state)) {}
+        Ad() = default;
+        Ad(Ad&& other) noexcept = default;
+        Ad& operator=(Ad&& other) noexcept;
+        Ad(const Ad&) = delete;
+        Ad& operator=(const Ad&) = delete;
+        ~Ad();
+
+        explicit operator bool() const { return m_state != nullptr; }
         Events& events();
         const std::string& unit() const;
         void load(const AdRequest& request);
@@ -71,6 +80,9 @@ class MobileAdsSdk : public engine::WorldSystem {
         void destroy();
 
       private:
+        friend class MobileAdsSdk;
+        explicit Ad(std::shared_ptr<AdState> state) : m_state(std::move(state)) {}
+
         std::shared_ptr<AdState> m_state;
     };
 
@@ -79,9 +91,9 @@ class MobileAdsSdk : public engine::WorldSystem {
 
     /// Starts the SDK; `done` receives every adapter's status once it has started.
     void initialize(std::function<void(const std::vector<AdapterStatus>&)> done);
-    std::unique_ptr<Ad> createBanner(std::string unit, BannerSize size, BannerPosition position);
-    std::unique_ptr<Ad> createInterstitial(std::string unit);
-    std::unique_ptr<Ad> createRewarded(std::string unit);
+    Ad createBanner(std::string unit, BannerSize size, BannerPosition position);
+    Ad createInterstitial(std::string unit);
+    Ad createRewarded(std::string unit);
 
     std::optional<ShowingAd> showing() const;
     /// Loads asked of the SDK so far for ads of `kind` ("banner", "interstitial" or
@@ -101,15 +113,15 @@ class MobileAdsSdk : public engine::WorldSystem {
     AdNetworkThread& thread() { return m_thread; }
 
   private:
-    std::unique_ptr<Ad> create(std::string unit, int kind, BannerSize size,
-                               BannerPosition position);
+    Ad create(std::string unit, int kind, BannerSize size, BannerPosition position);
     void finishShow(bool earned);
     /// Schedules an event of `state`'s ad, counting it as on its way until delivered.
     void scheduleEvent(const std::shared_ptr<AdState>& state, double due, AdNetworkThread::Job job);
 
     AdSettings& m_settings;
     AdNetworkThread m_thread;
-    std::vector<std::weak_ptr<AdState>> m_banners;
+    /// Every ad still held, in the order they were created; the SDK detaches them when it goes.
+    std::vector<std::weak_ptr<AdState>> m_ads;
     std::shared_ptr<AdState> m_showing;
     std::array<int, 3> m_loadsAsked{};  // by kind of ad
 };

@@ -371,12 +371,55 @@ TEST_F(AdMediationTest, CallbacksFromManyThreadsReachTheHandlersOnlyOnTheGameThr
     EXPECT_EQ(saved().getInt("TotalScore"), kThreads * kEach * 10) << "no reward lost or doubled";
 }
 
+// An ad belongs to its handle: however the handle lets go of it while its load is due, its
+// events stop; a handle moved elsewhere keeps the ad and its events.
+TEST_F(AdMediationTest, AnAdLetGoByItsHandleWithALoadDueDeliversNothing) {
+    using Ad = kits::ads::MobileAdsSdk::Ad;
+    const struct {
+        const char* how;
+        void (*letGo)(Ad& ad, kits::ads::MobileAdsSdk& sdk);
+        int delivered;
+    } cases[] = {
+        {"dropped", [](Ad& ad, kits::ads::MobileAdsSdk&) { Ad dropped = std::move(ad); }, 0},
+        {"emptied", [](Ad& ad, kits::ads::MobileAdsSdk&) { ad = Ad{}; }, 0},
+        {"replaced", [](Ad& ad, kits::ads::MobileAdsSdk& sdk) { ad = sdk.createInterstitial("x"); },
+         0},
+        {"moved and kept",
+         [](Ad& ad, kits::ads::MobileAdsSdk&) {
+             Ad kept = std::move(ad);
+             ad = std::move(kept);
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        int delivered = 0;
+        Ad ad = sdk().createInterstitial("inter-0");
+        ad.events().loaded = [&delivered] { ++delivered; };
+        ad.events().failedToLoad = [&delivered](const std::string&) { ++delivered; };
+        ad.load({});
+        c.letGo(ad, sdk());
+        frames(2);
+        EXPECT_EQ(delivered, c.delivered) << c.how;
+    }
+}
+
+// A banner on screen goes with its handle.
+TEST_F(AdMediationTest, ABannerOnScreenLeavesItWithItsHandle) {
+    {
+        auto banner = sdk().createBanner("top-x", kits::ads::MobileAdsSdk::BannerSize::Smart, {});
+        banner.show();
+        EXPECT_EQ(sdk().banners(), (std::vector<std::string>{"top:top-x"}));
+    }
+    EXPECT_TRUE(sdk().banners().empty());
+}
+
 // The networks' jobs hold on to their settings and run as soon as they are due: a whole game
 // torn down with loads due on both networks' threads goes cleanly (the sanitizers watch), and
 // nothing is delivered after it has gone.
 TEST(AdNetworksTeardownTest, AGameGoesCleanlyWithLoadsDueOnTheNetworksThreads) {
     for (int round = 0; round < 20; ++round) {
         int delivered = 0;
+        kits::ads::MobileAdsSdk::Ad outliving;  // a handle kept past the whole game
         {
             engine::Engine engine;
             scenes::addGameSystems(engine, std::nullopt);
@@ -384,13 +427,18 @@ TEST(AdNetworksTeardownTest, AGameGoesCleanlyWithLoadsDueOnTheNetworksThreads) {
             world.system<kits::ads::AdSettings>()->latency = 0.0;
             auto& sdk = *world.system<kits::ads::MobileAdsSdk>();
             auto interstitial = sdk.createInterstitial("inter-0");
-            interstitial->events().loaded = [&delivered] { ++delivered; };
-            interstitial->load({});
+            interstitial.events().loaded = [&delivered] { ++delivered; };
+            interstitial.load({});
+            outliving = sdk.createRewarded("reward");
+            outliving.events().loaded = [&delivered] { ++delivered; };
+            outliving.load({});
             auto listener = std::make_shared<kits::ads::FallbackAdNetwork::LoadListener>();
             listener->loaded = [&delivered](const std::string&) { ++delivered; };
             world.system<kits::ads::FallbackAdNetwork>()->load("video", listener);
         }
         EXPECT_EQ(delivered, 0) << "round " << round;
+        EXPECT_TRUE(outliving.isFinished());
+        EXPECT_FALSE(outliving.isLoaded());
     }
 }
 

@@ -6,21 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 class QualityTunerTest : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("quality-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        file = folder / "render-quality.txt";
-    }
-    void TearDown() override { fs::remove_all(folder); }
     void write(const std::string& text) { std::ofstream(file) << text; }
     std::string saved() const {
         std::ifstream in(file);
@@ -35,8 +28,8 @@ class QualityTunerTest : public testing::Test {
             changed = tuner.addFrame(ms) || changed;
         return changed;
     }
-    fs::path folder;
-    fs::path file;
+    const testing_support::TempFolder folder{"quality"};
+    const fs::path file = folder / "render-quality.txt";
 };
 
 TEST_F(QualityTunerTest, ReadsWhatTheFileSays) {

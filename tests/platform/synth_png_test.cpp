@@ -7,6 +7,7 @@
 
 #include "platform/sdl/png_writer.h"
 #include "platform/synth/clip_synth.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -29,7 +30,8 @@ TEST(ClipSynthTest, EveryClipHasItsLengthIsAudibleAndIsTheSameEachTime) {
 }
 
 TEST(PngWriterTest, WritesAFileImageToolsRead) {
-    const auto file = std::filesystem::temp_directory_path() / "curbside-png-test.png";
+    const testing_support::TempFolder folder("png");
+    const auto file = folder / "written.png";
     std::vector<std::uint8_t> pixels(70 * 40 * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
     ASSERT_TRUE(platform::writePng(file, 70, 40, pixels));
@@ -46,8 +48,6 @@ TEST(PngWriterTest, WritesAFileImageToolsRead) {
     std::string dimensions;
     size >> dimensions;
     EXPECT_EQ(dimensions, "70x40");
-    std::filesystem::remove(file);
-    std::filesystem::remove(file.string() + ".txt");
 }
 
 }  // namespace
