@@ -34,6 +34,15 @@ class SaveStoreTest : public testing::Test {
         ::chmod(dir.c_str(), S_IRWXU);
         fs::remove_all(root);
     }
+    /// A fresh store holding "Old" = 1, whose disk then refuses every write.
+    std::unique_ptr<engine::SaveStore> storeOnAFullDisk() {
+        auto store = engine::SaveStore::open(dir);
+        store->setInt("Old", 1);
+        engine::SaveStoreFaults faults;
+        faults.writesRefused = true;
+        store->simulateFaults(faults);
+        return store;
+    }
     bool loggedSince(std::uint64_t mark, const std::string& text) {
         return timesLoggedSince(mark, text) > 0;
     }
@@ -256,11 +265,7 @@ TEST_F(SaveStoreTest, ChangesTheDiskRefusedAreSavedOnceItTakesWritesAgain) {
         fs::remove_all(dir);
         const auto mark = engine::log().lastSequence();
         {
-            auto store = engine::SaveStore::open(dir);
-            store->setInt("Old", 1);
-            engine::SaveStoreFaults faults;
-            faults.writesRefused = true;
-            store->simulateFaults(faults);
+            auto store = storeOnAFullDisk();
             testCase.whileRefused(*store);
             EXPECT_GT(store->unsavedChanges(), 0u);
             EXPECT_EQ(timesLoggedSince(mark, "could not save"), 1);
@@ -315,11 +320,7 @@ TEST_F(SaveStoreTest, ChangesTheDiskStillRefusesAtClosingAreNamedAsLost) {
         fs::remove_all(dir);
         const auto mark = engine::log().lastSequence();
         {
-            auto store = engine::SaveStore::open(dir);
-            store->setInt("Old", 1);
-            engine::SaveStoreFaults faults;
-            faults.writesRefused = true;
-            store->simulateFaults(faults);
+            auto store = storeOnAFullDisk();
             testCase.whileRefused(*store);
             EXPECT_FALSE(loggedSince(mark, "lost")) << "nothing is lost while the game runs";
         }
