@@ -11,7 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
-  clang-format desktop-file-utils
+  clang-format clang-tidy-14 desktop-file-utils
 )
 
 missing=()

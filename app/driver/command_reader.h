@@ -13,7 +13,7 @@ namespace curbside {
 /// dropped, as editors add it.
 class CommandReader {
   public:
-    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    static constexpr size_t kMaxLineBytes = size_t{64} * 1024;
 
     struct Line {
         std::string text;      ///< without its line break; empty when too long

@@ -203,7 +203,6 @@ struct PhysicsWorld::Impl {
             case kGroupDynamic:
                 return kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
             case kGroupKinematic:
-                return kGroupDynamic | kGroupTrigger;
             case kGroupStatic:
                 return kGroupDynamic | kGroupTrigger;
             default:

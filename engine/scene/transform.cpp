@@ -12,6 +12,7 @@ namespace {
 // Bit for bit, so that a write of -0 over +0 still refreshes what was derived from it.
 template <class T>
 bool sameBits(const T& a, const T& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits are what is compared
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 

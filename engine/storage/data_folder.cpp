@@ -86,7 +86,7 @@ std::filesystem::path chooseDataDir() {
     } else {
         problem = "neither XDG_DATA_HOME nor HOME is set";
     }
-    const auto temporary = makeTemporaryDataDir();
+    auto temporary = makeTemporaryDataDir();
     if (temporary.empty()) {
         log().warning(kCategory, problem +
                                      " and no temporary folder can be made; progress is "

@@ -667,6 +667,7 @@ int SaveStore::readSave(sqlite3* db, LoadedRows& rows, const std::string& logFil
         if (sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
             value < std::numeric_limits<std::int32_t>::min() ||
             value > std::numeric_limits<std::int32_t>::max()) {
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation): once per bad row
             log().warning(kCategory, "ignoring saved key \"" + key + "\" in " + logFile +
                                          ": not a 32-bit integer");
             continue;

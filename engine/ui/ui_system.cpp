@@ -214,6 +214,7 @@ std::vector<Button*> UiSystem::reachableButtons() {
     // out side by side a pixel or two out of line still go left to right.
     const float row = kReferenceSize.y / 16.0f * scaleFactor();
     std::vector<std::pair<glm::vec2, Button*>> placed;
+    placed.reserve(found.size());
     for (Button* button : found)
         placed.emplace_back(rectOf(button->gameObject())->center(), button);
     std::stable_sort(placed.begin(), placed.end(), [row](const auto& a, const auto& b) {

@@ -64,7 +64,7 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
 constexpr int kFrontLeft = 0;
 constexpr int kFrontRight = 1;
 constexpr int kRearLeft = 2;
-constexpr int kRearRight = 3;
+[[maybe_unused]] constexpr int kRearRight = 3;  // the rear wheels are those from kRearLeft on
 
 }  // namespace
 

@@ -372,7 +372,7 @@ void SceneRenderer::setInstanceOffset(const Batch& batch, size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
     for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + column * 16));
+                              reinterpret_cast<const void*>(base + column * uintptr_t{16}));
     }
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(base + 64));

@@ -21,7 +21,7 @@ class AdNetworkThreadTest : public testing::Test {
   protected:
     // A job that notes its name on the network's thread and hands back a callback that notes
     // it again on the game's.
-    AdNetworkThread::Job job(std::string name) {
+    AdNetworkThread::Job job(const std::string& name) {
         return [this, name] {
             ranOffThread.fetch_add(1);
             return std::function<void()>([this, name] { delivered.push_back(name); });

@@ -32,7 +32,7 @@ TEST(ClipSynthTest, EveryClipHasItsLengthIsAudibleAndIsTheSameEachTime) {
 TEST(PngWriterTest, WritesAFileImageToolsRead) {
     const testing_support::TempFolder folder("png");
     const auto file = folder / "written.png";
-    std::vector<std::uint8_t> pixels(70 * 40 * 4);
+    std::vector<std::uint8_t> pixels(size_t{70} * 40 * 4);
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
     ASSERT_TRUE(platform::writePng(file, 70, 40, pixels));
     EXPECT_FALSE(platform::writePng(file.string() + ".bad", 70, 41, pixels));

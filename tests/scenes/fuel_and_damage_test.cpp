@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
@@ -22,7 +24,7 @@ class FuelAndDamageTest : public testing_support::LevelSceneFixture {
     float fuel() { return bar("FuelBar").fillAmount(); }
     float condition() { return bar("DemageBar").fillAmount(); }
     engine::Animator& blinking() { return *object("GasImage").getComponent<engine::Animator>(); }
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
     void pressAddFuel() { object("AddFuelBtn").getComponent<engine::Button>()->click(); }
     // A running level of the middle of the table, with the garage's first car.
     GameManager& runningLevel(int level = 3) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_agent.h"
@@ -19,7 +21,7 @@ using game::GameManager;
 
 class PickUpTest : public testing_support::LevelSceneFixture {
   protected:
-    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * 60.0))); }
 
     GameManager& runLevelZero() {
         GameManager& gm = enterLevel({{"Level", 0}, {"OnBoardMs", 1}});

@@ -25,7 +25,7 @@ class StoryScenesTest : public testing_support::LevelSceneFixture {
         for (const auto& [key, value] : more) saved().setInt(key, value);
         return enterLevel({});
     }
-    void seconds(float s) { frames(static_cast<int>(s * 60.0f + 0.5f)); }
+    void seconds(float s) { frames(static_cast<int>(std::lround(s * 60.0f))); }
     engine::GameObject& car(int level) { return object("vehicle[" + std::to_string(level) + "]"); }
     int constraints(int level) {
         return car(level).getComponent<engine::Rigidbody>()->constraints();
