@@ -4,7 +4,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
-#include "game/frontend/rating_prompt.h"
+#include "game/rating/rating_prompt.h"
 
 namespace scenes {
 

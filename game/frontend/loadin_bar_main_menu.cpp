@@ -2,7 +2,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
-#include "game/frontend/store_links.h"
+#include "game/rating/store_links.h"
 
 namespace game {
 

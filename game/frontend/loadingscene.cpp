@@ -4,7 +4,7 @@
 #include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "game/ads/mediation_manager.h"
-#include "game/frontend/store_links.h"
+#include "game/rating/store_links.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/scene/world.h"
 #include "engine/storage/save_store.h"
 #include "game/ads/mediation_manager.h"
-#include "game/frontend/store_links.h"
+#include "game/rating/store_links.h"
 #include "game/state/save_keys.h"
 #include "kits/analytics/analytics.h"
 

@@ -7,7 +7,7 @@
 #include "engine/scene/component.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
-#include "game/frontend/rating_prompt.h"
+#include "game/rating/rating_prompt.h"
 
 namespace game {
 

@@ -14,10 +14,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/frontend/rating_prompt.h"
 #include "game/level/level_table.h"
 #include "game/level/outcome_texts.h"
 #include "game/level/run_state.h"
+#include "game/rating/rating_prompt.h"
 #include "game/state/car_count.h"
 
 namespace kits {

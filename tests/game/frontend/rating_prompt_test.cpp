@@ -1,4 +1,4 @@
-#include "game/frontend/rating_prompt.h"
+#include "game/rating/rating_prompt.h"
 
 #include <algorithm>
 

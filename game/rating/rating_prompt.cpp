@@ -1,9 +1,9 @@
-#include "game/frontend/rating_prompt.h"
+#include "game/rating/rating_prompt.h"
 
 #include <algorithm>
 
-#include "game/frontend/mail_link.h"
-#include "game/frontend/store_links.h"
+#include "game/rating/mail_link.h"
+#include "game/rating/store_links.h"
 
 namespace game {
 

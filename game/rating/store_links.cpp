@@ -1,4 +1,4 @@
-#include "game/frontend/store_links.h"
+#include "game/rating/store_links.h"
 
 #include "engine/app/application.h"
 

@@ -1,4 +1,4 @@
-#include "game/frontend/mail_link.h"
+#include "game/rating/mail_link.h"
 
 #include <cctype>
 
