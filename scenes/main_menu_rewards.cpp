@@ -92,6 +92,11 @@ game::DailyRewardManage& buildCalendar(engine::GameObject& column, engine::GameO
     auto& look = column.addComponent<game::DayStripLook>();
     look.calendar = calendar;
     look.heading = heading;
+    look.colors = {.claimed = ui::colors::kDone,
+                   .due = ui::colors::kAccent,
+                   .coming = ui::colors::kLater,
+                   .lightInk = ui::colors::kPaper,
+                   .darkInk = ui::colors::kInk};
     for (int i = 0; i < game::DailyRewardManage::kDaysInWeek; ++i) {
         // Four days on the first row, three on the second, the week's big seventh day wide.
         const bool firstRow = i < 4;

@@ -23,6 +23,9 @@ inline constexpr glm::vec4 kGo{0.20f, 0.72f, 0.35f, 1.0f};
 inline constexpr glm::vec4 kStop{0.86f, 0.25f, 0.22f, 1.0f};
 inline constexpr glm::vec4 kNeutral{0.30f, 0.36f, 0.46f, 1.0f};
 inline constexpr glm::vec4 kInk{0.08f, 0.08f, 0.10f, 1.0f};
+inline constexpr glm::vec4 kPaper{0.93f, 0.95f, 1.0f, 1.0f};   ///< light ink on dark cards
+inline constexpr glm::vec4 kDone{0.18f, 0.62f, 0.32f, 1.0f};   ///< what is claimed and over
+inline constexpr glm::vec4 kLater{0.26f, 0.30f, 0.38f, 1.0f};  ///< what is still to come
 }  // namespace colors
 
 /// A root object with a canvas drawn at `sortOrder`.

@@ -11,12 +11,6 @@
 namespace game {
 namespace {
 
-constexpr glm::vec4 kClaimed{0.18f, 0.62f, 0.32f, 1.0f};
-constexpr glm::vec4 kDue{0.98f, 0.78f, 0.12f, 1.0f};
-constexpr glm::vec4 kComing{0.26f, 0.30f, 0.38f, 1.0f};
-constexpr glm::vec4 kLightInk{0.93f, 0.95f, 1.0f, 1.0f};
-constexpr glm::vec4 kDarkInk{0.08f, 0.08f, 0.10f, 1.0f};
-
 engine::Button* dayButton(const DailyRewardManage& calendar, size_t index) {
     engine::GameObject* days = calendar.DayCoin.get();
     if (!days || index >= days->childCount()) return nullptr;
@@ -50,11 +44,11 @@ void DayStripLook::lateUpdate() {
         const DayState state = stateOf(i);
         engine::Button* button = dayButton(*days, i);
         if (!button) continue;
-        const glm::vec4 ink = state == DayState::Due ? kDarkInk : kLightInk;
+        const glm::vec4 ink = state == DayState::Due ? colors.darkInk : colors.lightInk;
         if (auto* card = button->gameObject().getComponent<engine::Image>())
-            card->color = state == DayState::Claimed ? kClaimed
-                          : state == DayState::Due   ? kDue
-                                                     : kComing;
+            card->color = state == DayState::Claimed ? colors.claimed
+                          : state == DayState::Due   ? colors.due
+                                                     : colors.coming;
         const float scale = state == DayState::Due ? pulse : 1.0f;
         button->gameObject().transform().setLocalScale({scale, scale, 1.0f});
         for (const auto& child : button->gameObject().children()) {

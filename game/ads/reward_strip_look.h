@@ -22,6 +22,14 @@ class DayStripLook : public engine::Component {
     std::array<engine::Ref<engine::Text>, DailyRewardManage::kDaysInWeek> states;
     /// The line before the countdown, which says instead when a day is ready or the week done.
     engine::Ref<engine::Text> heading;
+    /// The looks of the three states and the ink on them, from the game's palette.
+    struct Colors {
+        glm::vec4 claimed{1.0f};
+        glm::vec4 due{1.0f};
+        glm::vec4 coming{1.0f};
+        glm::vec4 lightInk{1.0f};                   ///< on claimed and coming days
+        glm::vec4 darkInk{0.0f, 0.0f, 0.0f, 1.0f};  ///< on the due day's gold
+    } colors;
 
     /// What day `index` (0 … 6) shows now.
     DayState stateOf(size_t index) const;
