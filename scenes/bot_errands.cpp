@@ -14,8 +14,11 @@ namespace {
 constexpr float kLowFuel = 0.3f;
 
 game::GameManager* runningLevel(engine::World& world) {
-    auto* gm = world.findObjectOfType<game::GameManager>();
-    return gm && gm->runState() == game::RunState::Running ? gm : nullptr;
+    // The level controller of the loaded level scene, if it is this world's: looked up through
+    // its handle, as searching the scene every frame would walk the whole city.
+    game::GameManager* gm = game::GameManager::inst.get();
+    const bool here = gm && &gm->world() == &world;
+    return here && gm->runState() == game::RunState::Running ? gm : nullptr;
 }
 
 std::vector<kits::KeepOut> failureZones(engine::World& world) {

@@ -75,15 +75,14 @@ void Minimap::updateRoute() {
             }
         }
     }
-    auto* roads = world().findObjectOfType<RoadNetwork>();
-    if (!goal || !follow || !roads) {
+    if (!goal || !follow) {
         m_route.clear();
         m_routeGoal = nullptr;
         return;
     }
     const double now = world().time().unscaledTime();
     const glm::vec3 at = goal->transform().position();
-    if (goal == m_routeGoal && glm::length(at - m_routeGoalAt) < 1.0f &&
+    if (m_routeGoal == goal && glm::length(at - m_routeGoalAt) < 1.0f &&
         now - m_routePlannedAt < kReplanSeconds) {
         return;
     }
@@ -91,9 +90,12 @@ void Minimap::updateRoute() {
     m_routeGoalAt = at;
     m_routePlannedAt = now;
     m_routeDrawColor = color;
+    m_route.clear();
+    // Looked up only when planning: finding it walks the whole scene.
+    auto* roads = world().findObjectOfType<RoadNetwork>();
+    if (!roads) return;
     const glm::vec3 from = follow->transform().position();
     RoadNetwork::Plan plan = roads->drivingPlan(from, follow->transform().forward(), at);
-    m_route.clear();
     m_route.push_back(from);
     // A point the car stands beside or has just passed in its crossing is no part of the way.
     for (const glm::vec3& point : plan.points) {

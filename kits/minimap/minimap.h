@@ -104,7 +104,7 @@ class Minimap : public engine::Component {
 
     std::vector<glm::vec3> m_route;
     glm::vec4 m_routeDrawColor{1.0f};
-    const engine::GameObject* m_routeGoal = nullptr;
+    engine::Ref<const engine::GameObject> m_routeGoal;
     glm::vec3 m_routeGoalAt{0.0f};
     double m_routePlannedAt = -1.0;
 };
