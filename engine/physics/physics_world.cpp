@@ -12,6 +12,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "engine/physics/box_grid.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
@@ -94,8 +95,10 @@ class TriggerAwareDispatcher : public btCollisionDispatcher {
   public:
     using btCollisionDispatcher::btCollisionDispatcher;
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        // The broadphase has already applied the groups and masks.
-        if (!a->hasContactResponse() || !b->hasContactResponse()) return true;
+        // The broadphase has already applied the groups and masks; a trigger never meets the
+        // body it moves with (makeFree tells it which).
+        if (!a->hasContactResponse() || !b->hasContactResponse())
+            return a->checkCollideWith(b) && b->checkCollideWith(a);
         return btCollisionDispatcher::needsCollision(a, b);
     }
 };
@@ -167,12 +170,21 @@ struct PhysicsWorld::Impl {
     // walking the whole broadphase. Rebuilt after the set of objects or any layer changed.
     struct RayIndex {
         std::array<std::vector<btCollisionObject*>, 32> byLayer;
-        // The masks rays asked for so far, with their objects (none: too many to test one by one).
-        std::vector<std::pair<layers::Mask, std::optional<std::vector<btCollisionObject*>>>> byMask;
+        // The objects of a mask rays asked for, in the world's order, and where they are; none
+        // when too many of them are fixed (the city's, which the broadphase sorts best).
+        struct OnMask {
+            layers::Mask mask = 0;
+            bool few = false;
+            std::vector<btCollisionObject*> objects;
+            BoxGrid grid;
+            std::int64_t gridStep = -1;  // the step whose boxes the grid holds
+        };
+        std::vector<std::unique_ptr<OnMask>> byMask;
         const World* world = nullptr;
         std::uint64_t layerChanges = 0;
         bool valid = false;
     } rayIndex;
+    std::vector<std::uint32_t> rayCandidates;
     // The colliders without a body that game code may move (not the city's fixed geometry).
     std::vector<Part*> movableFree;
     bool movableFreeValid = false;
@@ -199,15 +211,23 @@ struct PhysicsWorld::Impl {
         return rb.isKinematic ? kGroupKinematic : kGroupDynamic;
     }
     static int maskOf(int group) {
+        constexpr int kAnyTrigger = kGroupTrigger | kGroupFixedTrigger;
         switch (group) {
             case kGroupDynamic:
-                return kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupTrigger;
+            case kGroupTrigger:
+                return kGroupDynamic | kGroupStatic | kGroupKinematic | kAnyTrigger;
             case kGroupKinematic:
+                return kGroupDynamic | kAnyTrigger;
             case kGroupStatic:
                 return kGroupDynamic | kGroupTrigger;
-            default:
-                return kGroupDynamic | kGroupStatic | kGroupKinematic;
+            default:  // kGroupFixedTrigger
+                return kGroupDynamic | kGroupKinematic | kGroupTrigger;
         }
+    }
+    // A trigger on a body meets everything; one on none only what moves, so that the broadphase
+    // never pairs it with the city (a pair whose narrow phase would run every step for nothing).
+    int triggerGroupOf(const Collider& collider) {
+        return ownerBody(collider) ? kGroupTrigger : kGroupFixedTrigger;
     }
 
     // The body a solid collider belongs to: the nearest enabled Rigidbody at or above it.
@@ -237,10 +257,15 @@ struct PhysicsWorld::Impl {
         p.object->setUserPointer(&p);
         int group = kGroupStatic;
         if (p.collider->isTrigger()) {
-            group = kGroupTrigger;
+            group = triggerGroupOf(*p.collider);
             p.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
             p.object->setActivationState(DISABLE_DEACTIVATION);
+            // Its own body always overlaps it (a car's door reach its body): a meeting that
+            // tells nothing, whose narrow phase would run every step.
+            if (Body* carrier = ownerBody(*p.collider)) {
+                p.object->setIgnoreCollisionCheck(carrier->body.get(), true);
+            }
         } else {
             p.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         }
@@ -368,12 +393,13 @@ struct PhysicsWorld::Impl {
         return rayIndex;
     }
 
-    // Tests the ray against every object on the masked layers when they are few; false (nothing
-    // tested) when they are too many, and the broadphase should walk its trees instead.
+    // Tests the ray against the objects on the masked layers near it, when those layers hold few
+    // fixed objects; false (nothing tested) when they hold many, and the broadphase should walk
+    // its trees instead.
     bool rayTestFew(const btVector3& from, const btVector3& to, layers::Mask mask,
                     btCollisionWorld::RayResultCallback& callback) {
-        const std::vector<btCollisionObject*>* candidates = fewOnLayers(mask);
-        if (!candidates) return false;
+        RayIndex::OnMask* onMask = fewOnLayers(mask);
+        if (!onMask) return false;
         btTransform fromFrame = btTransform::getIdentity();
         fromFrame.setOrigin(from);
         btTransform toFrame = btTransform::getIdentity();
@@ -382,7 +408,24 @@ struct PhysicsWorld::Impl {
         rayMin.setMin(to);
         btVector3 rayMax = from;
         rayMax.setMax(to);
-        for (btCollisionObject* object : *candidates) {
+        // Boxes move every step: the grid is refiled on the first ray after one.
+        if (onMask->gridStep != steps) {
+            onMask->grid.clear();
+            for (const btCollisionObject* object : onMask->objects) {
+                const btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+                if (proxy) {
+                    onMask->grid.add(toGlm(proxy->m_aabbMin), toGlm(proxy->m_aabbMax));
+                } else {
+                    onMask->grid.add(glm::vec3{1.0f}, glm::vec3{0.0f});  // nowhere: never tested
+                }
+            }
+            onMask->grid.finish();
+            onMask->gridStep = steps;
+        }
+        // Those near it, in the world's order as before, so that ties go the same way.
+        onMask->grid.query(toGlm(rayMin), toGlm(rayMax), rayCandidates);
+        for (const std::uint32_t i : rayCandidates) {
+            btCollisionObject* object = onMask->objects[i];
             if (callback.m_closestHitFraction == btScalar(0)) break;
             btBroadphaseProxy* proxy = object->getBroadphaseHandle();
             // The broadphase's box holds the shape, so a ray that misses it misses the shape.
@@ -398,34 +441,35 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
-    // The objects with a collider on a layer of `mask`, in the world's order, when there are few;
-    // nullptr when there are too many.
-    const std::vector<btCollisionObject*>* fewOnLayers(layers::Mask mask) {
-        constexpr size_t kFew = 64;
+    // The objects with a collider on a layer of `mask`, in the world's order, when few of them
+    // are fixed ones (any number may be bodies: the grid finds those near a ray); nullptr when
+    // too many are.
+    RayIndex::OnMask* fewOnLayers(layers::Mask mask) {
+        constexpr size_t kFewFixed = 64;
         RayIndex& index = currentRayIndex();
-        for (const auto& [known, objects] : index.byMask) {
-            if (known == mask) return objects ? &*objects : nullptr;
+        for (const auto& known : index.byMask) {
+            if (known->mask == mask) return known->few ? known.get() : nullptr;
         }
-        std::optional<std::vector<btCollisionObject*>> objects;
-        objects.emplace();
-        for (int layer = 0; layer < 32 && objects; ++layer) {
+        auto onMask = std::make_unique<RayIndex::OnMask>();
+        onMask->mask = mask;
+        for (int layer = 0; layer < 32; ++layer) {
             if (!(mask & layers::mask(layer))) continue;
             const auto& list = index.byLayer[static_cast<size_t>(layer)];
-            if (objects->size() + list.size() > kFew) {
-                objects.reset();
-            } else {
-                objects->insert(objects->end(), list.begin(), list.end());
-            }
+            onMask->objects.insert(onMask->objects.end(), list.begin(), list.end());
         }
-        if (objects) {
-            std::sort(objects->begin(), objects->end(), [](auto* a, auto* b) {
-                return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        std::sort(onMask->objects.begin(), onMask->objects.end(), [](auto* a, auto* b) {
+            return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+        });
+        onMask->objects.erase(std::unique(onMask->objects.begin(), onMask->objects.end()),
+                              onMask->objects.end());
+        const auto fixed = std::count_if(
+            onMask->objects.begin(), onMask->objects.end(), [](const btCollisionObject* object) {
+                return object->getInternalType() != btCollisionObject::CO_RIGID_BODY;
             });
-            objects->erase(std::unique(objects->begin(), objects->end()), objects->end());
-        }
-        index.byMask.emplace_back(mask, std::move(objects));
-        const auto& stored = index.byMask.back().second;
-        return stored ? &*stored : nullptr;
+        onMask->few = static_cast<size_t>(fixed) <= kFewFixed;
+        if (!onMask->few) onMask->objects.clear();
+        index.byMask.push_back(std::move(onMask));
+        return index.byMask.back()->few ? index.byMask.back().get() : nullptr;
     }
 
     void resolveTopology() {
@@ -434,6 +478,12 @@ struct PhysicsWorld::Impl {
         for (auto& [id, p] : parts) {
             if (p->collider->isTrigger()) {
                 if (p->body) detach(*p);
+                // A body came or went above it: it now moves with one, or stands fixed.
+                if (p->object && p->object->getBroadphaseHandle() &&
+                    p->object->getBroadphaseHandle()->m_collisionFilterGroup !=
+                        triggerGroupOf(*p->collider)) {
+                    detach(*p);
+                }
                 if (!p->object) makeFree(*p);
                 continue;
             }
@@ -517,6 +567,20 @@ struct PhysicsWorld::Impl {
         return b->parts.front();
     }
 
+    // The layers of an object's colliders, all of a body's parts.
+    static layers::Mask layersOf(const btCollisionObject& object) {
+        if (object.getUserIndex() == kColliderUser) {
+            return layers::mask(
+                static_cast<const Part*>(object.getUserPointer())->collider->gameObject().layer());
+        }
+        if (object.getUserIndex() != kBodyUser) return layers::kEverything;
+        layers::Mask found = 0;
+        for (const Part* p : static_cast<const Body*>(object.getUserPointer())->parts) {
+            found |= layers::mask(p->collider->gameObject().layer());
+        }
+        return found;
+    }
+
     bool movesWithBody(const Part& p) {
         return p.body != nullptr || (p.collider->isTrigger() && ownerBody(*p.collider) != nullptr);
     }
@@ -596,6 +660,10 @@ Collider* PhysicsWorld::colliderOf(const btCollisionObject& object, int childInd
     return p ? p->collider : nullptr;
 }
 
+layers::Mask PhysicsWorld::layersOf(const btCollisionObject& object) const {
+    return Impl::layersOf(object);
+}
+
 void PhysicsWorld::step(float scaledSeconds) {
     Impl& impl = *m_impl;
     impl.accumulator += std::max(0.0f, scaledSeconds);
@@ -668,6 +736,9 @@ struct LayeredRayCallback : btCollisionWorld::ClosestRayResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (!m_triggers && !object->hasContactResponse()) return false;
+        // An object with nothing on the masked layers is passed over before its shape is tested:
+        // addSingleResult would pass over any hit on it anyway.
+        if (!(m_mask & m_physics.layersOf(*object))) return false;
         return ClosestRayResultCallback::needsCollision(proxy);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,

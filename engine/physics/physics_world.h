@@ -36,7 +36,11 @@ class PhysicsWorld : public WorldSystem {
     static constexpr int kGroupDynamic = 1;
     static constexpr int kGroupStatic = 2;
     static constexpr int kGroupKinematic = 4;
+    /// A trigger that moves with a body.
     static constexpr int kGroupTrigger = 8;
+    /// A trigger on no body: it meets only what moves (bodies and triggers on them), as two fixed
+    /// things never report meeting each other.
+    static constexpr int kGroupFixedTrigger = 16;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -57,6 +61,8 @@ class PhysicsWorld : public WorldSystem {
     btDiscreteDynamicsWorld& dynamicsWorld();
     /// The component a Bullet object belongs to (its collider, or its body's first collider).
     Collider* colliderOf(const btCollisionObject& object, int childIndex = -1) const;
+    /// The layers of a Bullet object's colliders (a body's: all its parts').
+    layers::Mask layersOf(const btCollisionObject& object) const;
 
     // Bookkeeping of Collider and Rigidbody.
     void addCollider(Collider& collider);

@@ -15,7 +15,9 @@ GameObject::GameObject(Scene& scene, GameObject* parent, std::string name)
 
 GameObject::~GameObject() {
     releaseHandles();
+    forgetLookups();
     m_components.clear();
+    forgetLookups();
     m_children.clear();
     if (m_destroyRequested) world().forgetObject(*this);
 }
@@ -145,7 +147,14 @@ void GameObject::attach(std::unique_ptr<Component> component) {
     component->m_object = this;
     Component& attached = *component;
     m_components.push_back(std::move(component));
+    forgetLookups();
     world().componentAttached(attached);
+}
+
+void GameObject::remember(Lookup lookup) const {
+    constexpr size_t kRemembered = 8;  // more types than an object is usually asked for
+    if (m_lookups.size() >= kRemembered) m_lookups.clear();
+    m_lookups.push_back(lookup);
 }
 
 void GameObject::destroy() {

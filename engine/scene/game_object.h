@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -69,10 +70,16 @@ class GameObject : public Referable {
     }
     template <class T>
     T* getComponent() const {
-        for (const auto& component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& known : m_lookups) {
+            if (known.type == type) return static_cast<T*>(known.found);
         }
-        return nullptr;
+        T* typed = nullptr;
+        for (const auto& component : m_components) {
+            if ((typed = dynamic_cast<T*>(component.get()))) break;
+        }
+        remember({type, typed});
+        return typed;
     }
     template <class T>
     std::vector<T*> getComponents() const {
@@ -122,6 +129,16 @@ class GameObject : public Referable {
     void releaseHandles();
     std::vector<std::unique_ptr<GameObject>>& siblings() const;
 
+    // What getComponent found for each type asked for lately (the same until the components
+    // change): the interface, the physics and the game ask again every frame, and a search
+    // casts every component.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // a T*, or null
+    };
+    void remember(Lookup lookup) const;
+    void forgetLookups() const { m_lookups.clear(); }
+
     Scene* m_scene;
     GameObject* m_parent;
     std::string m_name;
@@ -133,6 +150,7 @@ class GameObject : public Referable {
     Transform m_transform{*this};
     std::vector<std::unique_ptr<GameObject>> m_children;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable std::vector<Lookup> m_lookups;
 };
 
 }  // namespace engine

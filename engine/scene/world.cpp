@@ -51,13 +51,17 @@ World::~World() {
     destroySystems();
 }
 
-void World::install(std::type_index type, std::unique_ptr<WorldSystem> system) {
-    if (auto found = m_systems.find(type); found != m_systems.end()) {
-        WorldSystem* replaced = found->second;
-        m_systems.erase(found);
+std::size_t World::nextSystemSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void World::install(std::size_t slot, std::unique_ptr<WorldSystem> system) {
+    if (slot >= m_systems.size()) m_systems.resize(slot + 1, nullptr);
+    if (WorldSystem* replaced = m_systems[slot]) {
         std::erase_if(m_systemsInOrder, [&](const auto& kept) { return kept.get() == replaced; });
     }
-    m_systems[type] = system.get();
+    m_systems[slot] = system.get();
     m_systemsInOrder.push_back(std::move(system));
 }
 
@@ -67,7 +71,8 @@ void World::destroySystems() {
     while (!m_systemsInOrder.empty()) {
         std::unique_ptr<WorldSystem> last = std::move(m_systemsInOrder.back());
         m_systemsInOrder.pop_back();
-        std::erase_if(m_systems, [&](const auto& entry) { return entry.second == last.get(); });
+        std::replace(m_systems.begin(), m_systems.end(), static_cast<WorldSystem*>(last.get()),
+                     static_cast<WorldSystem*>(nullptr));
         last.reset();
     }
 }
@@ -380,7 +385,10 @@ void World::destroyNow(Component& component) {
     auto& list = component.gameObject().m_components;
     auto found =
         std::find_if(list.begin(), list.end(), [&](auto& c) { return c.get() == &component; });
+    GameObject& object = component.gameObject();
+    object.forgetLookups();
     if (found != list.end()) list.erase(found);
+    object.forgetLookups();
 }
 
 void World::forgetComponent(Component& component) {

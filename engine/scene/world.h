@@ -77,13 +77,14 @@ class World {
     template <class T>
     T& adoptSystem(std::unique_ptr<T> system) {
         T& added = *system;
-        install(std::type_index(typeid(T)), std::move(system));
+        install(systemSlot<T>(), std::move(system));
         return added;
     }
+    /// One array look-up: components ask for their systems many times a frame.
     template <class T>
     T* system() const {
-        auto found = m_systems.find(std::type_index(typeid(T)));
-        return found == m_systems.end() ? nullptr : static_cast<T*>(found->second);
+        const std::size_t slot = systemSlot<T>();
+        return slot < m_systems.size() ? static_cast<T*>(m_systems[slot]) : nullptr;
     }
 
     // ---- scenes -------------------------------------------------------------------------
@@ -183,11 +184,18 @@ class World {
     Random m_random;
     MainThreadQueue m_mainThread;
     Scheduler m_scheduler{m_time};
-    void install(std::type_index type, std::unique_ptr<WorldSystem> system);
+    /// Each system type's place in m_systems, the same in every world of the process.
+    template <class T>
+    static std::size_t systemSlot() {
+        static const std::size_t slot = nextSystemSlot();
+        return slot;
+    }
+    static std::size_t nextSystemSlot();
+    void install(std::size_t slot, std::unique_ptr<WorldSystem> system);
     void destroySystems();
 
     std::vector<std::unique_ptr<WorldSystem>> m_systemsInOrder;  ///< as added
-    std::map<std::type_index, WorldSystem*> m_systems;
+    std::vector<WorldSystem*> m_systems;                         ///< by systemSlot, null where none
 
     std::map<std::string, std::pair<std::string, SceneBuilder>> m_builders;  // by lower-case name
     std::string m_firstScene;

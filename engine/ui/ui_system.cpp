@@ -79,9 +79,12 @@ void UiSystem::visit(GameObject& object, Context context) {
         context.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         context.blocks = context.blocks && group->blocksRaycasts;
     }
-    for (Graphic* graphic : object.getComponents<Graphic>()) {
-        if (!graphic->enabled()) continue;
-        m_items.push_back({graphic, rect, context.alpha, context.blocks});
+    if (object.getComponent<Graphic>()) {  // most objects have none: no search, no list
+        for (const auto& component : object.components()) {
+            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            if (!graphic || !graphic->enabled()) continue;
+            m_items.push_back({graphic, rect, context.alpha, context.blocks});
+        }
     }
     context.parent = rect;
     for (size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), context);

@@ -14,6 +14,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
 #include "kits/roads/road_network.h"
+#include "kits/vehicle/nearby_rays.h"
 
 namespace kits {
 namespace {
@@ -22,8 +23,8 @@ namespace {
 class SolidGroundRaycaster : public btVehicleRaycaster {
   public:
     /// `ground`: for rays down onto the ground, which must read its height exactly.
-    SolidGroundRaycaster(btDynamicsWorld& world, const btCollisionObject& chassis, bool ground)
-        : m_world(world), m_chassis(chassis), m_ground(ground) {}
+    SolidGroundRaycaster(const NearbyRays& rays, const btCollisionObject& chassis, bool ground)
+        : m_rays(rays), m_chassis(chassis), m_ground(ground) {}
 
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
@@ -47,7 +48,7 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
         } callback(from, to, &m_chassis, m_ground);
-        m_world.rayTest(from, to, callback);
+        m_rays.rayTest(from, to, callback);
         if (!callback.hasHit()) return nullptr;
         result.m_hitPointInWorld = callback.m_hitPointWorld;
         result.m_hitNormalInWorld = callback.m_hitNormalWorld.normalized();
@@ -56,9 +57,42 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
     }
 
   private:
-    btDynamicsWorld& m_world;
+    const NearbyRays& m_rays;
     const btCollisionObject& m_chassis;
     bool m_ground;
+};
+
+// The box round a car that its rays of one moment stay in: its body's, out past its wheels
+// and as far as it moves in `seconds`.
+void boxAround(const btRigidBody& chassis, float seconds, btVector3& min, btVector3& max) {
+    constexpr float kPastWheels = 2.0f;
+    const btBroadphaseProxy* proxy = chassis.getBroadphaseHandle();
+    if (proxy) {
+        min = proxy->m_aabbMin;
+        max = proxy->m_aabbMax;
+    } else {
+        chassis.getCollisionShape()->getAabb(chassis.getWorldTransform(), min, max);
+    }
+    const btScalar reach = kPastWheels + chassis.getLinearVelocity().length() * seconds;
+    min -= btVector3{reach, reach, reach};
+    max += btVector3{reach, reach, reach};
+}
+
+// Casts its four wheel rays among the objects near it, gathered once a step.
+class NearbyVehicle : public btRaycastVehicle {
+  public:
+    NearbyVehicle(const btVehicleTuning& tuning, btRigidBody* chassis,
+                  btVehicleRaycaster* raycaster, NearbyRays& rays)
+        : btRaycastVehicle(tuning, chassis, raycaster), m_rays(rays) {}
+    void updateAction(btCollisionWorld* world, btScalar step) override {
+        btVector3 min, max;
+        boxAround(*getRigidBody(), step, min, max);
+        const NearbyRays::Scope nearby(m_rays, min, max);
+        btRaycastVehicle::updateAction(world, step);
+    }
+
+  private:
+    NearbyRays& m_rays;
 };
 
 constexpr int kFrontLeft = 0;
@@ -93,9 +127,10 @@ void Car::build() {
     if (!physics || !chassis) return;
 
     btDiscreteDynamicsWorld& dynamics = physics->dynamicsWorld();
-    m_raycaster = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, false);
-    m_faceRays = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, false);
-    m_groundRays = std::make_unique<SolidGroundRaycaster>(dynamics, *chassis, true);
+    m_nearbyRays = std::make_unique<NearbyRays>(dynamics);
+    m_raycaster = std::make_unique<SolidGroundRaycaster>(*m_nearbyRays, *chassis, false);
+    m_faceRays = std::make_unique<SolidGroundRaycaster>(*m_nearbyRays, *chassis, false);
+    m_groundRays = std::make_unique<SolidGroundRaycaster>(*m_nearbyRays, *chassis, true);
     // Springs of about 1.5 Hz under the body's mass; the dampers settle a bump in one swing
     // (rebound firmer than compression, as on a road car) rather than letting the car bounce.
     btRaycastVehicle::btVehicleTuning tuning;
@@ -105,7 +140,7 @@ void Car::build() {
     tuning.m_frictionSlip = grip;
     tuning.m_maxSuspensionTravelCm = 25.0f;
     tuning.m_maxSuspensionForce = 20000.0f;
-    m_vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, m_raycaster.get());
+    m_vehicle = std::make_unique<NearbyVehicle>(tuning, chassis, m_raycaster.get(), *m_nearbyRays);
     m_vehicle->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
 
     const glm::vec3 com = rigidbody->centerOfMass;
@@ -132,6 +167,7 @@ void Car::onDisable() {
     m_raycaster.reset();
     m_faceRays.reset();
     m_groundRays.reset();
+    m_nearbyRays.reset();
 }
 
 float Car::speed() const {
@@ -251,6 +287,9 @@ void Car::meetKerbs(float dt) {
         std::sqrt(std::max(0.0f, wheelRadius * wheelRadius -
                                      (wheelRadius - kFaceHeight) * (wheelRadius - kFaceHeight)));
     const float turnBack = std::sin(glm::radians(kerbTurnsBackBelow));
+    btVector3 nearMin, nearMax;
+    boxAround(*chassis, dt, nearMin, nearMax);
+    const NearbyRays::Scope nearby(*m_nearbyRays, nearMin, nearMax);
     for (int i = 0; i < m_vehicle->getNumWheels() && i < 4; ++i) {
         const btWheelInfo& wheel = m_vehicle->getWheelInfo(i);
         bool atKerb = false;
@@ -494,7 +533,8 @@ bool Car::fitsAt(glm::vec3 at, float heading) const {
     overlap.m_collisionFilterGroup = engine::PhysicsWorld::kGroupDynamic;
     overlap.m_collisionFilterMask =
         engine::PhysicsWorld::kGroupStatic | engine::PhysicsWorld::kGroupDynamic |
-        engine::PhysicsWorld::kGroupKinematic | engine::PhysicsWorld::kGroupTrigger;
+        engine::PhysicsWorld::kGroupKinematic | engine::PhysicsWorld::kGroupTrigger |
+        engine::PhysicsWorld::kGroupFixedTrigger;
     physics->dynamicsWorld().contactTest(&probe, overlap);
     return !overlap.touching;
 }

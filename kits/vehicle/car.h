@@ -14,6 +14,8 @@ class World;
 
 namespace kits {
 
+class NearbyRays;
+
 /// Where a car's driving inputs come from; the platform (or the automation driver) fills them.
 enum class ControlSource { Keyboard, Gamepad, Buttons, Tilt, SteeringWheel, Automation };
 
@@ -124,6 +126,7 @@ class Car : public engine::Component {
     /// itself; `fallback` when there is none.
     float groundUnder(glm::vec3 at, float fallback, float above) const;
 
+    std::unique_ptr<NearbyRays> m_nearbyRays;  // shared by the three below
     std::unique_ptr<btVehicleRaycaster> m_raycaster;
     std::unique_ptr<btVehicleRaycaster> m_faceRays;    // sideways, to a kerb's face
     std::unique_ptr<btVehicleRaycaster> m_groundRays;  // down, exactly
