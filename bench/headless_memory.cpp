@@ -1,7 +1,9 @@
-// Memory of a long headless run of the level scene: the clock kept from running out, the car
-// driven round the city by the bot among the traffic, and the process's resident size printed
-// at fixed points of game time. A run that holds steady shows the same figure from the first
-// minute on; anything kept per frame shows as a steady climb.
+// Memory of a long headless run of the level scene, kept going as a player would: the car
+// driven round the city by the bot among the traffic, which goes for fuel when the tank runs
+// low and takes it at a refuelling stop (the bot's errands, as `autopilot on` sets them up),
+// and the clock topped up each minute. Prints the resident size and the run's state every game
+// minute, and the peak resident size at the end. A run that holds steady shows the same figure
+// from the first minute on; anything kept per frame shows as a steady climb.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,20 +15,28 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/recording_mixer.h"
 #include "engine/core/log.h"
+#include "engine/scene/scene.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
+#include "kits/vehicle/autopilot.h"
 #include "kits/vehicle/driver_bot.h"
+#include "scenes/bot_errands.h"
 
 namespace {
 
-long residentKilobytes() {
+// A figure of /proc/self/status in kB: "VmRSS" the resident size now, "VmHWM" its peak.
+long statusKilobytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
     }
     return -1;
 }
+
+// The tag of the bot's next stop: one object carries it, moved on at each arrival.
+constexpr const char* kStopTag = "RoundStop";
 
 const char* stateName(game::RunState state) {
     switch (state) {
@@ -73,15 +83,18 @@ int main(int argc, char** argv) {
         if (engine::GameObject* first = gm.Levels[i]->child(0))
             stops.push_back(first->transform().position());
     }
-    engine::GameObject* car = gm.Player[0].get();
-    auto& bot = car->addComponent<kits::DriverBot>();
+    engine::GameObject& stop = world.activeScene()->createObject("RoundStop");
+    stop.setTag(kStopTag);
     size_t nextStop = 0;
+    stop.transform().setPosition(stops[nextStop]);
+    kits::Autopilot pilot({kStopTag}, scenes::levelErrands());
+    pilot.setOn(world, true);
+    engine::GameObject* car = gm.Player[0].get();
     int arrivals = 0;
-    bot.driveTo(stops[nextStop]);
 
     const auto report = [&](int minute, double frameMicroseconds) {
         std::printf("game minute %3d: VmRSS %7ld kB   state %-8s   %.1f us a frame\n", minute,
-                    residentKilobytes(), stateName(gm.runState()), frameMicroseconds);
+                    statusKilobytes("VmRSS"), stateName(gm.runState()), frameMicroseconds);
         std::fflush(stdout);
     };
     report(0, 0.0);
@@ -90,21 +103,26 @@ int main(int argc, char** argv) {
         gm.timeleft = 3600.0f;
         const auto start = bench::Clock::now();
         for (int i = 0; i < kFramesPerMinute; ++i) {
+            pilot.steer(world);  // before the frame, as the driver's autopilot does
             engine.frame(1.0 / 60.0);
-            if (bot.hasArrived()) {
+            const auto* bot = car->getComponent<kits::DriverBot>();
+            const bool atStop =
+                glm::length(car->transform().position() - stop.transform().position()) < 15.0f;
+            if (bot && bot->hasArrived() && atStop) {
                 ++arrivals;
                 nextStop = (nextStop + 1) % stops.size();
-                bot.driveTo(stops[nextStop]);
+                stop.transform().setPosition(stops[nextStop]);
             }
         }
-        const double perFrame = bench::microsecondsSince(start) / kFramesPerMinute;
-        if (minute == 1 || minute == 10 || minute == 30 || minute == 60 || minute == lastMinute)
-            report(minute, perFrame);
+        report(minute, bench::microsecondsSince(start) / kFramesPerMinute);
     }
     std::printf(
         "wall time: %.1f s for %d game minutes; the bot reached a stop %d times (%zu stops in "
         "turn)\n",
         bench::microsecondsSince(all) / 1e6, lastMinute, arrivals, stops.size());
+    const long peak = statusKilobytes("VmHWM");
+    std::printf("peak resident size: VmHWM %ld kB (%.1f MiB)\n", peak,
+                static_cast<double>(peak) / 1024.0);
     if (const auto* mixer = dynamic_cast<const engine::RecordingMixer*>(&engine.audio().mixer())) {
         std::printf("silent mixer: %zu calls kept, %zu older ones dropped\n", mixer->calls().size(),
                     mixer->dropped());
