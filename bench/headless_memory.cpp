@@ -4,6 +4,7 @@
 // and the clock topped up each minute. Prints the resident size and the run's state every game
 // minute, and the peak resident size at the end. A run that holds steady shows the same figure
 // from the first minute on; anything kept per frame shows as a steady climb.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "engine/audio/recording_mixer.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/image.h"
 #include "game/level/game_manager.h"
 #include "kits/ads/mobile_ads_sdk.h"
 #include "kits/vehicle/autopilot.h"
@@ -76,25 +78,39 @@ int main(int argc, char** argv) {
     world.system<kits::ads::MobileAdsSdk>()->close();
 
     // Round the other levels' first destinations, so that the run never reaches its own
-    // passenger and stays a running level.
+    // passenger and stays a running level; not those by a zone that ends the run (this
+    // level's roadworks), which a player keeps away from.
+    const kits::AutopilotErrands errands = scenes::levelErrands();
+    const std::vector<kits::KeepOut> zones = errands.keepOuts(world);
+    const auto byAZone = [&](glm::vec3 at) {
+        constexpr float kClear = 30.0f;
+        return std::any_of(zones.begin(), zones.end(), [&](const kits::KeepOut& zone) {
+            return glm::length(glm::vec2{at.x - zone.centre.x, at.z - zone.centre.z}) < kClear;
+        });
+    };
     std::vector<glm::vec3> stops;
     for (size_t i = 0; i < gm.Levels.size(); ++i) {
         if (static_cast<int>(i) == kLevel || !gm.Levels[i]) continue;
-        if (engine::GameObject* first = gm.Levels[i]->child(0))
-            stops.push_back(first->transform().position());
+        if (engine::GameObject* first = gm.Levels[i]->child(0)) {
+            if (!byAZone(first->transform().position()))
+                stops.push_back(first->transform().position());
+        }
     }
     engine::GameObject& stop = world.activeScene()->createObject("RoundStop");
     stop.setTag(kStopTag);
     size_t nextStop = 0;
     stop.transform().setPosition(stops[nextStop]);
-    kits::Autopilot pilot({kStopTag}, scenes::levelErrands());
+    kits::Autopilot pilot({kStopTag}, errands);
     pilot.setOn(world, true);
     engine::GameObject* car = gm.Player[0].get();
     int arrivals = 0;
 
     const auto report = [&](int minute, double frameMicroseconds) {
-        std::printf("game minute %3d: VmRSS %7ld kB   state %-8s   %.1f us a frame\n", minute,
-                    statusKilobytes("VmRSS"), stateName(gm.runState()), frameMicroseconds);
+        const engine::Image* tank = gm.FuelBar.get();
+        std::printf(
+            "game minute %3d: VmRSS %7ld kB   state %-8s   fuel %3.0f %%   %.1f us a frame\n",
+            minute, statusKilobytes("VmRSS"), stateName(gm.runState()),
+            tank ? tank->fillAmount() * 100.0f : -1.0f, frameMicroseconds);
         std::fflush(stdout);
     };
     report(0, 0.0);
