@@ -641,6 +641,11 @@ btScalar bouncier(const btCollisionObject* a, const btCollisionObject* b) {
 PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>()) {
     m_impl->dynamics.setGravity({0.0f, -9.81f, 0.0f});
     gCalculateCombinedRestitutionCallback = &bouncier;
+    // A moving box's place in the broadphase's tree reaches half its size ahead along its way,
+    // so that it is moved in the tree (and checked against the city for new pairs) every few
+    // steps instead of every one: a street of traffic moves every step. Pairs and rays still
+    // test the exact boxes.
+    m_impl->broadphase.m_prediction = 1.0f;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
