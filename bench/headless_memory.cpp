@@ -1,9 +1,9 @@
 // Memory of a long headless run of the level scene, kept going as a player would: the car
 // driven round the city by the bot among the traffic, which goes for fuel when the tank runs
 // low and takes it at a refuelling stop (the bot's errands, as `autopilot on` sets them up),
-// and the clock topped up each minute. Prints the resident size and the run's state every game
-// minute, and the peak resident size at the end. A run that holds steady shows the same figure
-// from the first minute on; anything kept per frame shows as a steady climb.
+// and the clock and the damage bar topped up each minute. Prints the resident size and the run's
+// state every game minute, and the peak resident size at the end. A run that holds steady shows the
+// same figure from the first minute on; anything kept per frame shows as a steady climb.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +58,21 @@ const char* stateName(game::RunState state) {
     return "?";
 }
 
+// Why a run was lost, for the state column.
+const char* causeName(game::LossCause cause) {
+    switch (cause) {
+        case game::LossCause::Time:
+            return "failed:time";
+        case game::LossCause::Fuel:
+            return "failed:fuel";
+        case game::LossCause::Damage:
+            return "failed:damage";
+        case game::LossCause::Zone:
+            return "failed:zone";
+    }
+    return "failed";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,15 +123,20 @@ int main(int argc, char** argv) {
     const auto report = [&](int minute, double frameMicroseconds) {
         const engine::Image* tank = gm.FuelBar.get();
         std::printf(
-            "game minute %3d: VmRSS %7ld kB   state %-8s   fuel %3.0f %%   %.1f us a frame\n",
-            minute, statusKilobytes("VmRSS"), stateName(gm.runState()),
+            "game minute %3d: VmRSS %7ld kB   state %-13s   fuel %3.0f %%   %.1f us a frame\n",
+            minute, statusKilobytes("VmRSS"),
+            gm.runState() == game::RunState::Failed ? causeName(gm.lossCause)
+                                                    : stateName(gm.runState()),
             tank ? tank->fillAmount() * 100.0f : -1.0f, frameMicroseconds);
         std::fflush(stdout);
     };
     report(0, 0.0);
     const auto all = bench::Clock::now();
     for (int minute = 1; minute <= lastMinute; ++minute) {
+        // A level's clock is shorter than the run, and traffic wears the car down over half an
+        // hour of knocks; neither is what this measures, so both are topped up each minute.
         gm.timeleft = 3600.0f;
+        if (engine::Image* wear = gm.DemageBar.get()) wear->setFillAmount(1.0f);
         const auto start = bench::Clock::now();
         for (int i = 0; i < kFramesPerMinute; ++i) {
             pilot.steer(world);  // before the frame, as the driver's autopilot does
