@@ -22,8 +22,9 @@ class BoxGrid {
     void finish();
     std::uint32_t size() const { return static_cast<std::uint32_t>(m_boxes.size()); }
 
-    /// The indexes, in increasing order and each once, of every box whose cells overlap those
-    /// of the box from `min` to `max`: all that overlap it, and a few near it that do not.
+    /// The indexes, in increasing order and each once, of every box that may overlap the box
+    /// from `min` to `max`: all that do, and a few that do not (near it, or filed in a bucket
+    /// its cells share), which the caller's own test passes over.
     void query(glm::vec3 min, glm::vec3 max, std::vector<std::uint32_t>& indexes);
 
   private:

@@ -140,6 +140,31 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(world().activeScene()->roots().size(), 1u);
 }
 
+// getComponent answers from what it found before until the components change.
+TEST_F(LifecycleTest, GetComponentSeesComponentsAddedAndDestroyed) {
+    struct Wheel : engine::Component {};
+    struct Horn : engine::Component {};
+    engine::GameObject* car = nullptr;
+    loadScene("Parts", [&](engine::Scene& scene) { car = &scene.createObject("Car"); });
+    frames(1);
+    EXPECT_EQ(car->getComponent<Wheel>(), nullptr);
+    EXPECT_EQ(car->getComponent<engine::Component>(), nullptr);
+    auto& first = car->addComponent<Wheel>();
+    EXPECT_EQ(car->getComponent<Wheel>(), &first);
+    EXPECT_EQ(car->getComponent<Horn>(), nullptr);
+    auto& horn = car->addComponent<Horn>();
+    EXPECT_EQ(car->getComponent<Horn>(), &horn);
+    EXPECT_EQ(car->getComponent<engine::Component>(), &first);  // the first of the base type
+
+    first.destroy();
+    EXPECT_EQ(car->getComponent<Wheel>(), &first);  // until the end of the frame
+    frames(1);
+    EXPECT_EQ(car->getComponent<Wheel>(), nullptr);
+    EXPECT_EQ(car->getComponent<engine::Component>(), &horn);
+    auto& second = car->addComponent<Wheel>();
+    EXPECT_EQ(car->getComponent<Wheel>(), &second);
+}
+
 TEST_F(LifecycleTest, FindCoversActiveObjectsByNameTagAndType) {
     loadScene("Find", [&](engine::Scene& scene) {
         auto& car = scene.createObject("Car");

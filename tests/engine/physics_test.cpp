@@ -313,4 +313,93 @@ TEST_F(PhysicsTest, RayOnAFewObjectsFindsTheNearestOfThem) {
     EXPECT_FLOAT_EQ(all->distance, few->distance);
 }
 
+// A trigger carried by a body (a car's door reach) meets what it is driven into, fixed
+// colliders too, but never the body that carries it, which it always overlaps.
+TEST_F(PhysicsTest, ACarriedTriggerMeetsWhatItReachesButNeverItsOwnBody) {
+    auto& post = object("Post", {-1.5f, 1, 12});
+    post.addComponent<engine::BoxCollider>().size = {0.5f, 2, 0.5f};
+    post.setActive(true);
+    auto& body = car({0, 0.6f, 0});
+    auto& reach = body.gameObject().createChild("Reach");
+    reach.addComponent<ContactLog>().events = &events;
+    reach.transform().setLocalPosition({-1.5f, 0.4f, 0});
+    auto& box = reach.addComponent<engine::BoxCollider>();
+    box.size = {1.4f, 1.6f, 1.6f};
+    box.setTrigger(true);
+    frames(10);
+    EXPECT_THAT(events, IsEmpty());
+    push(body, 10.0f, 1.2f);  // the reach over the post, the car past its side
+    // The post's own log, the trigger's, and the carrying car's, which hears its triggers.
+    EXPECT_THAT(events,
+                UnorderedElementsAre("Post:enter:Reach", "Reach:enter:Post", "Car:enter:Post"));
+}
+
+// A fixed trigger meets only what moves; once a body comes above it, it moves with that body and
+// meets the fixed things it reaches.
+TEST_F(PhysicsTest, AFixedTriggerMeetsFixedThingsOnlyOnceABodyCarriesIt) {
+    auto& post = object("Post", {0, 1, 0});
+    post.addComponent<engine::BoxCollider>().size = {0.5f, 2, 0.5f};
+    post.setActive(true);
+    zone("Other", {0, 1, 0.5f}, {2, 2, 2});
+    auto& hook = object("Hook", {0, 1, 0});
+    hook.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+    hook.getComponent<engine::BoxCollider>()->setTrigger(true);
+    hook.setActive(true);
+    frames(10);
+    EXPECT_THAT(events, IsEmpty());  // fixed things never report meeting each other
+    hook.addComponent<engine::Rigidbody>().isKinematic = true;
+    frames(2);
+    EXPECT_THAT(events, UnorderedElementsAre("Hook:enter:Post", "Post:enter:Hook",
+                                             "Hook:enter:Other", "Other:enter:Hook"));
+}
+
+// Rays that look for bodies among many on their layers find, among those near them, the nearest,
+// as the whole broadphase does, wherever the bodies have moved to.
+TEST_F(PhysicsTest, RaysAmongManyBodiesFindTheNearestWhereverTheyMoved) {
+    std::vector<engine::GameObject*> bodies;
+    for (int i = 0; i < 150; ++i) {
+        auto& o =
+            object("Body" + std::to_string(i), {-150.0f + 2.0f * static_cast<float>(i), 1, 20.0f});
+        o.setLayer(kWallLayer);
+        o.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+        o.addComponent<engine::Rigidbody>().isKinematic = true;
+        o.setActive(true);
+        bodies.push_back(&o);
+    }
+    frames(1);
+    const engine::layers::Mask walls = engine::layers::mask(kWallLayer);
+    struct Case {
+        glm::vec3 from, direction;
+        const char* nearest;  // nullptr: a miss
+    };
+    // Body75 stands at x 0; a ray along x from far off meets Body0 first.
+    const Case cases[] = {{{0, 1, 0}, {0, 0, 1}, "Body75"},
+                          {{-200, 1, 20}, {1, 0, 0}, "Body0"},
+                          {{1, 1, 0}, {0, 0, 1}, nullptr},
+                          {{0, 5, 0}, {0, 0, 1}, nullptr}};
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            const auto hit = physics().raycast(c.from, c.direction, 300.0f, walls);
+            const auto all = physics().raycast(c.from, c.direction, 300.0f);
+            ASSERT_EQ(hit.has_value(), c.nearest != nullptr) << c.nearest;
+            if (!hit) continue;
+            EXPECT_EQ(hit->object->name(), c.nearest);
+            ASSERT_TRUE(all);
+            EXPECT_EQ(all->object, hit->object);
+            EXPECT_FLOAT_EQ(all->distance, hit->distance);
+        }
+        // Every body moves 40 m along z and back by the next round: the rays follow them.
+        for (auto* o : bodies) o->transform().translate({0, 0, 40}, engine::Space::World);
+        frames(1);
+        for (auto* o : bodies) o->transform().translate({0, 0, -40}, engine::Space::World);
+        frames(1);
+    }
+    bodies[75]->transform().translate({0, 0, 100}, engine::Space::World);
+    frames(1);
+    const auto moved = physics().raycast({0, 1, 0}, {0, 0, 1}, 300.0f, walls);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->object->name(), "Body75");
+    EXPECT_NEAR(moved->distance, 119.5f, 0.01f);
+}
+
 }  // namespace

@@ -1,10 +1,14 @@
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "kits/roads/road_network.h"
 #include "kits/vehicle/car_chase_camera.h"
 #include "kits/vehicle/car_controls.h"
 #include "kits/vehicle/drive_inputs.h"
+#include "kits/vehicle/nearby_rays.h"
 #include "tests/kits/kit_fixture.h"
 
 namespace {
@@ -357,5 +361,56 @@ TEST_F(CarTest, ChaseCameraOutlivesTheCarItFollows) {
         EXPECT_NEAR(glm::length(cameraObject.transform().position() - resting), 0.0f, 0.3f);
         cameraObject.destroy();
         frames(1);
+    }
+}
+
+// A car's burst of rays among the objects gathered near it meets what the whole world's ray
+// meets, the same object at the same point; rays leaving the gathered box, or cast with nothing
+// gathered, go to the world.
+TEST_F(CarTest, RaysAmongTheObjectsNearACarHitWhatTheWorldsRaysHit) {
+    // Kerbs, a wall and a post round the car, and a block far off.
+    for (const glm::vec3 at : {glm::vec3{3, 0.1f, 0}, glm::vec3{-3, 0.1f, 2}, glm::vec3{0, 1, 6},
+                               glm::vec3{1.5f, 1, -4}, glm::vec3{60, 1, 60}}) {
+        auto& block = world().activeScene()->createObject("Block");
+        block.transform().setPosition(at);
+        block.addComponent<engine::BoxCollider>().size = {1, 2, 1};
+    }
+    frames(2);
+    btCollisionWorld& bullet = engine.physics().dynamicsWorld();
+    kits::NearbyRays rays(bullet);
+    struct Ray {
+        btVector3 from, to;
+    };
+    const Ray cases[] = {
+        {{0, 0.5f, 0}, {0, -1, 0}},     // down onto the ground
+        {{0, 0.2f, 0}, {5, 0.2f, 0}},   // sideways to a kerb
+        {{0, 0.2f, 0}, {-5, 0.2f, 3}},  // slanting to the other
+        {{0, 1, 0}, {0, 1, 8}},         // ahead to the wall
+        {{0, 1, 0}, {0.1f, 1.1f, -6}},  // behind, past the post's edge
+        {{0, 3, 0}, {0, 3, 5}},         // over everything
+        {{0, 1, 0}, {60, 1, 60}},       // out of the gathered box: the world's
+    };
+    const auto cast = [&](const Ray& ray, bool nearby) {
+        btCollisionWorld::ClosestRayResultCallback hit(ray.from, ray.to);
+        if (nearby) {
+            rays.rayTest(ray.from, ray.to, hit);
+        } else {
+            bullet.rayTest(ray.from, ray.to, hit);
+        }
+        return hit;
+    };
+    for (const bool gathered : {true, false}) {
+        if (gathered) rays.gather({-6, -2, -6}, {6, 4, 9});
+        for (const Ray& ray : cases) {
+            const auto mine = cast(ray, true);
+            const auto theirs = cast(ray, false);
+            ASSERT_EQ(mine.hasHit(), theirs.hasHit());
+            if (!mine.hasHit()) continue;
+            EXPECT_EQ(mine.m_collisionObject, theirs.m_collisionObject);
+            EXPECT_EQ(mine.m_closestHitFraction, theirs.m_closestHitFraction);
+            for (int axis = 0; axis < 3; ++axis)
+                EXPECT_EQ(mine.m_hitPointWorld[axis], theirs.m_hitPointWorld[axis]);
+        }
+        rays.forget();
     }
 }
