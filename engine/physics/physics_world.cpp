@@ -435,6 +435,8 @@ struct PhysicsWorld::Impl {
             btScalar enter = 1;
             btVector3 normal;
             if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
+            // A shape whose box the ray enters beyond the nearest hit so far cannot be nearer.
+            if (enter > callback.m_closestHitFraction) continue;
             btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
                                             object->getWorldTransform(), callback);
         }

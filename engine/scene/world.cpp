@@ -282,6 +282,10 @@ void World::wake(Component& component) {
     component.m_awake = true;
     component.m_liveSlot = m_live.size();
     m_live.push_back(&component);
+    component.m_updateSlot = m_updaters.list.size();
+    m_updaters.list.push_back(&component);
+    component.m_lateUpdateSlot = m_lateUpdaters.list.size();
+    m_lateUpdaters.list.push_back(&component);
     component.awake();
 }
 
@@ -396,6 +400,14 @@ void World::forgetComponent(Component& component) {
         m_live[component.m_liveSlot] = nullptr;
         m_liveHoles = true;
     }
+    for (auto [steppers, slot] : {std::pair{&m_updaters, &Component::m_updateSlot},
+                                  std::pair{&m_lateUpdaters, &Component::m_lateUpdateSlot}}) {
+        const size_t at = component.*slot;
+        if (at < steppers->list.size() && steppers->list[at] == &component) {
+            steppers->list[at] = nullptr;
+            steppers->holes = true;
+        }
+    }
     nullOut(m_startQueue, &component);
     nullOut(m_destroyComponents, &component);
 }
@@ -418,23 +430,38 @@ void World::runStarts() {
     m_startQueue.erase(m_startQueue.begin(), m_startQueue.begin() + static_cast<long>(snapshot));
 }
 
-void World::runPerFrame(void (Component::*step)(), bool Component::*hasNone) {
-    const size_t snapshot = m_live.size();
+void World::runPerFrame(Steppers& steppers, void (Component::*step)(), bool Component::*hasNone,
+                        size_t Component::*slot) {
+    const size_t snapshot = steppers.list.size();
     for (size_t i = 0; i < snapshot; ++i) {
-        Component* component = m_live[i];
-        if (component && !(component->*hasNone) && component->m_started &&
-            component->isActiveAndEnabled()) {
+        Component* component = steppers.list[i];
+        if (!component) continue;
+        if (!(component->*hasNone) && component->m_started && component->isActiveAndEnabled()) {
             (component->*step)();
+        }
+        // The base class's empty step marks a class without one: it leaves the list for good.
+        if (steppers.list[i] == component && component->*hasNone) {
+            steppers.list[i] = nullptr;
+            component->*slot = SIZE_MAX;
+            steppers.holes = true;
         }
     }
 }
 
+void World::compact(Steppers& steppers, size_t Component::*slot) {
+    if (!steppers.holes) return;
+    std::erase(steppers.list, nullptr);
+    for (size_t i = 0; i < steppers.list.size(); ++i) steppers.list[i]->*slot = i;
+    steppers.holes = false;
+}
+
 void World::runUpdates() {
-    runPerFrame(&Component::update, &Component::m_noUpdate);
+    runPerFrame(m_updaters, &Component::update, &Component::m_noUpdate, &Component::m_updateSlot);
 }
 
 void World::runLateUpdates() {
-    runPerFrame(&Component::lateUpdate, &Component::m_noLateUpdate);
+    runPerFrame(m_lateUpdaters, &Component::lateUpdate, &Component::m_noLateUpdate,
+                &Component::m_lateUpdateSlot);
 }
 
 void World::endFrame() {
@@ -463,6 +490,8 @@ void World::endFrame() {
         for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveSlot = i;
         m_liveHoles = false;
     }
+    compact(m_updaters, &Component::m_updateSlot);
+    compact(m_lateUpdaters, &Component::m_lateUpdateSlot);
     std::erase(m_startQueue, nullptr);
 
     advanceAsyncLoad();

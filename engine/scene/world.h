@@ -156,7 +156,16 @@ class World {
     friend class GameObject;
     friend class Component;
 
-    void runPerFrame(void (Component::*step)(), bool Component::*hasNone);
+    // The awake components that may have a step of a phase, in waking order (a subsequence of
+    // m_live): one whose class turns out to have none leaves it, so that a city of meshes and
+    // colliders costs the frame nothing.
+    struct Steppers {
+        std::vector<Component*> list;  // null where one went
+        bool holes = false;
+    };
+    void runPerFrame(Steppers& steppers, void (Component::*step)(), bool Component::*hasNone,
+                     size_t Component::*slot);
+    static void compact(Steppers& steppers, size_t Component::*slot);
     void activateScene(Scene& scene);
     void teardownScene(Scene& scene);
     void replaceActiveScene(std::unique_ptr<Scene> next);
@@ -207,8 +216,10 @@ class World {
     std::shared_ptr<AsyncSceneLoad> m_asyncLoad;
     std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
 
-    std::vector<Component*> m_live;        // awake components, in waking order; null when gone
-    bool m_liveHoles = false;              // some of m_live went null since the last compaction
+    std::vector<Component*> m_live;  // awake components, in waking order; null when gone
+    bool m_liveHoles = false;        // some of m_live went null since the last compaction
+    Steppers m_updaters;
+    Steppers m_lateUpdaters;
     std::vector<Component*> m_startQueue;  // enabled and not yet started; null when gone
     std::vector<GameObject*> m_destroyObjects;
     std::vector<Component*> m_destroyComponents;
