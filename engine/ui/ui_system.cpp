@@ -79,9 +79,18 @@ void UiSystem::visit(GameObject& object, Context context) {
         context.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
         context.blocks = context.blocks && group->blocksRaycasts;
     }
-    if (object.getComponent<Graphic>()) {  // most objects have none: no search, no list
+    // Most objects have none and the rest one, which getComponent remembers: only the
+    // components after the first graphic are searched for more.
+    if (Graphic* first = object.getComponent<Graphic>()) {
+        bool after = false;
         for (const auto& component : object.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
+            Graphic* graphic = nullptr;
+            if (component.get() == first) {
+                graphic = first;
+                after = true;
+            } else if (after) {
+                graphic = dynamic_cast<Graphic*>(component.get());
+            }
             if (!graphic || !graphic->enabled()) continue;
             m_items.push_back({graphic, rect, context.alpha, context.blocks});
         }

@@ -131,7 +131,9 @@ void Minimap::addRouteDots(std::vector<engine::OverlayDrawList::Dot>& dots, floa
 std::vector<Minimap::Blip> Minimap::blips() const {
     std::vector<Blip> result;
     if (!follow || radius <= 0.0f) return result;
-    for (const MinimapMarker* marker : MinimapMarkers::of(world()).live()) {
+    const auto& markers = MinimapMarkers::of(world()).live();
+    result.reserve(markers.size());  // one allocation a frame, not one per doubling
+    for (const MinimapMarker* marker : markers) {
         if (!marker->showMarker) continue;
         const glm::vec2 p = onMap(marker->transform().position());
         Blip blip{marker, p, false};
