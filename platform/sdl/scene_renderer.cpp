@@ -253,8 +253,6 @@ SceneRenderer::~SceneRenderer() {
     }
     if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
     if (m_picture) glDeleteTextures(1, &m_picture);
-    if (m_pictureDepth) glDeleteRenderbuffers(1, &m_pictureDepth);
-    if (m_pictureFramebuffer) glDeleteFramebuffers(1, &m_pictureFramebuffer);
     if (m_targetColor) glDeleteRenderbuffers(1, &m_targetColor);
     if (m_targetDepth) glDeleteRenderbuffers(1, &m_targetDepth);
     if (m_target) glDeleteFramebuffers(1, &m_target);
@@ -686,6 +684,10 @@ void SceneRenderer::drawPicture(const View& view) {
 void SceneRenderer::makePicture(glm::vec3 clearColor) {
     // Fine enough that the map's few hundred pixels never show the picture's own.
     constexpr int kSize = 2048;
+    constexpr int kLevels = 12;  // 2048 down to 1, made whole at once so nothing is copied later
+    // Drawn a tile at a time through a small framebuffer, so that no picture-sized depth buffer
+    // is ever needed: the picture's 16 MiB plus a fifth for its smaller sizes is all it keeps.
+    constexpr int kTile = 512;
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     for (size_t b = 0; b < m_blocks.size(); ++b) {
@@ -695,48 +697,79 @@ void SceneRenderer::makePicture(glm::vec3 clearColor) {
     if (!m_picture) {
         glGenTextures(1, &m_picture);
         glBindTexture(GL_TEXTURE_2D, m_picture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &m_pictureDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_pictureDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glGenFramebuffers(1, &m_pictureFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_picture, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  m_pictureDepth);
+        for (int level = 0; level < kLevels; ++level) {
+            const int size = std::max(1, kSize >> level);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+        }
     }
     const glm::vec3 centre = (min + max) * 0.5f;
     const glm::vec2 half = glm::max(glm::vec2{max.x - min.x, max.z - min.z} * 0.5f + 5.0f, 1.0f);
     const float above = max.y + 10.0f;
+    const float depth = above - min.y + 10.0f;
     const glm::mat4 look = glm::lookAt(glm::vec3{centre.x, above, centre.z},
                                        glm::vec3{centre.x, min.y, centre.z}, glm::vec3{0, 0, 1});
-    m_pictureViewProjection =
-        glm::ortho(-half.x, half.x, -half.y, half.y, 1.0f, above - min.y + 10.0f) * look;
+    m_pictureViewProjection = glm::ortho(-half.x, half.x, -half.y, half.y, 1.0f, depth) * look;
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
-    glViewport(0, 0, kSize, kSize);
+    unsigned framebuffer = 0;
+    unsigned renderbuffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTile, kTile);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kTile, kTile);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers[1]);
+    glViewport(0, 0, kTile, kTile);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    useLitProgram(m_pictureViewProjection, {centre.x, above, centre.z}, 0.0f, 0.0f);
-    for (size_t s = 0; s < kShapes; ++s) {
-        const Batch& batch = m_static[s];
-        if (batch.capacity == 0) continue;
-        glBindVertexArray(batch.vao);
-        setInstanceOffset(batch, 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(batch.capacity));
+    glBindTexture(GL_TEXTURE_2D, m_picture);
+    constexpr int kTiles = kSize / kTile;
+    for (int row = 0; row < kTiles; ++row) {
+        for (int column = 0; column < kTiles; ++column) {
+            // This tile's share of the picture's view, pixel for pixel the same.
+            const auto edge = [](float extent, int k) {
+                return -extent + 2.0f * extent * static_cast<float>(k) / static_cast<float>(kTiles);
+            };
+            const glm::mat4 tile = glm::ortho(edge(half.x, column), edge(half.x, column + 1),
+                                              edge(half.y, row), edge(half.y, row + 1), 1.0f,
+                                              depth) *
+                                   look;
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            useLitProgram(tile, {centre.x, above, centre.z}, 0.0f, 0.0f);
+            const auto planes = frustumPlanes(tile);
+            for (size_t s = 0; s < kShapes; ++s) {
+                const Batch& batch = m_static[s];
+                if (batch.capacity == 0) continue;
+                glBindVertexArray(batch.vao);
+                // In the batch's own order, so that where two faces meet the same one wins.
+                for (const Run& run : m_runs[s]) {
+                    const Block& block = m_blocks[run.block];
+                    if (!boxInView(planes, block.min, block.max)) continue;
+                    setInstanceOffset(batch, run.first);
+                    glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
+                                          static_cast<GLsizei>(run.count));
+                }
+            }
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, column * kTile, row * kTile, 0, 0, kTile,
+                                kTile);
+        }
     }
     glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, m_picture);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, renderbuffers);
     m_pictureLoad = m_staticLoad;
 }
 

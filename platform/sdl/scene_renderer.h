@@ -135,8 +135,6 @@ class SceneRenderer {
 
     // The city seen from above, made once per scene for the minimap.
     unsigned m_picture = 0;
-    unsigned m_pictureFramebuffer = 0;
-    unsigned m_pictureDepth = 0;
     std::uint64_t m_pictureLoad = UINT64_MAX;
     glm::mat4 m_pictureViewProjection{1.0f};
 

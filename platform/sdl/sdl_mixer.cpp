@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_mixer.h"
 
 #include <algorithm>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,6 +20,9 @@ constexpr int kFirstEffectChannel = kSourceChannels + kUnpausedChannels;
 constexpr int kAllChannels = 64;
 constexpr int kUnpausedGroup = 1;
 constexpr int kEffectGroup = 2;
+// Music and other long clips are kept only while something plays them: a menu's tune is not
+// held through the level. Short effects stay, as they come back at any moment.
+constexpr float kLongClipSeconds = 5.0f;
 
 int mixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -27,8 +31,11 @@ int mixVolume(float volume) {
 }  // namespace
 
 SdlMixer::SdlMixer() {
+    // Mono: every clip is mono and nothing is panned, so a second channel would only double
+    // each clip's memory. No format changes are allowed, so the clips made at kRate always
+    // match the mixer; SDL converts for the device.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         engine::log().warning("audio",
                               std::string("no sound device, playing silently: ") + SDL_GetError());
         return;
@@ -55,17 +62,37 @@ int SdlMixer::sdlChannel(Channel channel) {
 Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
     auto found = m_sounds.find(clip.name);
     if (found != m_sounds.end()) return found->second->chunk;
+    if (clip.lengthSeconds > kLongClipSeconds) forgetLongClipsNotPlaying();
     auto sound = std::make_unique<Sound>();
-    const auto mono = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
-    sound->samples.resize(mono.size() * 2);
-    for (size_t i = 0; i < mono.size(); ++i)
-        sound->samples[2 * i] = sound->samples[2 * i + 1] = mono[i];
+    sound->samples = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
+    sound->lengthSeconds = clip.lengthSeconds;
     sound->chunk =
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
                           static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
     Mix_Chunk* chunk = sound->chunk;
     m_sounds.emplace(clip.name, std::move(sound));
     return chunk;
+}
+
+void SdlMixer::forgetLongClipsNotPlaying() {
+    std::set<const Mix_Chunk*> playing;
+    for (int channel = 0; channel < kAllChannels; ++channel) {
+        if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));  // paused ones too
+    }
+    for (auto it = m_sounds.begin(); it != m_sounds.end();) {
+        if (it->second->lengthSeconds > kLongClipSeconds && !playing.count(it->second->chunk)) {
+            Mix_FreeChunk(it->second->chunk);
+            it = m_sounds.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t SdlMixer::clipBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, sound] : m_sounds) bytes += sound->samples.size() * sizeof(std::int16_t);
+    return bytes;
 }
 
 void SdlMixer::play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) {

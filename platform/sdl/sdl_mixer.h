@@ -13,7 +13,8 @@ namespace platform {
 
 /// The engine's sounds through SDL_mixer: one reserved channel per audio source, free channels
 /// for one-shots (a few kept apart for those that ignore the pause), clips synthesized on first
-/// use. Without a sound device it logs one line and
+/// use, in mono; a long clip (music) is kept only until another one is needed while it is not
+/// playing. Without a sound device it logs one line and
 /// stays silent; the game runs the same.
 class SdlMixer : public engine::Mixer {
   public:
@@ -23,6 +24,8 @@ class SdlMixer : public engine::Mixer {
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     bool available() const { return m_open; }
+    /// Bytes of sound kept for the clips played so far (mono, 16-bit).
+    size_t clipBytes() const;
 
     void play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) override;
     void stop(Channel channel) override;
@@ -32,10 +35,12 @@ class SdlMixer : public engine::Mixer {
 
   private:
     struct Sound {
-        std::vector<std::int16_t> samples;  // interleaved stereo
+        std::vector<std::int16_t> samples;  // mono
+        float lengthSeconds = 0.0f;
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* chunkFor(const engine::AudioClip& clip);
+    void forgetLongClipsNotPlaying();
     static int sdlChannel(Channel channel);
 
     bool m_open = false;
