@@ -104,7 +104,19 @@ class SceneRenderer {
     void drawCity(const View& view);
     void drawPicture(const View& view);
     void drawMoving(size_t shape, const std::function<bool(glm::vec3, glm::vec3)>& inView);
-    void makePicture(glm::vec3 clearColor);
+    // The part of the picture's whole frame (all that is built, 2048 texels across) a top-down
+    // view needs: its first texel and size in texels.
+    struct PictureFrame {
+        glm::vec3 centre{0.0f};
+        glm::vec2 half{1.0f};  // metres from the centre to the whole frame's edges
+        float above = 0.0f;    // the picture's eye height
+        float depth = 1.0f;    // how far down it sees
+        glm::ivec2 first{0};
+        glm::ivec2 size{0};
+    };
+    PictureFrame pictureFrame(const View& view) const;
+    bool pictureCovers(const View& view) const;
+    void makePicture(const View& view);
     void ensureTarget(glm::ivec2 size);
     View viewOf(const engine::Camera& camera, glm::ivec2 pixels) const;
 
@@ -137,6 +149,7 @@ class SceneRenderer {
     unsigned m_picture = 0;
     std::uint64_t m_pictureLoad = UINT64_MAX;
     glm::mat4 m_pictureViewProjection{1.0f};
+    PictureFrame m_pictureFrame;
 
     bool m_timingPasses = false;
     std::vector<std::pair<std::string, double>> m_passTimes;

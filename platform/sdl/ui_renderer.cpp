@@ -259,6 +259,9 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
 
 void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape,
                       const engine::Image* fill, unsigned texture) {
+    // Nothing to see (an invisible blocker, a faded-out panel): drawing it would only cost the
+    // rasteriser a pass over every pixel it covers, and memory for it.
+    if (color.a <= 0.0f) return;
     Quad q{};
     q.rect = {rect.x, rect.y, rect.width, rect.height};
     q.color = color;
