@@ -712,8 +712,8 @@ SceneRenderer::PictureFrame SceneRenderer::pictureFrame(const View& view) const 
     const glm::vec2 high{frame.centre.x - area.x + reach, area.w + reach - frame.centre.z};
     const glm::vec2 texel = frame.half * 2.0f / static_cast<float>(kSize);
     const auto first = glm::ivec2{glm::floor((low + frame.half) / texel)} / kAlign * kAlign;
-    const auto last = (glm::ivec2{glm::ceil((high + frame.half) / texel)} + kAlign - 1) / kAlign *
-                      kAlign;
+    const auto last =
+        (glm::ivec2{glm::ceil((high + frame.half) / texel)} + kAlign - 1) / kAlign * kAlign;
     frame.first = glm::clamp(first, glm::ivec2{0}, glm::ivec2{kSize});
     frame.size = glm::max(glm::clamp(last, glm::ivec2{0}, glm::ivec2{kSize}) - frame.first,
                           glm::ivec2{kAlign});
@@ -749,14 +749,13 @@ void SceneRenderer::makePicture(const View& view) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
         for (int level = 0; level < levels; ++level) {
             glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, frame.size.x >> level),
-                         std::max(1, frame.size.y >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
+                         std::max(1, frame.size.y >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         }
     }
     const glm::vec3 centre = frame.centre;
-    const glm::mat4 look = glm::lookAt(glm::vec3{centre.x, frame.above, centre.z},
-                                       glm::vec3{centre.x, centre.y - frame.depth, centre.z},
-                                       glm::vec3{0, 0, 1});
+    const glm::mat4 look =
+        glm::lookAt(glm::vec3{centre.x, frame.above, centre.z},
+                    glm::vec3{centre.x, centre.y - frame.depth, centre.z}, glm::vec3{0, 0, 1});
     // The frame's view between texels `from` and `to` (of its 2048), pixel for pixel the same
     // whichever part is drawn.
     const auto part = [&](glm::ivec2 from, glm::ivec2 to) {

@@ -91,7 +91,8 @@ void SdlMixer::forgetLongClipsNotPlaying() {
 
 size_t SdlMixer::clipBytes() const {
     size_t bytes = 0;
-    for (const auto& [name, sound] : m_sounds) bytes += sound->samples.size() * sizeof(std::int16_t);
+    for (const auto& [name, sound] : m_sounds)
+        bytes += sound->samples.size() * sizeof(std::int16_t);
     return bytes;
 }
 
