@@ -52,6 +52,8 @@ class SceneRenderer {
     size_t lastInstanceCount() const { return m_lastInstances; }
     /// Static instances the cameras drew in the last frame, after culling.
     size_t lastStaticDrawn() const { return m_lastStaticDrawn; }
+    /// Texels of the picture a top-down camera shows (zero before one is made).
+    glm::ivec2 pictureSize() const { return m_pictureFrame.size; }
 
     /// For benchmarks: finish the GPU's work after each pass and note how long it took, by
     /// pass name ("clear", "city MainCamera", "sky MainCamera", "minimap Minimap", ...).

@@ -357,6 +357,10 @@ std::pair<size_t, size_t> WindowApp::lastInstances() const {
     return {m_scene->lastInstanceCount(), m_scene->lastStaticDrawn()};
 }
 
+glm::ivec2 WindowApp::mapPictureSize() const {
+    return m_scene->pictureSize();
+}
+
 void WindowApp::setTimingPasses(bool on) {
     m_timingPasses = on;
     m_scene->setTimingPasses(on);

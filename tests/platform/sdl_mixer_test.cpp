@@ -1,0 +1,47 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/audio_clip.h"
+#include "platform/sdl/sdl_mixer.h"
+
+namespace {
+
+constexpr size_t kBytesASecond = 44100 * sizeof(std::int16_t);  // mono, 16-bit
+
+// The mixer on SDL's silent device, which mixes as a sound card would.
+class SdlMixerTest : public testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void SetUp() override {
+        if (!mixer.available()) GTEST_SKIP() << "no audio device: " << SDL_GetError();
+    }
+    platform::SdlMixer mixer;
+    engine::AudioClipRef menuTune = engine::makeClip("menu_music", 24.0f);
+    engine::AudioClipRef levelTune = engine::makeClip("level_music", 24.0f);
+    engine::AudioClipRef click = engine::makeClip("touch", 0.15f);
+};
+
+TEST_F(SdlMixerTest, AClipIsKeptInMono) {
+    mixer.play(0, *menuTune, 1.0f, true);
+    EXPECT_EQ(mixer.clipBytes(), 24 * kBytesASecond);
+}
+
+TEST_F(SdlMixerTest, TheMenusTuneIsLetGoWhenTheLevelsStartsAfterIt) {
+    mixer.play(0, *menuTune, 1.0f, true);
+    mixer.stop(0);
+    mixer.play(1, *levelTune, 1.0f, true);
+    EXPECT_EQ(mixer.clipBytes(), 24 * kBytesASecond);
+}
+
+TEST_F(SdlMixerTest, TunesStillPlayingAndShortEffectsAreKept) {
+    mixer.playOneShot(*click, 1.0f, false);
+    mixer.play(0, *menuTune, 1.0f, true);
+    mixer.play(1, *levelTune, 1.0f, true);
+    const size_t clickBytes = static_cast<size_t>(0.15f * 44100) * sizeof(std::int16_t);
+    EXPECT_NEAR(static_cast<double>(mixer.clipBytes()),
+                static_cast<double>(48 * kBytesASecond + clickBytes), 4.0);
+}
+
+}  // namespace
