@@ -87,9 +87,10 @@ int main() {
         }
     }
     std::printf("peak memory in a level, windowed  %.0f MiB\n", statusMebibytes("VmHWM"));
-    std::printf("  resident at the end               %.0f MiB: %.0f MiB of code and other files, "
-                "%.0f MiB the game's own\n",
-                statusMebibytes("VmRSS"), statusMebibytes("RssFile") + statusMebibytes("RssShmem"),
-                statusMebibytes("RssAnon"));
+    std::printf(
+        "  resident at the end               %.0f MiB: %.0f MiB of code and other files, "
+        "%.0f MiB the game's own\n",
+        statusMebibytes("VmRSS"), statusMebibytes("RssFile") + statusMebibytes("RssShmem"),
+        statusMebibytes("RssAnon"));
     return 0;
 }

@@ -1,10 +1,11 @@
-#include <SDL.h>
-#include <gtest/gtest.h>
+#include "platform/sdl/sdl_mixer.h"
 
 #include <cstdlib>
 
+#include <SDL.h>
+#include <gtest/gtest.h>
+
 #include "engine/audio/audio_clip.h"
-#include "platform/sdl/sdl_mixer.h"
 
 namespace {
 
