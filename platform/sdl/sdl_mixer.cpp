@@ -20,9 +20,12 @@ constexpr int kFirstEffectChannel = kSourceChannels + kUnpausedChannels;
 constexpr int kAllChannels = 64;
 constexpr int kUnpausedGroup = 1;
 constexpr int kEffectGroup = 2;
-// Music and other long clips are kept only while something plays them: a menu's tune is not
-// held through the level. Short effects stay, as they come back at any moment.
+// Music and other long clips: only the two started last are kept (a menu's tune and the level's,
+// or the garage's), so that going back and forth between two screens makes none again; a third
+// lets the older ones go unless something plays them. Short effects all stay, as they come back
+// at any moment.
 constexpr float kLongClipSeconds = 5.0f;
+constexpr size_t kLongClipsKept = 2;
 
 int mixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -60,12 +63,17 @@ int SdlMixer::sdlChannel(Channel channel) {
 }
 
 Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
+    const bool isLong = clip.lengthSeconds > kLongClipSeconds;
+    if (isLong) {
+        // The long clips kept, the one started last first.
+        std::erase(m_longClips, clip.name);
+        m_longClips.insert(m_longClips.begin(), clip.name);
+    }
     auto found = m_sounds.find(clip.name);
     if (found != m_sounds.end()) return found->second->chunk;
-    if (clip.lengthSeconds > kLongClipSeconds) forgetLongClipsNotPlaying();
+    if (isLong) forgetOlderLongClips();
     auto sound = std::make_unique<Sound>();
     sound->samples = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
-    sound->lengthSeconds = clip.lengthSeconds;
     sound->chunk =
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
                           static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
@@ -74,19 +82,27 @@ Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
     return chunk;
 }
 
-void SdlMixer::forgetLongClipsNotPlaying() {
+void SdlMixer::forgetOlderLongClips() {
     std::set<const Mix_Chunk*> playing;
     for (int channel = 0; channel < kAllChannels; ++channel) {
         if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));  // paused ones too
     }
-    for (auto it = m_sounds.begin(); it != m_sounds.end();) {
-        if (it->second->lengthSeconds > kLongClipSeconds && !playing.count(it->second->chunk)) {
-            Mix_FreeChunk(it->second->chunk);
-            it = m_sounds.erase(it);
-        } else {
-            ++it;
+    for (size_t i = kLongClipsKept; i < m_longClips.size();) {
+        auto sound = m_sounds.find(m_longClips[i]);
+        if (sound != m_sounds.end() && playing.count(sound->second->chunk)) {
+            ++i;
+            continue;
         }
+        if (sound != m_sounds.end()) {
+            Mix_FreeChunk(sound->second->chunk);
+            m_sounds.erase(sound);
+        }
+        m_longClips.erase(m_longClips.begin() + static_cast<std::ptrdiff_t>(i));
     }
+}
+
+bool SdlMixer::keeps(const std::string& clipName) const {
+    return m_sounds.count(clipName) > 0;
 }
 
 size_t SdlMixer::clipBytes() const {

@@ -20,6 +20,7 @@ class SdlMixerTest : public testing::Test {
     }
     platform::SdlMixer mixer;
     engine::AudioClipRef menuTune = engine::makeClip("menu_music", 24.0f);
+    engine::AudioClipRef garageTune = engine::makeClip("garage_music", 24.0f);
     engine::AudioClipRef levelTune = engine::makeClip("level_music", 24.0f);
     engine::AudioClipRef click = engine::makeClip("touch", 0.15f);
 };
@@ -29,20 +30,26 @@ TEST_F(SdlMixerTest, AClipIsKeptInMono) {
     EXPECT_EQ(mixer.clipBytes(), 24 * kBytesASecond);
 }
 
-TEST_F(SdlMixerTest, TheMenusTuneIsLetGoWhenTheLevelsStartsAfterIt) {
-    mixer.play(0, *menuTune, 1.0f, true);
-    mixer.stop(0);
-    mixer.play(1, *levelTune, 1.0f, true);
-    EXPECT_EQ(mixer.clipBytes(), 24 * kBytesASecond);
+// Menu, garage, level selection (the menu's tune again), level: the garage's tune goes.
+TEST_F(SdlMixerTest, OfTheTunesOnlyTheTwoStartedLastAreKept) {
+    for (const auto& tune : {menuTune, garageTune, menuTune, levelTune}) {
+        mixer.stop(0);
+        mixer.play(0, *tune, 1.0f, true);
+    }
+    EXPECT_TRUE(mixer.keeps("menu_music"));
+    EXPECT_TRUE(mixer.keeps("level_music"));
+    EXPECT_FALSE(mixer.keeps("garage_music"));
+    EXPECT_EQ(mixer.clipBytes(), 48 * kBytesASecond);
 }
 
 TEST_F(SdlMixerTest, TunesStillPlayingAndShortEffectsAreKept) {
     mixer.playOneShot(*click, 1.0f, false);
     mixer.play(0, *menuTune, 1.0f, true);
-    mixer.play(1, *levelTune, 1.0f, true);
-    const size_t clickBytes = static_cast<size_t>(0.15f * 44100) * sizeof(std::int16_t);
-    EXPECT_NEAR(static_cast<double>(mixer.clipBytes()),
-                static_cast<double>(48 * kBytesASecond + clickBytes), 4.0);
+    mixer.play(1, *garageTune, 1.0f, true);
+    mixer.play(2, *levelTune, 1.0f, true);
+    for (const char* name : {"touch", "menu_music", "garage_music", "level_music"}) {
+        EXPECT_TRUE(mixer.keeps(name)) << name;
+    }
 }
 
 }  // namespace
