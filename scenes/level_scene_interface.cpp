@@ -11,6 +11,7 @@
 #include "game/level/win_summary.h"
 #include "kits/minimap/minimap.h"
 #include "scenes/content/cars.h"
+#include "scenes/content/city.h"
 #include "scenes/level_scene_parts.h"
 #include "scenes/rating_prompt_view.h"
 #include "scenes/ui_kit.h"
@@ -242,6 +243,9 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     view.viewport = {0.8203f, 0.625f, 0.1719f, 0.3056f};  // inside the frame, from the top left
     view.clearColor = {0.25f, 0.32f, 0.25f, 1.0f};
     view.farPlane = 400.0f;
+    // The car never leaves the level's city: the map's picture of it need reach no further.
+    const content::CityLayout city = content::generateCity({});
+    view.reachableArea = {city.extentMin(), city.extentMax()};
 }
 
 void buildPopups(engine::Scene& scene, GameManager& gm) {

@@ -118,6 +118,7 @@ void buildSandbox(engine::Scene& scene) {
     view.viewport = {0.78f, 0.02f, 0.2f, 0.3f};
     view.clearColor = {0.25f, 0.32f, 0.25f, 1.0f};
     view.farPlane = 400.0f;
+    view.reachableArea = {city.extentMin(), city.extentMax()};
 
     scene.createObject("Traffic").addComponent<kits::TrafficSpawner>().count = 30;
     buildHud(scene, car);

@@ -20,6 +20,11 @@ class Camera : public Component {
     /// Orthographic cameras (the minimap) show `orthographicSize` metres above and below centre.
     bool orthographic = false;
     float orthographicSize = 50.0f;
+    /// For a camera looking straight down that follows something (the minimap): the ground its
+    /// centre can ever be over, as min x, min z, max x, max z. The picture of the city it shows
+    /// then covers only that and the view round it; unset (min above max) it covers all that is
+    /// built.
+    glm::vec4 reachableArea{1.0f, 1.0f, -1.0f, -1.0f};
 };
 
 /// The primitive shapes the renderer draws; a unit shape scaled by the object's transform.

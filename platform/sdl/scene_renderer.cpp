@@ -253,8 +253,6 @@ SceneRenderer::~SceneRenderer() {
     }
     if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
     if (m_picture) glDeleteTextures(1, &m_picture);
-    if (m_pictureDepth) glDeleteRenderbuffers(1, &m_pictureDepth);
-    if (m_pictureFramebuffer) glDeleteFramebuffers(1, &m_pictureFramebuffer);
     if (m_targetColor) glDeleteRenderbuffers(1, &m_targetColor);
     if (m_targetDepth) glDeleteRenderbuffers(1, &m_targetDepth);
     if (m_target) glDeleteFramebuffers(1, &m_target);
@@ -474,8 +472,8 @@ void SceneRenderer::draw(glm::ivec2 pixels) {
         m_passStart = std::chrono::steady_clock::now();
     }
     for (const View& view : m_views) {
-        if (view.topDown && m_pictureLoad != m_staticLoad) {
-            makePicture(glm::vec3{view.camera->clearColor});
+        if (view.topDown && (m_pictureLoad != m_staticLoad || !pictureCovers(view))) {
+            makePicture(view);
         }
     }
     const bool scaled = m_viewPixels != pixels;
@@ -683,60 +681,139 @@ void SceneRenderer::drawPicture(const View& view) {
     for (size_t s = 0; s < kShapes; ++s) drawMoving(s, inView);
 }
 
-void SceneRenderer::makePicture(glm::vec3 clearColor) {
-    // Fine enough that the map's few hundred pixels never show the picture's own.
+SceneRenderer::PictureFrame SceneRenderer::pictureFrame(const View& view) const {
+    // Framed on all that is built, 2048 texels across: that sets the texel's size, fine enough
+    // that the map's few hundred pixels never show the picture's own.
     constexpr int kSize = 2048;
+    // The picture's edges fall on every 64th texel of that frame, so that its smaller sizes
+    // average the same texels whatever part of the frame it keeps.
+    constexpr int kAlign = 64;
+    PictureFrame frame;
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         min = b == 0 ? m_blocks[b].min : glm::min(min, m_blocks[b].min);
         max = b == 0 ? m_blocks[b].max : glm::max(max, m_blocks[b].max);
     }
+    frame.centre = (min + max) * 0.5f;
+    frame.half = glm::max(glm::vec2{max.x - min.x, max.z - min.z} * 0.5f + 5.0f, 1.0f);
+    frame.above = max.y + 10.0f;
+    frame.depth = frame.above - min.y + 10.0f;
+    frame.first = glm::ivec2{0};
+    frame.size = glm::ivec2{kSize};
+    const glm::vec4 area = view.camera->reachableArea;
+    if (area.x > area.z || area.y > area.w) return frame;
+    // The camera shows orthographicSize metres up and down and its aspect across, turned any way.
+    const float size = view.camera->orthographicSize;
+    const float aspect = static_cast<float>(view.rect.z) / static_cast<float>(view.rect.w);
+    const float reach = size * std::sqrt(1.0f + aspect * aspect);
+    // In the frame's own axes: x runs towards −x of the world, y along +z.
+    const glm::vec2 low{frame.centre.x - area.z - reach, area.y - reach - frame.centre.z};
+    const glm::vec2 high{frame.centre.x - area.x + reach, area.w + reach - frame.centre.z};
+    const glm::vec2 texel = frame.half * 2.0f / static_cast<float>(kSize);
+    const auto first = glm::ivec2{glm::floor((low + frame.half) / texel)} / kAlign * kAlign;
+    const auto last =
+        (glm::ivec2{glm::ceil((high + frame.half) / texel)} + kAlign - 1) / kAlign * kAlign;
+    frame.first = glm::clamp(first, glm::ivec2{0}, glm::ivec2{kSize});
+    frame.size = glm::max(glm::clamp(last, glm::ivec2{0}, glm::ivec2{kSize}) - frame.first,
+                          glm::ivec2{kAlign});
+    frame.first = glm::min(frame.first, glm::ivec2{kSize} - frame.size);
+    return frame;
+}
+
+bool SceneRenderer::pictureCovers(const View& view) const {
+    const PictureFrame wanted = pictureFrame(view);
+    return glm::all(glm::greaterThanEqual(wanted.first, m_pictureFrame.first)) &&
+           glm::all(glm::lessThanEqual(wanted.first + wanted.size,
+                                       m_pictureFrame.first + m_pictureFrame.size));
+}
+
+void SceneRenderer::makePicture(const View& view) {
+    // Drawn a tile at a time through a small framebuffer, so that no picture-sized depth buffer
+    // is ever needed: the picture and its smaller sizes are all it keeps.
+    constexpr int kTile = 512;
+    const PictureFrame frame = pictureFrame(view);
     if (!m_picture) {
         glGenTextures(1, &m_picture);
         glBindTexture(GL_TEXTURE_2D, m_picture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glGenRenderbuffers(1, &m_pictureDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, m_pictureDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
-        glGenFramebuffers(1, &m_pictureFramebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_picture, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  m_pictureDepth);
     }
-    const glm::vec3 centre = (min + max) * 0.5f;
-    const glm::vec2 half = glm::max(glm::vec2{max.x - min.x, max.z - min.z} * 0.5f + 5.0f, 1.0f);
-    const float above = max.y + 10.0f;
-    const glm::mat4 look = glm::lookAt(glm::vec3{centre.x, above, centre.z},
-                                       glm::vec3{centre.x, min.y, centre.z}, glm::vec3{0, 0, 1});
-    m_pictureViewProjection =
-        glm::ortho(-half.x, half.x, -half.y, half.y, 1.0f, above - min.y + 10.0f) * look;
+    glBindTexture(GL_TEXTURE_2D, m_picture);
+    if (frame.size != m_pictureFrame.size) {
+        // Every size down to one texel made at once, so that nothing is copied to add them.
+        int levels = 1;
+        while ((std::max(frame.size.x, frame.size.y) >> levels) > 0) ++levels;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+        for (int level = 0; level < levels; ++level) {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, frame.size.x >> level),
+                         std::max(1, frame.size.y >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        }
+    }
+    const glm::vec3 centre = frame.centre;
+    const glm::mat4 look =
+        glm::lookAt(glm::vec3{centre.x, frame.above, centre.z},
+                    glm::vec3{centre.x, centre.y - frame.depth, centre.z}, glm::vec3{0, 0, 1});
+    // The frame's view between texels `from` and `to` (of its 2048), pixel for pixel the same
+    // whichever part is drawn.
+    const auto part = [&](glm::ivec2 from, glm::ivec2 to) {
+        const glm::vec2 texel = frame.half * 2.0f / 2048.0f;
+        const glm::vec2 low = -frame.half + glm::vec2{from} * texel;
+        const glm::vec2 high = -frame.half + glm::vec2{to} * texel;
+        return glm::ortho(low.x, high.x, low.y, high.y, 1.0f, frame.depth) * look;
+    };
+    m_pictureViewProjection = part(frame.first, frame.first + frame.size);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, m_pictureFramebuffer);
-    glViewport(0, 0, kSize, kSize);
+    unsigned framebuffer = 0;
+    unsigned renderbuffers[2] = {0, 0};
+    glGenFramebuffers(1, &framebuffer);
+    glGenRenderbuffers(2, renderbuffers);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kTile, kTile);
+    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kTile, kTile);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              renderbuffers[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffers[1]);
     glDisable(GL_SCISSOR_TEST);
+    const glm::vec3 clearColor{view.camera->clearColor};
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    useLitProgram(m_pictureViewProjection, {centre.x, above, centre.z}, 0.0f, 0.0f);
-    for (size_t s = 0; s < kShapes; ++s) {
-        const Batch& batch = m_static[s];
-        if (batch.capacity == 0) continue;
-        glBindVertexArray(batch.vao);
-        setInstanceOffset(batch, 0);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                              static_cast<GLsizei>(batch.capacity));
+    for (int y = 0; y < frame.size.y; y += kTile) {
+        for (int x = 0; x < frame.size.x; x += kTile) {
+            const glm::ivec2 at{x, y};
+            const glm::ivec2 size = glm::min(glm::ivec2{kTile}, frame.size - at);
+            const glm::mat4 tile = part(frame.first + at, frame.first + at + size);
+            glViewport(0, 0, size.x, size.y);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            useLitProgram(tile, {centre.x, frame.above, centre.z}, 0.0f, 0.0f);
+            const auto planes = frustumPlanes(tile);
+            for (size_t s = 0; s < kShapes; ++s) {
+                const Batch& batch = m_static[s];
+                if (batch.capacity == 0) continue;
+                glBindVertexArray(batch.vao);
+                // In the batch's own order, so that where two faces meet the same one wins.
+                for (const Run& run : m_runs[s]) {
+                    const Block& block = m_blocks[run.block];
+                    if (!boxInView(planes, block.min, block.max)) continue;
+                    setInstanceOffset(batch, run.first);
+                    glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
+                                          static_cast<GLsizei>(run.count));
+                }
+            }
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, size.x, size.y);
+        }
     }
     glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, m_picture);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(2, renderbuffers);
+    m_pictureFrame = frame;
     m_pictureLoad = m_staticLoad;
 }
 

@@ -52,6 +52,8 @@ class SceneRenderer {
     size_t lastInstanceCount() const { return m_lastInstances; }
     /// Static instances the cameras drew in the last frame, after culling.
     size_t lastStaticDrawn() const { return m_lastStaticDrawn; }
+    /// Texels of the picture a top-down camera shows (zero before one is made).
+    glm::ivec2 pictureSize() const { return m_pictureFrame.size; }
 
     /// For benchmarks: finish the GPU's work after each pass and note how long it took, by
     /// pass name ("clear", "city MainCamera", "sky MainCamera", "minimap Minimap", ...).
@@ -104,7 +106,19 @@ class SceneRenderer {
     void drawCity(const View& view);
     void drawPicture(const View& view);
     void drawMoving(size_t shape, const std::function<bool(glm::vec3, glm::vec3)>& inView);
-    void makePicture(glm::vec3 clearColor);
+    // The part of the picture's whole frame (all that is built, 2048 texels across) a top-down
+    // view needs: its first texel and size in texels.
+    struct PictureFrame {
+        glm::vec3 centre{0.0f};
+        glm::vec2 half{1.0f};  // metres from the centre to the whole frame's edges
+        float above = 0.0f;    // the picture's eye height
+        float depth = 1.0f;    // how far down it sees
+        glm::ivec2 first{0};
+        glm::ivec2 size{0};
+    };
+    PictureFrame pictureFrame(const View& view) const;
+    bool pictureCovers(const View& view) const;
+    void makePicture(const View& view);
     void ensureTarget(glm::ivec2 size);
     View viewOf(const engine::Camera& camera, glm::ivec2 pixels) const;
 
@@ -135,10 +149,9 @@ class SceneRenderer {
 
     // The city seen from above, made once per scene for the minimap.
     unsigned m_picture = 0;
-    unsigned m_pictureFramebuffer = 0;
-    unsigned m_pictureDepth = 0;
     std::uint64_t m_pictureLoad = UINT64_MAX;
     glm::mat4 m_pictureViewProjection{1.0f};
+    PictureFrame m_pictureFrame;
 
     bool m_timingPasses = false;
     std::vector<std::pair<std::string, double>> m_passTimes;

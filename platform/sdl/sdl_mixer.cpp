@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_mixer.h"
 
 #include <algorithm>
+#include <set>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,6 +20,12 @@ constexpr int kFirstEffectChannel = kSourceChannels + kUnpausedChannels;
 constexpr int kAllChannels = 64;
 constexpr int kUnpausedGroup = 1;
 constexpr int kEffectGroup = 2;
+// Music and other long clips: only the two started last are kept (a menu's tune and the level's,
+// or the garage's), so that going back and forth between two screens makes none again; a third
+// lets the older ones go unless something plays them. Short effects all stay, as they come back
+// at any moment.
+constexpr float kLongClipSeconds = 5.0f;
+constexpr size_t kLongClipsKept = 2;
 
 int mixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME);
@@ -27,8 +34,11 @@ int mixVolume(float volume) {
 }  // namespace
 
 SdlMixer::SdlMixer() {
+    // Mono: every clip is mono and nothing is panned, so a second channel would only double
+    // each clip's memory. No format changes are allowed, so the clips made at kRate always
+    // match the mixer; SDL converts for the device.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+        Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 1, 1024, nullptr, 0) != 0) {
         engine::log().warning("audio",
                               std::string("no sound device, playing silently: ") + SDL_GetError());
         return;
@@ -53,19 +63,53 @@ int SdlMixer::sdlChannel(Channel channel) {
 }
 
 Mix_Chunk* SdlMixer::chunkFor(const engine::AudioClip& clip) {
+    const bool isLong = clip.lengthSeconds > kLongClipSeconds;
+    if (isLong) {
+        // The long clips kept, the one started last first.
+        std::erase(m_longClips, clip.name);
+        m_longClips.insert(m_longClips.begin(), clip.name);
+    }
     auto found = m_sounds.find(clip.name);
     if (found != m_sounds.end()) return found->second->chunk;
+    if (isLong) forgetOlderLongClips();
     auto sound = std::make_unique<Sound>();
-    const auto mono = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
-    sound->samples.resize(mono.size() * 2);
-    for (size_t i = 0; i < mono.size(); ++i)
-        sound->samples[2 * i] = sound->samples[2 * i + 1] = mono[i];
+    sound->samples = synthesizeClip(clip.name, clip.lengthSeconds, kRate);
     sound->chunk =
         Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(sound->samples.data()),
                           static_cast<Uint32>(sound->samples.size() * sizeof(std::int16_t)));
     Mix_Chunk* chunk = sound->chunk;
     m_sounds.emplace(clip.name, std::move(sound));
     return chunk;
+}
+
+void SdlMixer::forgetOlderLongClips() {
+    std::set<const Mix_Chunk*> playing;
+    for (int channel = 0; channel < kAllChannels; ++channel) {
+        if (Mix_Playing(channel)) playing.insert(Mix_GetChunk(channel));  // paused ones too
+    }
+    for (size_t i = kLongClipsKept; i < m_longClips.size();) {
+        auto sound = m_sounds.find(m_longClips[i]);
+        if (sound != m_sounds.end() && playing.count(sound->second->chunk)) {
+            ++i;
+            continue;
+        }
+        if (sound != m_sounds.end()) {
+            Mix_FreeChunk(sound->second->chunk);
+            m_sounds.erase(sound);
+        }
+        m_longClips.erase(m_longClips.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+bool SdlMixer::keeps(const std::string& clipName) const {
+    return m_sounds.count(clipName) > 0;
+}
+
+size_t SdlMixer::clipBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, sound] : m_sounds)
+        bytes += sound->samples.size() * sizeof(std::int16_t);
+    return bytes;
 }
 
 void SdlMixer::play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) {

@@ -13,7 +13,8 @@ namespace platform {
 
 /// The engine's sounds through SDL_mixer: one reserved channel per audio source, free channels
 /// for one-shots (a few kept apart for those that ignore the pause), clips synthesized on first
-/// use. Without a sound device it logs one line and
+/// use, in mono; of the long clips (music) only the two started last are kept, and those
+/// playing. Without a sound device it logs one line and
 /// stays silent; the game runs the same.
 class SdlMixer : public engine::Mixer {
   public:
@@ -23,6 +24,10 @@ class SdlMixer : public engine::Mixer {
     SdlMixer& operator=(const SdlMixer&) = delete;
 
     bool available() const { return m_open; }
+    /// Bytes of sound kept for the clips played so far (mono, 16-bit).
+    size_t clipBytes() const;
+    /// Whether the sound of the clip of that name is kept, ready to play.
+    bool keeps(const std::string& clipName) const;
 
     void play(Channel channel, const engine::AudioClip& clip, float volume, bool loop) override;
     void stop(Channel channel) override;
@@ -32,14 +37,16 @@ class SdlMixer : public engine::Mixer {
 
   private:
     struct Sound {
-        std::vector<std::int16_t> samples;  // interleaved stereo
+        std::vector<std::int16_t> samples;  // mono
         Mix_Chunk* chunk = nullptr;
     };
     Mix_Chunk* chunkFor(const engine::AudioClip& clip);
+    void forgetOlderLongClips();
     static int sdlChannel(Channel channel);
 
     bool m_open = false;
     std::map<std::string, std::unique_ptr<Sound>> m_sounds;
+    std::vector<std::string> m_longClips;  // the long ones asked for, the latest first
 };
 
 }  // namespace platform

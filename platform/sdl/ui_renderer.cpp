@@ -21,6 +21,8 @@ namespace {
 
 constexpr const char* kFontRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// Frames after which a text's texture or a font size nothing used is let go.
+constexpr std::uint64_t kUnusedFrames = 300;
 
 const char* kQuadVertex = R"(
 uniform vec4 u_rect;
@@ -170,7 +172,7 @@ UiRenderer::UiRenderer() : m_program(kQuadVertex, kQuadFragment) {
 
 UiRenderer::~UiRenderer() {
     for (auto& [key, texture] : m_texts) glDeleteTextures(1, &texture.id);
-    for (auto& [key, f] : m_fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : m_fonts) TTF_CloseFont(f.font);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
@@ -182,10 +184,13 @@ std::string UiRenderer::error() const {
 TTF_Font* UiRenderer::font(int pixelSize, bool bold) {
     const auto key = std::make_pair(std::clamp(pixelSize, 6, 200), bold);
     auto found = m_fonts.find(key);
-    if (found != m_fonts.end()) return found->second;
+    if (found != m_fonts.end()) {
+        found->second.lastUsed = m_frame;
+        return found->second.font;
+    }
     TTF_Font* opened = TTF_OpenFont(bold ? kFontBold : kFontRegular, key.first);
     if (!opened && bold) opened = TTF_OpenFont(kFontRegular, key.first);
-    if (opened) m_fonts[key] = opened;
+    if (opened) m_fonts[key] = {opened, m_frame};
     return opened;
 }
 
@@ -259,6 +264,9 @@ const UiRenderer::Texture* UiRenderer::textTexture(const engine::Text& text, flo
 
 void UiRenderer::quad(const engine::Rect& rect, glm::vec4 color, int shape,
                       const engine::Image* fill, unsigned texture) {
+    // Nothing to see (an invisible blocker, a faded-out panel): drawing it would only cost the
+    // rasteriser a pass over every pixel it covers, and memory for it.
+    if (color.a <= 0.0f) return;
     Quad q{};
     q.rect = {rect.x, rect.y, rect.width, rect.height};
     q.color = color;
@@ -416,11 +424,20 @@ void UiRenderer::collect(const engine::UiSystem& ui, glm::ivec2 pixels, const en
         progress += std::clamp(target - progress, -dt * 4.0f, dt * 4.0f);
     }
     m_slides = std::move(slides);
-    // Texts not drawn for a while give their textures back.
+    // Texts not drawn for a while give their textures back, and sizes of the font no text has
+    // been made in for a while are closed (each holds its own tables and glyphs).
     for (auto it = m_texts.begin(); it != m_texts.end();) {
-        if (m_frame - it->second.lastUsed > 300) {
+        if (m_frame - it->second.lastUsed > kUnusedFrames) {
             glDeleteTextures(1, &it->second.id);
             it = m_texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        if (m_frame - it->second.lastUsed > kUnusedFrames) {
+            TTF_CloseFont(it->second.font);
+            it = m_fonts.erase(it);
         } else {
             ++it;
         }

@@ -76,7 +76,11 @@ class UiRenderer {
     GlProgram m_program;
     unsigned m_vao = 0;
     bool m_fontsOk = false;
-    std::map<std::pair<int, bool>, TTF_Font*> m_fonts;
+    struct Font {
+        TTF_Font* font = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<std::pair<int, bool>, Font> m_fonts;  // by pixel size and boldness
     std::map<std::string, Texture> m_texts;
     std::map<const engine::Animator*, float> m_slides;  // 0 closed … 1 open, per sliding panel
     std::uint64_t m_frame = 0;

@@ -357,6 +357,10 @@ std::pair<size_t, size_t> WindowApp::lastInstances() const {
     return {m_scene->lastInstanceCount(), m_scene->lastStaticDrawn()};
 }
 
+glm::ivec2 WindowApp::mapPictureSize() const {
+    return m_scene->pictureSize();
+}
+
 void WindowApp::setTimingPasses(bool on) {
     m_timingPasses = on;
     m_scene->setTimingPasses(on);
@@ -409,16 +413,17 @@ bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
     std::vector<std::uint8_t> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL's rows start at the bottom; PNG's at the top.
-    std::vector<std::uint8_t> flipped(pixels.size());
+    // GL's rows start at the bottom; PNG's at the top: turned over in place, as a copy of the
+    // window's pixels would only add to the game's memory.
     const size_t stride = static_cast<size_t>(size.x) * 4;
-    for (int y = 0; y < size.y; ++y) {
-        std::copy_n(
-            pixels.begin() + static_cast<long>(static_cast<size_t>(size.y - 1 - y) * stride),
-            stride, flipped.begin() + static_cast<long>(static_cast<size_t>(y) * stride));
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::swap_ranges(
+            pixels.begin() + static_cast<long>(static_cast<size_t>(y) * stride),
+            pixels.begin() + static_cast<long>(static_cast<size_t>(y + 1) * stride),
+            pixels.begin() + static_cast<long>(static_cast<size_t>(size.y - 1 - y) * stride));
     }
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-    const bool written = writePng(file, size.x, size.y, flipped);
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    const bool written = writePng(file, size.x, size.y, pixels);
     if (written) {
         engine::log().info("window", "screenshot saved to " + file.string());
     } else {

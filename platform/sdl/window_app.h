@@ -77,6 +77,9 @@ class WindowApp {
     /// Instances in the world to draw, and the static ones of them the cameras drew after
     /// culling, in the last frame drawn.
     std::pair<size_t, size_t> lastInstances() const;
+    /// Texels across and down of the picture of the city a top-down camera (the minimap) shows;
+    /// zero before one has been drawn.
+    glm::ivec2 mapPictureSize() const;
     /// For benchmarks: time every drawing pass (finishing the GPU after each).
     void setTimingPasses(bool on);
     /// Milliseconds by pass of the last frame drawn, the interface last (timing passes only).

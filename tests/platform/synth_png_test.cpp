@@ -29,25 +29,33 @@ TEST(ClipSynthTest, EveryClipHasItsLengthIsAudibleAndIsTheSameEachTime) {
               platform::synthesizeClip("failure", 1.0f, 22050));
 }
 
-TEST(PngWriterTest, WritesAFileImageToolsRead) {
+// Small, and larger than one stored deflate block (65535 bytes), which is written across rows.
+TEST(PngWriterTest, WritesAFileImageToolsReadPixelForPixel) {
     const testing_support::TempFolder folder("png");
-    const auto file = folder / "written.png";
-    std::vector<std::uint8_t> pixels(size_t{70} * 40 * 4);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
-    ASSERT_TRUE(platform::writePng(file, 70, 40, pixels));
-    EXPECT_FALSE(platform::writePng(file.string() + ".bad", 70, 41, pixels));
+    for (const auto& [width, height] : {std::pair{70, 40}, std::pair{200, 110}}) {
+        const auto file = folder / ("written" + std::to_string(width) + ".png");
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) *
+                                         4);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
+        ASSERT_TRUE(platform::writePng(file, width, height, pixels));
+        EXPECT_FALSE(platform::writePng(file.string() + ".bad", width, height + 1, pixels));
 
-    std::ifstream in(file, std::ios::binary);
-    std::string head(8, '\0');
-    in.read(head.data(), 8);
-    EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
-    const std::string command =
-        "/usr/bin/identify -format '%wx%h' " + file.string() + " > " + file.string() + ".txt";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream size(file.string() + ".txt");
-    std::string dimensions;
-    size >> dimensions;
-    EXPECT_EQ(dimensions, "70x40");
+        std::ifstream in(file, std::ios::binary);
+        std::string head(8, '\0');
+        in.read(head.data(), 8);
+        EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+        const std::string command = "/usr/bin/identify -format '%wx%h' " + file.string() + " > " +
+                                    file.string() + ".txt && /usr/bin/convert " + file.string() +
+                                    " rgba:" + file.string() + ".rgba";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream size(file.string() + ".txt");
+        std::string dimensions;
+        size >> dimensions;
+        EXPECT_EQ(dimensions, std::to_string(width) + "x" + std::to_string(height));
+        std::ifstream back(file.string() + ".rgba", std::ios::binary);
+        const std::vector<std::uint8_t> read{std::istreambuf_iterator<char>(back), {}};
+        EXPECT_EQ(read, pixels);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/render_components.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/ui_system.h"
 #include "game/level/game_manager.h"
@@ -130,6 +131,32 @@ TEST_F(WindowLevelTest, TheCameraDrawsOnlyTheCityItSees) {
     const auto [instances, staticDrawn] = window->lastInstances();
     EXPECT_GT(staticDrawn, 20u);
     EXPECT_LT(staticDrawn * 2, instances);
+}
+
+// The minimap's picture of the city covers the ground the map can show round where the car can
+// go, at the texels a picture of everything built would have: a wider map needs more of it, and
+// a map with no such ground set gets everything.
+TEST_F(WindowLevelTest, TheMinimapsPictureCoversOnlyWhatTheMapCanShow) {
+    ASSERT_TRUE(window->isOpen()) << window->error();
+    engine.world().loadScene("Sandbox");
+    steps(3);
+    engine::GameObject* map = engine.world().find("Minimap");
+    ASSERT_NE(map, nullptr);
+    auto& camera = *map->getComponent<engine::Camera>();
+    const glm::ivec2 cropped = window->mapPictureSize();
+    EXPECT_GT(cropped.x, 512);
+    EXPECT_LT(cropped.x, 1200) << "about half the whole city's 2048, water and country";
+    EXPECT_LT(cropped.y, 1200);
+
+    camera.viewport.z *= 2.0f;
+    steps(1);
+    const glm::ivec2 wider = window->mapPictureSize();
+    EXPECT_GT(wider.x, cropped.x);
+    EXPECT_GT(wider.y, cropped.y) << "a view that turns with the car reaches as far either way";
+
+    camera.reachableArea = {1.0f, 1.0f, -1.0f, -1.0f};
+    steps(1);
+    EXPECT_EQ(window->mapPictureSize(), glm::ivec2(2048));
 }
 
 }  // namespace
