@@ -35,12 +35,16 @@ uniform vec3 u_ambient;
 out vec3 v_world;
 out vec3 v_light;
 out vec4 v_color;
+// What a pattern reads that is linear across a face goes out by vertex, exactly as the
+// fragment would work it out: a window's place in its row and column, a lane's place across
+// and along the street.
 #if PATTERN == 1
-out vec3 v_normal;
+out vec2 v_cell;
+flat out float v_side;
 #endif
 #if PATTERN == 2
-out vec3 v_local;
-flat out vec3 v_scale;
+out vec2 v_lane;
+flat out float v_halfWidth;
 #endif
 void main() {
     mat3 axes = transpose(mat3(i_row0.xyz, i_row1.xyz, i_row2.xyz));
@@ -54,11 +58,16 @@ void main() {
     v_world = world;
     v_color = i_color;
 #if PATTERN == 1
-    v_normal = n;
+    // The side faces carry the windows, in cells of 2.6 m across by 3.2 m up.
+    v_side = abs(n.y) < 0.5 ? 1.0 : 0.0;
+    vec3 t = v_side > 0.5 ? normalize(cross(vec3(0.0, 1.0, 0.0), n)) : vec3(0.0);
+    v_cell = vec2(dot(world, t) / 2.6, world.y / 3.2);
 #endif
 #if PATTERN == 2
-    v_local = a_position;
-    v_scale = scale;
+    bool alongZ = scale.z >= scale.x;
+    v_lane = vec2(alongZ ? a_position.x * scale.x : a_position.z * scale.z,
+                  alongZ ? world.z : world.x);
+    v_halfWidth = (alongZ ? scale.x : scale.z) * 0.5;
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -69,11 +78,12 @@ in vec3 v_world;
 in vec3 v_light;
 in vec4 v_color;
 #if PATTERN == 1
-in vec3 v_normal;
+in vec2 v_cell;
+flat in float v_side;
 #endif
 #if PATTERN == 2
-in vec3 v_local;
-flat in vec3 v_scale;
+in vec2 v_lane;
+flat in float v_halfWidth;
 #endif
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
@@ -85,25 +95,18 @@ float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.545
 void main() {
     vec3 base = v_color.rgb;
 #if PATTERN == 1
-    vec3 n = v_normal;
-    if (abs(n.y) < 0.5) {
-        vec3 t = normalize(cross(vec3(0.0, 1.0, 0.0), n));
-        float u = dot(v_world, t) / 2.6;
-        float h = v_world.y / 3.2;
-        vec2 cell = fract(vec2(u, h));
+    if (v_side > 0.5) {
+        vec2 cell = fract(v_cell);
         if (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.85 && v_world.y > 1.2) {
-            base = mix(vec3(0.16, 0.2, 0.27), vec3(0.95, 0.86, 0.55), step(0.82, hash(floor(vec2(u, h)))));
+            base = mix(vec3(0.16, 0.2, 0.27), vec3(0.95, 0.86, 0.55), step(0.82, hash(floor(v_cell))));
         }
     } else {
         base *= 0.75;
     }
 #elif PATTERN == 2
-    bool alongZ = v_scale.z >= v_scale.x;
-    float across = alongZ ? v_local.x * v_scale.x : v_local.z * v_scale.z;
-    float along = alongZ ? v_world.z : v_world.x;
-    float halfWidth = (alongZ ? v_scale.x : v_scale.z) * 0.5;
-    if (abs(across) < 0.12 && fract(along / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
-    float edge = halfWidth - abs(across);
+    float across = v_lane.x;
+    if (abs(across) < 0.12 && fract(v_lane.y / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
+    float edge = v_halfWidth - abs(across);
     if (edge > 0.3 && edge < 0.45) base = vec3(0.85);
 #elif PATTERN == 3
     vec2 g = fract(v_world.xz / 1.5);
