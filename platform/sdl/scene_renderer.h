@@ -26,9 +26,10 @@ struct RenderQuality {
 
 /// Draws the 3D world for every enabled camera on an active object, in depth order, each into
 /// its viewport: every visible MeshRenderer, lit by the sun with ambient light and distance
-/// fog, then a sky gradient wherever nothing was drawn. Meshes of one shape go out in one
-/// instanced draw; the city's static geometry is gathered once per scene, kept on the GPU in
-/// blocks, and only the blocks in a camera's view and draw distance are drawn. A camera looking
+/// fog, then a sky gradient wherever nothing was drawn. Meshes of one shape and pattern go out
+/// in instanced draws; the city's static geometry is gathered once per scene, kept on the GPU
+/// in blocks, and only the blocks in a camera's view and draw distance are drawn, nearest first
+/// and the ground and streets after what stands on them. A camera looking
 /// straight down (the minimap) shows a picture of the city made once per scene, with the
 /// moving things drawn over it.
 class SceneRenderer {
