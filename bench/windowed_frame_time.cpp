@@ -5,8 +5,9 @@
 // with the heads-up display and the minimap): the level's card, the boarding shot and the win
 // are left out. Each part ends with one line of its figures for scripts:
 //   figures level: fps 61.0 p99_ms 22.4 cpu_ms_per_frame 27.5 quality high frames 900
-// (median frames per second, 99th percentile frame time, process CPU time, every thread,
-// over the frames measured). Arguments "sandbox" or "level" run that part alone.
+// (median frames per second, 99th percentile frame time, process CPU time of every thread over
+// the frames measured; the quality "high", "medium" or "low", "/auto" after it when the
+// automatic quality chose it). Arguments "sandbox" or "level" run that part alone.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -128,8 +129,11 @@ void measure(platform::WindowApp& window, const char* what, const char* figures,
     for (const auto& [pass, total] : sums) {
         std::printf("  pass %-30s %6.2f ms\n", pass.c_str(), total / std::max(timed, 1));
     }
+    // One word: "high", or "high/auto" when the automatic quality chose it.
     std::string quality = window.qualityName();
-    std::replace(quality.begin(), quality.end(), ' ', '-');
+    if (const auto space = quality.find(' '); space != std::string::npos) {
+        quality = quality.substr(0, space) + "/auto";
+    }
     std::printf("figures %s: fps %.1f p99_ms %.1f cpu_ms_per_frame %.1f quality %s frames %zu\n",
                 figures, fps, percentile(frames, 0.99) / 1000.0,
                 cpu / static_cast<double>(frames.size()), quality.c_str(), frames.size());
