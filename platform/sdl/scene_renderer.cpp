@@ -282,6 +282,7 @@ SceneRenderer::SceneRenderer() : m_sky(kSkyVertex, kSkyFragment), m_map(kMapVert
                                                     patternDefine(p) + kMeshFragment);
     }
     if (!ok()) return;
+    glGenVertexArrays(1, &m_skyVao);
     for (size_t s = 0; s < kShapes; ++s) {
         const IndexedMesh mesh = indexedMesh(static_cast<engine::MeshShape>(s));
         ShapeMesh& shape = m_meshes[s];
@@ -290,12 +291,14 @@ SceneRenderer::SceneRenderer() : m_sky(kSkyVertex, kSkyFragment), m_map(kMapVert
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(glm::vec3)),
                      mesh.vertices.data(), GL_STATIC_DRAW);
+        // The element buffer binding belongs to a vertex array: the indices go up while the
+        // sky's (which draws without them) is bound.
+        glBindVertexArray(m_skyVao);
         glGenBuffers(1, &shape.indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
                      mesh.indices.data(), GL_STATIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         shape.indexCount = static_cast<int>(mesh.indices.size());
         shape.extent = mesh.extent;
         setupBatch(m_static[s].vao, m_static[s].instanceBuffer, shape.vertexBuffer,
@@ -303,7 +306,6 @@ SceneRenderer::SceneRenderer() : m_sky(kSkyVertex, kSkyFragment), m_map(kMapVert
         setupBatch(m_dynamic[s].vao, m_dynamic[s].instanceBuffer, shape.vertexBuffer,
                    shape.indexBuffer);
     }
-    glGenVertexArrays(1, &m_skyVao);
 }
 
 SceneRenderer::~SceneRenderer() {
