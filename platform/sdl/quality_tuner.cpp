@@ -55,9 +55,18 @@ bool QualityTuner::choose(std::string_view text) {
     return false;
 }
 
-bool QualityTuner::addFrame(double drawMs) {
-    if (!m_automatic) return false;
-    m_samples.push_back(drawMs);
+bool QualityTuner::addFrame(const DrawnFrame& frame) {
+    if (!m_automatic || !frame.played) return false;
+    if (frame.scene != m_scene) {
+        m_scene = frame.scene;
+        m_samples.clear();
+        m_settling = kSettleFrames;
+    }
+    if (m_settling > 0) {
+        --m_settling;
+        return false;
+    }
+    m_samples.push_back(frame.drawMs);
     if (m_samples.size() < kSampleFrames) return false;
     std::nth_element(m_samples.begin(),
                      m_samples.begin() + static_cast<std::ptrdiff_t>(m_samples.size() / 2),

@@ -17,46 +17,74 @@
 namespace platform {
 namespace {
 
+// The lit shapes' program is built once per surface pattern (PATTERN, the shader's number of
+// engine::SurfacePattern), so that a pixel runs its own pattern's code alone: the software
+// rasteriser runs every branch of a shader for every pixel. The instances' model matrices come
+// as three rows (the fourth is always 0 0 0 1).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 i_model0;
-layout(location = 4) in vec4 i_model1;
-layout(location = 5) in vec4 i_model2;
-layout(location = 6) in vec4 i_model3;
-layout(location = 7) in vec4 i_color;
-layout(location = 8) in float i_material;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+layout(location = 6) in vec4 i_color;
 uniform mat4 u_viewProjection;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform vec3 u_ambient;
 out vec3 v_world;
-out vec3 v_normal;
-out vec3 v_local;
-out vec3 v_scale;
+out vec3 v_light;
 out vec4 v_color;
-flat out int v_material;
+// What a pattern reads that is linear across a face goes out by vertex, exactly as the
+// fragment would work it out: a window's place in its row and column, a lane's place across
+// and along the street.
+#if PATTERN == 1
+out vec2 v_cell;
+flat out float v_side;
+#endif
+#if PATTERN == 2
+out vec2 v_lane;
+flat out float v_halfWidth;
+#endif
 void main() {
-    mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
-    vec4 world = model * vec4(a_position, 1.0);
-    v_scale = vec3(length(i_model0.xyz), length(i_model1.xyz), length(i_model2.xyz));
+    mat3 axes = transpose(mat3(i_row0.xyz, i_row1.xyz, i_row2.xyz));
+    vec3 world = axes * a_position + vec3(i_row0.w, i_row1.w, i_row2.w);
+    vec3 scale = vec3(length(axes[0]), length(axes[1]), length(axes[2]));
     // R*S applied to n/s^2 is the inverse transpose R*S^-1 for this kind of matrix.
-    v_normal = mat3(model) * (a_normal / max(v_scale * v_scale, vec3(1e-6)));
-    v_world = world.xyz;
-    v_local = a_position;
+    vec3 n = normalize(axes * (a_normal / max(scale * scale, vec3(1e-6))));
+    // Sun and ambient light by vertex: a box's face has one normal, so this is exact there, and
+    // the round shapes' facets are small.
+    v_light = u_ambient + u_sunColor * max(dot(n, -u_sunDirection), 0.0);
+    v_world = world;
     v_color = i_color;
-    v_material = int(i_material + 0.5);
-    gl_Position = u_viewProjection * world;
+#if PATTERN == 1
+    // The side faces carry the windows, in cells of 2.6 m across by 3.2 m up.
+    v_side = abs(n.y) < 0.5 ? 1.0 : 0.0;
+    vec3 t = v_side > 0.5 ? normalize(cross(vec3(0.0, 1.0, 0.0), n)) : vec3(0.0);
+    v_cell = vec2(dot(world, t) / 2.6, world.y / 3.2);
+#endif
+#if PATTERN == 2
+    bool alongZ = scale.z >= scale.x;
+    v_lane = vec2(alongZ ? a_position.x * scale.x : a_position.z * scale.z,
+                  alongZ ? world.z : world.x);
+    v_halfWidth = (alongZ ? scale.x : scale.z) * 0.5;
+#endif
+    gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 v_world;
-in vec3 v_normal;
-in vec3 v_local;
-in vec3 v_scale;
+in vec3 v_light;
 in vec4 v_color;
-flat in int v_material;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
-uniform vec3 u_ambient;
+#if PATTERN == 1
+in vec2 v_cell;
+flat in float v_side;
+#endif
+#if PATTERN == 2
+in vec2 v_lane;
+flat in float v_halfWidth;
+#endif
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec3 u_zenith;
@@ -65,36 +93,28 @@ uniform float u_fogEnd;
 out vec4 o_color;
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 void main() {
-    vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
-    if (v_material == 1) {
-        if (abs(n.y) < 0.5) {
-            vec3 t = normalize(cross(vec3(0.0, 1.0, 0.0), n));
-            float u = dot(v_world, t) / 2.6;
-            float h = v_world.y / 3.2;
-            vec2 cell = fract(vec2(u, h));
-            if (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.85 && v_world.y > 1.2) {
-                base = mix(vec3(0.16, 0.2, 0.27), vec3(0.95, 0.86, 0.55), step(0.82, hash(floor(vec2(u, h)))));
-            }
-        } else {
-            base *= 0.75;
+#if PATTERN == 1
+    if (v_side > 0.5) {
+        vec2 cell = fract(v_cell);
+        if (cell.x > 0.2 && cell.x < 0.8 && cell.y > 0.3 && cell.y < 0.85 && v_world.y > 1.2) {
+            base = mix(vec3(0.16, 0.2, 0.27), vec3(0.95, 0.86, 0.55), step(0.82, hash(floor(v_cell))));
         }
-    } else if (v_material == 2) {
-        bool alongZ = v_scale.z >= v_scale.x;
-        float across = alongZ ? v_local.x * v_scale.x : v_local.z * v_scale.z;
-        float along = alongZ ? v_world.z : v_world.x;
-        float halfWidth = (alongZ ? v_scale.x : v_scale.z) * 0.5;
-        if (abs(across) < 0.12 && fract(along / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
-        float edge = halfWidth - abs(across);
-        if (edge > 0.3 && edge < 0.45) base = vec3(0.85);
-    } else if (v_material == 3) {
-        vec2 g = fract(v_world.xz / 1.5);
-        if (g.x < 0.04 || g.y < 0.04) base *= 0.85;
-    } else if (v_material == 4) {
-        base *= 0.88 + 0.12 * hash(floor(v_world.xz * 0.5));
+    } else {
+        base *= 0.75;
     }
-    float diffuse = max(dot(n, -u_sunDirection), 0.0);
-    vec3 lit = base * (u_ambient + u_sunColor * diffuse);
+#elif PATTERN == 2
+    float across = v_lane.x;
+    if (abs(across) < 0.12 && fract(v_lane.y / 6.0) < 0.5) base = vec3(0.95, 0.85, 0.3);
+    float edge = v_halfWidth - abs(across);
+    if (edge > 0.3 && edge < 0.45) base = vec3(0.85);
+#elif PATTERN == 3
+    vec2 g = fract(v_world.xz / 1.5);
+    if (g.x < 0.04 || g.y < 0.04) base *= 0.85;
+#elif PATTERN == 4
+    base *= 0.88 + 0.12 * hash(floor(v_world.xz * 0.5));
+#endif
+    vec3 lit = base * v_light;
     vec3 toFragment = v_world - u_cameraPosition;
     float distance = length(toFragment);
     // The sky's own colour in this direction, so that the fully fogged far city is the sky
@@ -169,87 +189,135 @@ void main() {
 constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.94f};
 constexpr glm::vec3 kZenith{0.32f, 0.55f, 0.88f};
 
-// The shader's number for each pattern (its branches on v_material).
-float patternId(engine::SurfacePattern pattern) {
+// The shader's number for each pattern (PATTERN in its sources).
+size_t patternId(engine::SurfacePattern pattern) {
     switch (pattern) {
         case engine::SurfacePattern::Plain:
-            return 0.0f;
+            return 0;
         case engine::SurfacePattern::WindowRows:
-            return 1.0f;
+            return 1;
         case engine::SurfacePattern::LaneMarkings:
-            return 2.0f;
+            return 2;
         case engine::SurfacePattern::PavingGrid:
-            return 3.0f;
+            return 3;
         case engine::SurfacePattern::Mottled:
-            return 4.0f;
+            return 4;
     }
-    return 0.0f;
+    return 0;
 }
 
-void setupBatch(unsigned& vao, unsigned& vbo, unsigned& ibo, int& count, engine::MeshShape shape) {
-    const auto vertices = primitiveMesh(shape);
-    count = static_cast<int>(vertices.size());
+// One shape's triangles with each distinct corner (position and normal) stored once, so the
+// rasteriser shades a corner that several triangles share once (a box: 24 corners, not 36).
+struct IndexedMesh {
+    std::vector<glm::vec3> vertices;  // position, normal, position, normal, ...
+    std::vector<std::uint16_t> indices;
+    glm::vec3 extent{0.0f};
+};
+
+IndexedMesh indexedMesh(engine::MeshShape shape) {
+    IndexedMesh mesh;
+    std::map<std::array<float, 6>, std::uint16_t> seen;
+    for (const MeshVertex& v : primitiveMesh(shape)) {
+        const std::array<float, 6> key{v.position[0], v.position[1], v.position[2],
+                                       v.normal[0],   v.normal[1],   v.normal[2]};
+        auto [found, added] = seen.emplace(key, static_cast<std::uint16_t>(seen.size()));
+        if (added) {
+            const glm::vec3 position{v.position[0], v.position[1], v.position[2]};
+            mesh.vertices.push_back(position);
+            mesh.vertices.push_back({v.normal[0], v.normal[1], v.normal[2]});
+            mesh.extent = glm::max(mesh.extent, glm::abs(position));
+        }
+        mesh.indices.push_back(found->second);
+    }
+    return mesh;
+}
+
+constexpr GLsizei kInstanceStride = 4 * sizeof(glm::vec4);
+
+// Points the per-instance attributes (three model rows, the colour) at `first` in the bound
+// buffer. GL 3.3 and GLES 3.0 have no base instance, so a run further on is drawn this way.
+void pointInstances(size_t first) {
+    const uintptr_t base = first * static_cast<uintptr_t>(kInstanceStride);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<const void*>(base + column * uintptr_t{16}));
+    }
+}
+
+void setupBatch(unsigned& vao, unsigned& instances, unsigned vertices, unsigned indices) {
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
-    glGenBuffers(1, &vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    constexpr GLsizei stride = 2 * sizeof(glm::vec3);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glGenBuffers(1, &ibo);
-    glBindBuffer(GL_ARRAY_BUFFER, ibo);
-    constexpr GLsizei stride = sizeof(glm::mat4) + sizeof(glm::vec4) + sizeof(float);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(sizeof(glm::vec3)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glGenBuffers(1, &instances);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(3 + column);
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(static_cast<uintptr_t>(column * 16)));
         glVertexAttribDivisor(3 + column, 1);
     }
-    glEnableVertexAttribArray(7);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(uintptr_t{64}));
-    glVertexAttribDivisor(7, 1);
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(uintptr_t{80}));
-    glVertexAttribDivisor(8, 1);
+    pointInstances(0);
     glBindVertexArray(0);
+}
+
+std::string patternDefine(size_t pattern) {
+    return "#define PATTERN " + std::to_string(pattern) + "\n";
+}
+
+// Whether a model matrix mirrors (its triangles then turn the other way on screen).
+bool mirrors(const glm::mat4& model) {
+    return glm::determinant(glm::mat3{model}) < 0.0f;
 }
 
 }  // namespace
 
-SceneRenderer::SceneRenderer()
-    : m_program(kMeshVertex, kMeshFragment),
-      m_sky(kSkyVertex, kSkyFragment),
-      m_map(kMapVertex, kMapFragment) {
-    if (!ok()) return;
-    for (size_t s = 0; s < kShapes; ++s) {
-        const auto shape = static_cast<engine::MeshShape>(s);
-        setupBatch(m_static[s].vao, m_static[s].vertexBuffer, m_static[s].instanceBuffer,
-                   m_static[s].vertexCount, shape);
-        setupBatch(m_dynamic[s].vao, m_dynamic[s].vertexBuffer, m_dynamic[s].instanceBuffer,
-                   m_dynamic[s].vertexCount, shape);
-        glm::vec3 extent{0.0f};
-        for (const MeshVertex& vertex : primitiveMesh(shape)) {
-            extent = glm::max(extent, glm::abs(glm::vec3{vertex.position[0], vertex.position[1],
-                                                         vertex.position[2]}));
-        }
-        m_shapeExtent[s] = extent;
+SceneRenderer::SceneRenderer() : m_sky(kSkyVertex, kSkyFragment), m_map(kMapVertex, kMapFragment) {
+    for (size_t p = 0; p < kPatterns; ++p) {
+        m_programs[p] = std::make_unique<GlProgram>(patternDefine(p) + kMeshVertex,
+                                                    patternDefine(p) + kMeshFragment);
     }
+    if (!ok()) return;
     glGenVertexArrays(1, &m_skyVao);
+    for (size_t s = 0; s < kShapes; ++s) {
+        const IndexedMesh mesh = indexedMesh(static_cast<engine::MeshShape>(s));
+        ShapeMesh& shape = m_meshes[s];
+        glGenBuffers(1, &shape.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, shape.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(glm::vec3)),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        // The element buffer binding belongs to a vertex array: the indices go up while the
+        // sky's (which draws without them) is bound.
+        glBindVertexArray(m_skyVao);
+        glGenBuffers(1, &shape.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        shape.indexCount = static_cast<int>(mesh.indices.size());
+        shape.extent = mesh.extent;
+        setupBatch(m_static[s].vao, m_static[s].instanceBuffer, shape.vertexBuffer,
+                   shape.indexBuffer);
+        setupBatch(m_dynamic[s].vao, m_dynamic[s].instanceBuffer, shape.vertexBuffer,
+                   shape.indexBuffer);
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
     for (auto* batches : {&m_static, &m_dynamic}) {
         for (Batch& b : *batches) {
-            glDeleteBuffers(1, &b.vertexBuffer);
             glDeleteBuffers(1, &b.instanceBuffer);
             glDeleteVertexArrays(1, &b.vao);
         }
+    }
+    for (ShapeMesh& mesh : m_meshes) {
+        glDeleteBuffers(1, &mesh.vertexBuffer);
+        glDeleteBuffers(1, &mesh.indexBuffer);
     }
     if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
     if (m_picture) glDeleteTextures(1, &m_picture);
@@ -258,15 +326,27 @@ SceneRenderer::~SceneRenderer() {
     if (m_target) glDeleteFramebuffers(1, &m_target);
 }
 
+bool SceneRenderer::ok() const {
+    for (const auto& program : m_programs) {
+        if (!program || !program->ok()) return false;
+    }
+    return m_sky.ok() && m_map.ok();
+}
+
 const std::string& SceneRenderer::error() const {
-    if (!m_program.ok()) return m_program.error();
+    for (const auto& program : m_programs) {
+        if (program && !program->ok()) return program->error();
+    }
     return m_sky.ok() ? m_map.error() : m_sky.error();
 }
 
 void SceneRenderer::collect(const engine::World& world) {
-    for (auto& list : m_dynamicInstances) list.clear();
-    std::array<std::vector<Instance>, kShapes> statics;
+    for (auto& looks : m_dynamicInstances) {
+        for (auto& list : looks) list.clear();
+    }
+    std::array<std::vector<std::pair<size_t, Instance>>, kShapes> statics;
     size_t staticCount = 0;
+    size_t dynamicCount = 0;
 
     const engine::Light* sun = world.findObjectOfType<engine::Light>();
     if (sun) {
@@ -287,9 +367,16 @@ void SceneRenderer::collect(const engine::World& world) {
                 }
                 // Poses are the components' work (a door's hinge, a walker's limbs): the
                 // renderer draws the transform as it stands.
-                Instance instance{object.transform().localToWorld(), mesh->color,
-                                  patternId(mesh->pattern)};
-                (mesh->staticGeometry ? statics : m_dynamicInstances)[shape].push_back(instance);
+                const glm::mat4& model = object.transform().localToWorld();
+                const glm::mat4 rows = glm::transpose(model);
+                const Instance instance{{rows[0], rows[1], rows[2]}, mesh->color};
+                const size_t look = lookOf(patternId(mesh->pattern), mirrors(model));
+                if (mesh->staticGeometry) {
+                    statics[shape].emplace_back(look, instance);
+                } else {
+                    m_dynamicInstances[shape][look].push_back(instance);
+                    ++dynamicCount;
+                }
             }
         },
         false);
@@ -304,52 +391,61 @@ void SceneRenderer::collect(const engine::World& world) {
         }
         m_staticCount = staticCount;
     }
-    m_lastInstances = staticCount;
-    for (const auto& list : m_dynamicInstances) m_lastInstances += list.size();
+    m_lastInstances = staticCount + dynamicCount;
 }
 
-void SceneRenderer::gatherStatic(std::array<std::vector<Instance>, kShapes>&& statics) {
+void SceneRenderer::gatherStatic(
+    std::array<std::vector<std::pair<size_t, Instance>>, kShapes>&& statics) {
     // About one city block of the street grid: small enough that a camera in the streets sees a
     // fraction of them, large enough that a frame issues a few dozen draws, not thousands.
     constexpr float kBlockSize = 60.0f;
     m_blocks.clear();
     std::map<std::pair<int, int>, size_t> blockAt;
     for (size_t s = 0; s < kShapes; ++s) {
-        std::vector<std::pair<size_t, Instance>> placed;
+        struct Placed {
+            size_t block;
+            size_t look;
+            float top;
+            Instance instance;
+        };
+        std::vector<Placed> placed;
         placed.reserve(statics[s].size());
-        for (const Instance& instance : statics[s]) {
-            const glm::vec3 centre{instance.model[3]};
-            const glm::mat3 axes{instance.model};
-            const glm::vec3 extent = glm::abs(axes[0]) * m_shapeExtent[s].x +
-                                     glm::abs(axes[1]) * m_shapeExtent[s].y +
-                                     glm::abs(axes[2]) * m_shapeExtent[s].z;
+        for (const auto& [look, instance] : statics[s]) {
+            const glm::vec3 centre{instance.rows[0].w, instance.rows[1].w, instance.rows[2].w};
+            const glm::vec3 extent = glm::abs(glm::vec3{instance.rows[0]}) * m_meshes[s].extent +
+                                     glm::abs(glm::vec3{instance.rows[1]}) * m_meshes[s].extent +
+                                     glm::abs(glm::vec3{instance.rows[2]}) * m_meshes[s].extent;
             size_t block = 0;
             if (std::max(extent.x, extent.z) > kBlockSize) {
-                // The ground under the whole city: a block of its own, always in view.
+                // The ground under the whole city, a street, the water: a block of its own.
                 block = m_blocks.size();
-                m_blocks.push_back({centre - extent, centre + extent});
+                m_blocks.push_back({centre - extent, centre + extent, true});
             } else {
                 const std::pair<int, int> cell{static_cast<int>(std::floor(centre.x / kBlockSize)),
                                                static_cast<int>(std::floor(centre.z / kBlockSize))};
                 auto [found, added] = blockAt.emplace(cell, m_blocks.size());
-                if (added) m_blocks.push_back({centre - extent, centre + extent});
+                if (added) m_blocks.push_back({centre - extent, centre + extent, false});
                 block = found->second;
                 m_blocks[block].min = glm::min(m_blocks[block].min, centre - extent);
                 m_blocks[block].max = glm::max(m_blocks[block].max, centre + extent);
             }
-            placed.emplace_back(block, instance);
+            placed.push_back({block, look, centre.y + extent.y, instance});
         }
-        // Stable, so that within a block the city draws in the order it was built.
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Stable, so that within a run the city draws in the order it was built.
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.block != b.block ? a.block < b.block : a.look < b.look;
+        });
         m_staticInstances[s].clear();
         m_runs[s].clear();
-        for (const auto& [block, instance] : placed) {
-            if (m_runs[s].empty() || m_runs[s].back().block != block) {
-                m_runs[s].push_back({block, m_staticInstances[s].size(), 0});
+        for (const Placed& p : placed) {
+            if (m_runs[s].empty() || m_runs[s].back().block != p.block ||
+                m_runs[s].back().look != p.look) {
+                m_runs[s].push_back({p.block, p.look, m_staticInstances[s].size(), 0, p.top});
             }
-            ++m_runs[s].back().count;
-            m_staticInstances[s].push_back(instance);
+            Run& run = m_runs[s].back();
+            ++run.count;
+            run.top = std::max(run.top, p.top);
+            m_staticInstances[s].push_back(p.instance);
         }
         upload(m_static[s], m_staticInstances[s]);
     }
@@ -364,18 +460,8 @@ void SceneRenderer::upload(Batch& batch, const std::vector<Instance>& instances)
 }
 
 void SceneRenderer::setInstanceOffset(const Batch& batch, size_t first) {
-    // GL 3.3 and GLES 3.0 have no base instance: the per-instance attributes start further on.
-    constexpr GLsizei stride = sizeof(glm::mat4) + sizeof(glm::vec4) + sizeof(float);
-    const uintptr_t base = first * static_cast<uintptr_t>(stride);
     glBindBuffer(GL_ARRAY_BUFFER, batch.instanceBuffer);
-    for (GLuint column = 0; column < 4; ++column) {
-        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + column * uintptr_t{16}));
-    }
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + 64));
-    glVertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + 80));
+    pointInstances(first);
 }
 
 SceneRenderer::View SceneRenderer::viewOf(const engine::Camera& camera, glm::ivec2 pixels) const {
@@ -408,6 +494,7 @@ SceneRenderer::View SceneRenderer::viewOf(const engine::Camera& camera, glm::ive
     view.viewProjection = projection * viewMatrix;
     view.eye = t.position();
     view.topDown = camera.orthographic && t.forward().y < -0.999f;
+    view.flipsWinding = glm::determinant(glm::mat3{viewMatrix}) < 0.0f;
     return view;
 }
 
@@ -452,7 +539,9 @@ std::uint64_t SceneRenderer::prepare(const engine::World& world, glm::ivec2 pixe
         digest.add(view.eye);
         digest.add(view.camera->clearColor);
     }
-    for (const auto& list : m_dynamicInstances) digest.addAll(list);
+    for (const auto& looks : m_dynamicInstances) {
+        for (const auto& list : looks) digest.addAll(list);
+    }
     return digest.value();
 }
 
@@ -579,27 +668,52 @@ bool boxInView(const std::array<glm::vec4, 6>& planes, glm::vec3 min, glm::vec3 
 
 }  // namespace
 
-void SceneRenderer::useLitProgram(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
-                                  float fogEnd) {
+void SceneRenderer::setLitUniforms(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
+                                   float fogEnd) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glUseProgram(m_program.id());
-    glUniformMatrix4fv(m_program.uniform("u_viewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    glUniform3fv(m_program.uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
-    glUniform3fv(m_program.uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
-    glUniform3fv(m_program.uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
-    glUniform3fv(m_program.uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
-    glUniform1f(m_program.uniform("u_fogDensity"), fogDensity);
-    glUniform1f(m_program.uniform("u_fogEnd"), fogEnd);
+    for (const auto& program : m_programs) {
+        glUseProgram(program->id());
+        glUniformMatrix4fv(program->uniform("u_viewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(viewProjection));
+        glUniform3fv(program->uniform("u_sunDirection"), 1, glm::value_ptr(m_sunDirection));
+        glUniform3fv(program->uniform("u_sunColor"), 1, glm::value_ptr(m_sunColor));
+        glUniform3fv(program->uniform("u_ambient"), 1, glm::value_ptr(m_ambient));
+        glUniform3fv(program->uniform("u_cameraPosition"), 1, glm::value_ptr(eye));
+        glUniform3fv(program->uniform("u_fogColor"), 1, glm::value_ptr(kHorizon));
+        glUniform3fv(program->uniform("u_zenith"), 1, glm::value_ptr(kZenith));
+        glUniform1f(program->uniform("u_fogDensity"), fogDensity);
+        glUniform1f(program->uniform("u_fogEnd"), fogEnd);
+    }
+    m_currentLook = SIZE_MAX;
+    // Only the outward faces: every shape is closed, and the faces turned away are hidden.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void SceneRenderer::useLook(size_t look, bool flipsWinding) {
+    if (look == m_currentLook) return;
+    const size_t pattern = look / 2;
+    if (m_currentLook == SIZE_MAX || m_currentLook / 2 != pattern) {
+        glUseProgram(m_programs[pattern]->id());
+    }
+    const bool mirrored = look % 2 == 1;
+    glFrontFace(mirrored != flipsWinding ? GL_CW : GL_CCW);
+    m_currentLook = look;
+}
+
+void SceneRenderer::drawInstances(size_t shape, size_t first, size_t count) {
+    const Batch& batch = m_static[shape];
+    glBindVertexArray(batch.vao);
+    setInstanceOffset(batch, first);
+    glDrawElementsInstanced(GL_TRIANGLES, m_meshes[shape].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
 void SceneRenderer::drawCity(const View& view) {
     const engine::Camera& camera = *view.camera;
-    useLitProgram(view.viewProjection, view.eye, camera.orthographic ? 0.0f : 1.0f / 450.0f,
-                  camera.orthographic ? 0.0f : view.drawDistance);
-    glUniform3fv(m_program.uniform("u_fogColor"), 1, glm::value_ptr(kHorizon));
-    glUniform3fv(m_program.uniform("u_zenith"), 1, glm::value_ptr(kZenith));
+    setLitUniforms(view.viewProjection, view.eye, camera.orthographic ? 0.0f : 1.0f / 450.0f,
+                   camera.orthographic ? 0.0f : view.drawDistance);
 
     const auto planes = frustumPlanes(view.viewProjection);
     const auto inView = [&](glm::vec3 min, glm::vec3 max) {
@@ -607,54 +721,78 @@ void SceneRenderer::drawCity(const View& view) {
         if (camera.orthographic) return true;
         return glm::length(glm::clamp(view.eye, min, max) - view.eye) <= view.drawDistance;
     };
+    // The moving things first: the car ahead of the camera and the traffic near it cover the
+    // street, and what they hide then fails the depth test before it is shaded.
+    drawMoving(inView, view.flipsWinding);
+
     std::vector<bool> shown(m_blocks.size());
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         shown[b] = inView(m_blocks[b].min, m_blocks[b].max);
     }
+    // The city nearest first across every shape, taller runs of a block before lower ones (the
+    // buildings before the pavement under them); then the under-layers, highest first (the
+    // streets, then the ground), so that only what is left uncovered of them is shaded: the
+    // software rasteriser's time goes by pixels shaded.
+    struct Draw {
+        bool underLayer;
+        float distance;
+        float top;
+        size_t shape;
+        const Run* run;
+    };
+    std::vector<Draw> order;
     for (size_t s = 0; s < kShapes; ++s) {
-        const Batch& batch = m_static[s];
-        if (batch.capacity > 0) {
-            glBindVertexArray(batch.vao);
-            // Nearest blocks first: what they hide behind them fails the depth test before it
-            // is shaded, and the software rasteriser's time goes by pixels shaded.
-            std::vector<std::pair<float, const Run*>> order;
-            for (const Run& run : m_runs[s]) {
-                if (!shown[run.block]) continue;
-                const Block& block = m_blocks[run.block];
-                order.emplace_back(
-                    glm::length(glm::clamp(view.eye, block.min, block.max) - view.eye), &run);
-            }
-            std::stable_sort(order.begin(), order.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (const auto& [distance, run] : order) {
-                setInstanceOffset(batch, run->first);
-                glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                                      static_cast<GLsizei>(run->count));
-                m_lastStaticDrawn += run->count;
-            }
+        for (const Run& run : m_runs[s]) {
+            if (!shown[run.block]) continue;
+            const Block& block = m_blocks[run.block];
+            const float distance =
+                block.underLayer
+                    ? 0.0f
+                    : glm::length(glm::clamp(view.eye, block.min, block.max) - view.eye);
+            order.push_back({block.underLayer, distance, run.top, s, &run});
         }
-        drawMoving(s, inView);
     }
+    std::stable_sort(order.begin(), order.end(), [](const Draw& a, const Draw& b) {
+        if (a.underLayer != b.underLayer) return b.underLayer;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.top > b.top;
+    });
+    for (const Draw& draw : order) {
+        useLook(draw.run->look, view.flipsWinding);
+        drawInstances(draw.shape, draw.run->first, draw.run->count);
+        m_lastStaticDrawn += draw.run->count;
+    }
+    glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::drawMoving(size_t shape,
-                               const std::function<bool(glm::vec3, glm::vec3)>& inView) {
+void SceneRenderer::drawMoving(const InView& inView, bool flipsWinding) {
     // Only what this view sees goes to the GPU: every instance costs its vertices, seen or not.
-    m_visible.clear();
-    for (const Instance& instance : m_dynamicInstances[shape]) {
-        const glm::vec3 centre{instance.model[3]};
-        const glm::mat3 axes{instance.model};
-        const glm::vec3 extent = glm::abs(axes[0]) * m_shapeExtent[shape].x +
-                                 glm::abs(axes[1]) * m_shapeExtent[shape].y +
-                                 glm::abs(axes[2]) * m_shapeExtent[shape].z;
-        if (inView(centre - extent, centre + extent)) m_visible.push_back(instance);
+    for (size_t shape = 0; shape < kShapes; ++shape) {
+        m_visible.clear();
+        std::array<size_t, kLooks + 1> start{};
+        for (size_t look = 0; look < kLooks; ++look) {
+            start[look] = m_visible.size();
+            for (const Instance& instance : m_dynamicInstances[shape][look]) {
+                const glm::vec3 centre{instance.rows[0].w, instance.rows[1].w, instance.rows[2].w};
+                const glm::vec3 e = m_meshes[shape].extent;
+                const glm::vec3 extent = glm::abs(glm::vec3{instance.rows[0]}) * e +
+                                         glm::abs(glm::vec3{instance.rows[1]}) * e +
+                                         glm::abs(glm::vec3{instance.rows[2]}) * e;
+                if (inView(centre - extent, centre + extent)) m_visible.push_back(instance);
+            }
+        }
+        start[kLooks] = m_visible.size();
+        if (m_visible.empty()) continue;
+        upload(m_dynamic[shape], m_visible);
+        for (size_t look = 0; look < kLooks; ++look) {
+            if (start[look + 1] == start[look]) continue;
+            useLook(look, flipsWinding);
+            glBindVertexArray(m_dynamic[shape].vao);
+            setInstanceOffset(m_dynamic[shape], start[look]);
+            glDrawElementsInstanced(GL_TRIANGLES, m_meshes[shape].indexCount, GL_UNSIGNED_SHORT,
+                                    nullptr, static_cast<GLsizei>(start[look + 1] - start[look]));
+        }
     }
-    Batch& moving = m_dynamic[shape];
-    if (m_visible.empty()) return;
-    upload(moving, m_visible);
-    glBindVertexArray(moving.vao);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, moving.vertexCount,
-                          static_cast<GLsizei>(moving.capacity));
 }
 
 void SceneRenderer::drawPicture(const View& view) {
@@ -675,10 +813,11 @@ void SceneRenderer::drawPicture(const View& view) {
     glBindTexture(GL_TEXTURE_2D, 0);
 
     // The moving things (cars, walkers) over the picture, as the camera sees them.
-    useLitProgram(view.viewProjection, view.eye, 0.0f, 0.0f);
+    setLitUniforms(view.viewProjection, view.eye, 0.0f, 0.0f);
     const auto planes = frustumPlanes(view.viewProjection);
-    const auto inView = [&](glm::vec3 min, glm::vec3 max) { return boxInView(planes, min, max); };
-    for (size_t s = 0; s < kShapes; ++s) drawMoving(s, inView);
+    drawMoving([&](glm::vec3 min, glm::vec3 max) { return boxInView(planes, min, max); },
+               view.flipsWinding);
+    glDisable(GL_CULL_FACE);
 }
 
 SceneRenderer::PictureFrame SceneRenderer::pictureFrame(const View& view) const {
@@ -789,24 +928,21 @@ void SceneRenderer::makePicture(const View& view) {
             const glm::mat4 tile = part(frame.first + at, frame.first + at + size);
             glViewport(0, 0, size.x, size.y);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            useLitProgram(tile, {centre.x, frame.above, centre.z}, 0.0f, 0.0f);
+            setLitUniforms(tile, {centre.x, frame.above, centre.z}, 0.0f, 0.0f);
             const auto planes = frustumPlanes(tile);
+            // In the batch's own order, so that where two faces meet the same one wins.
             for (size_t s = 0; s < kShapes; ++s) {
-                const Batch& batch = m_static[s];
-                if (batch.capacity == 0) continue;
-                glBindVertexArray(batch.vao);
-                // In the batch's own order, so that where two faces meet the same one wins.
                 for (const Run& run : m_runs[s]) {
                     const Block& block = m_blocks[run.block];
                     if (!boxInView(planes, block.min, block.max)) continue;
-                    setInstanceOffset(batch, run.first);
-                    glDrawArraysInstanced(GL_TRIANGLES, 0, batch.vertexCount,
-                                          static_cast<GLsizei>(run.count));
+                    useLook(run.look, false);
+                    drawInstances(s, run.first, run.count);
                 }
             }
             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 0, 0, size.x, size.y);
         }
     }
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(0);
     glGenerateMipmap(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -26,16 +26,17 @@ struct RenderQuality {
 
 /// Draws the 3D world for every enabled camera on an active object, in depth order, each into
 /// its viewport: every visible MeshRenderer, lit by the sun with ambient light and distance
-/// fog, then a sky gradient wherever nothing was drawn. Meshes of one shape go out in one
-/// instanced draw; the city's static geometry is gathered once per scene, kept on the GPU in
-/// blocks, and only the blocks in a camera's view and draw distance are drawn. A camera looking
+/// fog, then a sky gradient wherever nothing was drawn. Meshes of one shape and pattern go out
+/// in instanced draws; the city's static geometry is gathered once per scene, kept on the GPU
+/// in blocks, and only the blocks in a camera's view and draw distance are drawn, nearest first
+/// and the ground and streets after what stands on them. A camera looking
 /// straight down (the minimap) shows a picture of the city made once per scene, with the
 /// moving things drawn over it.
 class SceneRenderer {
   public:
     SceneRenderer();
     ~SceneRenderer();
-    bool ok() const { return m_program.ok() && m_sky.ok() && m_map.ok(); }
+    bool ok() const;
     const std::string& error() const;
 
     void setQuality(RenderQuality quality) { m_quality = quality; }
@@ -62,28 +63,40 @@ class SceneRenderer {
     const std::vector<std::pair<std::string, double>>& passTimes() const { return m_passTimes; }
 
   private:
+    // What the GPU gets of one mesh: its model matrix's first three rows (the fourth is always
+    // 0 0 0 1) and its colour.
     struct Instance {
-        glm::mat4 model;
+        glm::vec4 rows[3];
         glm::vec4 color;
-        float material;
     };
     struct Batch {
         unsigned vao = 0;
-        unsigned vertexBuffer = 0;
         unsigned instanceBuffer = 0;
-        int vertexCount = 0;
         size_t capacity = 0;
     };
+    // How one shape's triangles go out: its vertices and indices, shared by every batch of it.
+    struct ShapeMesh {
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        int indexCount = 0;
+        glm::vec3 extent{0.0f};  // half size of the unit shape
+    };
     // A block of the city: one square of the ground grid, with the bounds of what stands on it.
+    // A thing larger than a square (the ground, a street, the water) is a block of its own, an
+    // under-layer drawn after what stands on it.
     struct Block {
         glm::vec3 min{0.0f};
         glm::vec3 max{0.0f};
+        bool underLayer = false;
     };
-    // A run of one shape's static instances that all stand on one block.
+    // A run of one shape's static instances that all stand on one block and draw alike: one
+    // pattern, and mirrored or not (a mirrored instance's triangles turn the other way).
     struct Run {
         size_t block = 0;
+        size_t look = 0;  // lookOf(pattern, mirrored)
         size_t first = 0;
         size_t count = 0;
+        float top = 0.0f;  // the highest point of its instances
     };
     struct View {
         const engine::Camera* camera = nullptr;
@@ -91,21 +104,31 @@ class SceneRenderer {
         glm::mat4 viewProjection{1.0f};
         glm::vec3 eye{0.0f};
         float drawDistance = 0.0f;
-        bool topDown = false;  // draws the city's picture instead of the city
+        bool topDown = false;       // draws the city's picture instead of the city
+        bool flipsWinding = false;  // the view's matrix turns outward faces clockwise
     };
+    static constexpr size_t kShapes = 5;
+    static constexpr size_t kPatterns = 5;
+    static constexpr size_t kLooks = kPatterns * 2;
+    static size_t lookOf(size_t pattern, bool mirrored) { return pattern * 2 + (mirrored ? 1 : 0); }
+    using InView = std::function<bool(glm::vec3, glm::vec3)>;
 
     void collect(const engine::World& world);
-    void gatherStatic(std::array<std::vector<Instance>, 5>&& statics);
+    void gatherStatic(std::array<std::vector<std::pair<size_t, Instance>>, kShapes>&& statics);
     void upload(Batch& batch, const std::vector<Instance>& instances);
     void setInstanceOffset(const Batch& batch, size_t first);
     void drawView(const View& view);
     void endPass(std::string name);
-    /// The lit shapes' program with the sun, the eye and the fog (density 0: none) set.
-    void useLitProgram(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
-                       float fogEnd);
+    /// Sets the view, the sun, the eye and the fog (density 0: none) on every pattern's program.
+    void setLitUniforms(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
+                        float fogEnd);
+    /// Makes `look`'s program current and turns the culled face to match it and the view.
+    void useLook(size_t look, bool flipsWinding);
+    /// Draws `count` of `shape`'s static instances from `first`.
+    void drawInstances(size_t shape, size_t first, size_t count);
     void drawCity(const View& view);
     void drawPicture(const View& view);
-    void drawMoving(size_t shape, const std::function<bool(glm::vec3, glm::vec3)>& inView);
+    void drawMoving(const InView& inView, bool flipsWinding);
     // The part of the picture's whole frame (all that is built, 2048 texels across) a top-down
     // view needs: its first texel and size in texels.
     struct PictureFrame {
@@ -122,20 +145,21 @@ class SceneRenderer {
     void ensureTarget(glm::ivec2 size);
     View viewOf(const engine::Camera& camera, glm::ivec2 pixels) const;
 
-    GlProgram m_program;
+    std::array<std::unique_ptr<GlProgram>, kPatterns> m_programs;
+    size_t m_currentLook = SIZE_MAX;
     GlProgram m_sky;
     GlProgram m_map;
     unsigned m_skyVao = 0;
-    static constexpr size_t kShapes = 5;
+    std::array<ShapeMesh, kShapes> m_meshes{};
     std::array<Batch, kShapes> m_static{};
     std::array<Batch, kShapes> m_dynamic{};
     std::array<std::vector<Instance>, kShapes> m_staticInstances;
-    std::array<std::vector<Instance>, kShapes> m_dynamicInstances;
+    // The moving instances by shape and look.
+    std::array<std::array<std::vector<Instance>, kLooks>, kShapes> m_dynamicInstances;
     std::array<std::vector<Run>, kShapes> m_runs;
-    std::vector<Instance> m_visible;  // the moving instances one view sees
+    std::vector<Instance> m_visible;  // the moving instances of one shape one view sees
     std::vector<Block> m_blocks;
-    std::array<glm::vec3, kShapes> m_shapeExtent{};  // half size of each unit shape
-    std::uint64_t m_staticLoad = UINT64_MAX;         // scene load the static batch belongs to
+    std::uint64_t m_staticLoad = UINT64_MAX;  // scene load the static batch belongs to
     size_t m_staticCount = 0;
     size_t m_lastInstances = 0;
     size_t m_lastStaticDrawn = 0;

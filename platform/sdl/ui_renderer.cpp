@@ -1,13 +1,16 @@
 #include "platform/sdl/ui_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/render/overlay_draw_list.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/animator_looks.h"
@@ -40,7 +43,10 @@ void main() {
 
 // Shapes: 0 rectangle, 1 rounded rectangle, 2 circle, 3 texture (text); the overlay's markers
 // 4 disc, 5 ring, 6 diamond, 7 square, 8 arrow (turned by u_heading), rimmed with u_outline.
-// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial.
+// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial. The program is built for each kind
+// of shape (KIND: the shape, every marker 4) and fill method (FILL) that is drawn, so that a
+// pixel runs its own quad's code alone: the software rasteriser runs every branch of a shader
+// for every pixel, and the interface covers half the screen.
 const char* kQuadFragment = R"(
 in vec2 v_uv;
 uniform vec4 u_rect;
@@ -79,46 +85,46 @@ float markerInside(vec2 uv, float size) {
     return min(head, -notch) * size;
 }
 void main() {
-    if (u_shape >= 4) {
-        float inside = markerInside(v_uv, u_rect.z);
-        float alpha = clamp(inside + 0.5, 0.0, 1.0);
-        vec4 fill = mix(u_outline, u_color, clamp(inside - u_outlineWidth + 0.5, 0.0, 1.0));
-        if (u_outline.a <= 0.0) fill = u_color;
-        fill.a *= alpha;
-        if (fill.a <= 0.0) discard;
-        o_color = fill;
-        return;
-    }
-    if (u_fillMethod == 1) {
-        float x = u_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
-        if (x > u_fillAmount) discard;
-    } else if (u_fillMethod == 2) {
-        float y = u_fillOrigin == 0 ? 1.0 - v_uv.y : v_uv.y;
-        if (y > u_fillAmount) discard;
-    } else if (u_fillMethod == 3) {
-        vec2 d = vec2(v_uv.x - 0.5, 0.5 - v_uv.y);
-        float angle = atan(d.x, d.y);  // 0 at the top, growing clockwise
-        float start = u_fillOrigin == 0 ? 3.14159265 : (u_fillOrigin == 1 ? 1.5707963 : (u_fillOrigin == 2 ? 0.0 : 4.712389));
-        float turn = mod(angle - start, 6.2831853);
-        if (u_clockwise == 0) turn = mod(6.2831853 - turn, 6.2831853);
-        if (turn / 6.2831853 > u_fillAmount) discard;
-    }
+#if KIND == 4
+    float inside = markerInside(v_uv, u_rect.z);
+    float alpha = clamp(inside + 0.5, 0.0, 1.0);
+    vec4 fill = mix(u_outline, u_color, clamp(inside - u_outlineWidth + 0.5, 0.0, 1.0));
+    if (u_outline.a <= 0.0) fill = u_color;
+    fill.a *= alpha;
+    if (fill.a <= 0.0) discard;
+    o_color = fill;
+#else
+#if FILL == 1
+    float x = u_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
+    if (x > u_fillAmount) discard;
+#elif FILL == 2
+    float y = u_fillOrigin == 0 ? 1.0 - v_uv.y : v_uv.y;
+    if (y > u_fillAmount) discard;
+#elif FILL == 3
+    vec2 d = vec2(v_uv.x - 0.5, 0.5 - v_uv.y);
+    float angle = atan(d.x, d.y);  // 0 at the top, growing clockwise
+    float start = u_fillOrigin == 0 ? 3.14159265 : (u_fillOrigin == 1 ? 1.5707963 : (u_fillOrigin == 2 ? 0.0 : 4.712389));
+    float turn = mod(angle - start, 6.2831853);
+    if (u_clockwise == 0) turn = mod(6.2831853 - turn, 6.2831853);
+    if (turn / 6.2831853 > u_fillAmount) discard;
+#endif
     vec4 color = u_color;
     vec2 p = v_uv * u_rect.zw;
-    if (u_shape == 1) {
-        float r = min(12.0, 0.5 * min(u_rect.z, u_rect.w));
-        vec2 q = abs(p - 0.5 * u_rect.zw) - (0.5 * u_rect.zw - vec2(r));
-        float outside = length(max(q, 0.0)) - r;
-        color.a *= clamp(0.5 - outside, 0.0, 1.0);
-    } else if (u_shape == 2) {
-        float radius = 0.5 * min(u_rect.z, u_rect.w);
-        float outside = length(p - 0.5 * u_rect.zw) - radius;
-        color.a *= clamp(0.5 - outside, 0.0, 1.0);
-    } else if (u_shape == 3) {
-        color *= texture(u_texture, v_uv);
-    }
+#if KIND == 1
+    float r = min(12.0, 0.5 * min(u_rect.z, u_rect.w));
+    vec2 q = abs(p - 0.5 * u_rect.zw) - (0.5 * u_rect.zw - vec2(r));
+    float outside = length(max(q, 0.0)) - r;
+    color.a *= clamp(0.5 - outside, 0.0, 1.0);
+#elif KIND == 2
+    float radius = 0.5 * min(u_rect.z, u_rect.w);
+    float outside = length(p - 0.5 * u_rect.zw) - radius;
+    color.a *= clamp(0.5 - outside, 0.0, 1.0);
+#elif KIND == 3
+    color *= texture(u_texture, v_uv);
+#endif
     if (color.a <= 0.0) discard;
     o_color = color;
+#endif
 }
 )";
 
@@ -165,7 +171,8 @@ SDL_Color sdlColor(glm::vec4 c) {
 
 }  // namespace
 
-UiRenderer::UiRenderer() : m_program(kQuadVertex, kQuadFragment) {
+UiRenderer::UiRenderer() {
+    program(0, 0);  // the plain rectangle's, which tells whether the interface can draw at all
     glGenVertexArrays(1, &m_vao);
     m_fontsOk = (TTF_WasInit() || TTF_Init() == 0) && font(24, false) != nullptr;
 }
@@ -176,8 +183,14 @@ UiRenderer::~UiRenderer() {
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
+bool UiRenderer::ok() const {
+    const auto plain = m_programs.find(0);
+    return plain != m_programs.end() && plain->second.ok() && m_fontsOk;
+}
+
 std::string UiRenderer::error() const {
-    if (!m_program.ok()) return m_program.error();
+    const auto plain = m_programs.find(0);
+    if (plain != m_programs.end() && !plain->second.ok()) return plain->second.error();
     return std::string("cannot open ") + kFontRegular + ": " + TTF_GetError();
 }
 
@@ -309,29 +322,60 @@ std::uint64_t UiRenderer::prepare(const engine::World& world, const engine::UiSy
     return digest.value();
 }
 
+const UiRenderer::QuadProgram& UiRenderer::program(int shape, int fillMethod) {
+    const int kind = std::min(shape, 4);
+    const int fill = kind == 4 ? 0 : fillMethod;  // markers are never filled
+    QuadProgram& p = m_programs[kind * 4 + fill];
+    if (p.program) return p;
+    const std::string defines =
+        "#define KIND " + std::to_string(kind) + "\n#define FILL " + std::to_string(fill) + "\n";
+    p.program = std::make_unique<GlProgram>(defines + kQuadVertex, defines + kQuadFragment);
+    if (!p.ok()) {
+        engine::log().warning("window", "interface program: " + p.program->error());
+        return p;
+    }
+    const GlProgram& g = *p.program;
+    p.screen = g.uniform("u_screen");
+    p.texture = g.uniform("u_texture");
+    p.rect = g.uniform("u_rect");
+    p.color = g.uniform("u_color");
+    p.shape = g.uniform("u_shape");
+    p.fillAmount = g.uniform("u_fillAmount");
+    p.fillOrigin = g.uniform("u_fillOrigin");
+    p.clockwise = g.uniform("u_clockwise");
+    p.heading = g.uniform("u_heading");
+    p.outline = g.uniform("u_outline");
+    p.outlineWidth = g.uniform("u_outlineWidth");
+    return p;
+}
+
 void UiRenderer::draw() {
     glViewport(0, 0, m_pixels.x, m_pixels.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.id());
     glBindVertexArray(m_vao);
-    glUniform2f(m_program.uniform("u_screen"), static_cast<float>(m_pixels.x),
-                static_cast<float>(m_pixels.y));
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(m_program.uniform("u_texture"), 0);
+    const QuadProgram* current = nullptr;
     for (const Quad& q : m_quads) {
-        glUniform4fv(m_program.uniform("u_rect"), 1, glm::value_ptr(q.rect));
-        glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(q.color));
-        glUniform1i(m_program.uniform("u_shape"), q.shape);
-        glUniform1i(m_program.uniform("u_fillMethod"), q.fillMethod);
-        glUniform1f(m_program.uniform("u_fillAmount"), q.fillAmount);
-        glUniform1i(m_program.uniform("u_fillOrigin"), q.fillOrigin);
-        glUniform1i(m_program.uniform("u_clockwise"), q.clockwise);
-        glUniform1f(m_program.uniform("u_heading"), q.heading);
-        glUniform4fv(m_program.uniform("u_outline"), 1, glm::value_ptr(q.outline));
-        glUniform1f(m_program.uniform("u_outlineWidth"), q.outlineWidth);
+        const QuadProgram& p = program(q.shape, q.fillMethod);
+        if (!p.ok()) continue;
+        if (&p != current) {
+            current = &p;
+            glUseProgram(p.program->id());
+            glUniform2f(p.screen, static_cast<float>(m_pixels.x), static_cast<float>(m_pixels.y));
+            glUniform1i(p.texture, 0);
+        }
+        glUniform4fv(p.rect, 1, glm::value_ptr(q.rect));
+        glUniform4fv(p.color, 1, glm::value_ptr(q.color));
+        glUniform1i(p.shape, q.shape);
+        glUniform1f(p.fillAmount, q.fillAmount);
+        glUniform1i(p.fillOrigin, q.fillOrigin);
+        glUniform1i(p.clockwise, q.clockwise);
+        glUniform1f(p.heading, q.heading);
+        glUniform4fv(p.outline, 1, glm::value_ptr(q.outline));
+        glUniform1f(p.outlineWidth, q.outlineWidth);
         if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class UiRenderer {
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
-    bool ok() const { return m_program.ok() && m_fontsOk; }
+    bool ok() const;
     std::string error() const;
 
     /// Gathers the next frame's quads: the world's OverlayDrawList of this frame (the minimap's
@@ -73,7 +74,18 @@ class UiRenderer {
     void quad(const engine::Rect& rect, glm::vec4 color, int shape, const engine::Image* fill,
               unsigned texture);
 
-    GlProgram m_program;
+    // The quad program built for one kind of shape and fill, with its uniforms' locations.
+    struct QuadProgram {
+        std::unique_ptr<GlProgram> program;
+        int screen = -1, texture = -1, rect = -1, color = -1, shape = -1, fillAmount = -1,
+            fillOrigin = -1, clockwise = -1, heading = -1, outline = -1, outlineWidth = -1;
+        bool ok() const { return program && program->ok(); }
+        const std::string& error() const { return program->error(); }
+    };
+    /// The program for a quad of `shape` and `fillMethod`, built the first time it is needed.
+    const QuadProgram& program(int shape, int fillMethod);
+
+    std::map<int, QuadProgram> m_programs;
     unsigned m_vao = 0;
     bool m_fontsOk = false;
     struct Font {

@@ -403,9 +403,15 @@ void WindowApp::draw() {
     m_shownDigest = digest;
     m_redraw = false;
     m_drew = true;
-    if (m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
-        m_scene->setQuality(m_quality->quality());
-    }
+    // The quality follows the frames of the world being played (a car driven, time running),
+    // never a menu's, a loading screen's or a paused level's.
+    const engine::World& world = m_engine.world();
+    DrawnFrame frame;
+    frame.drawMs = m_drawMs;
+    frame.played = m_scene->lastStaticDrawn() > 0 && m_engine.input().keysClaimed() &&
+                   world.time().timeScale() > 0.0f;
+    frame.scene = world.sceneLoadCount();
+    if (m_quality->addFrame(frame)) m_scene->setQuality(m_quality->quality());
 }
 
 bool WindowApp::saveScreenshot(const std::filesystem::path& file) {

@@ -1,5 +1,6 @@
 #include "platform/sdl/quality_tuner.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,12 +22,18 @@ class QualityTunerTest : public testing::Test {
         std::getline(in, line);
         return line;
     }
-    // Feeds one decision's worth of frames that each took `ms` to draw.
-    static bool frames(platform::QualityTuner& tuner, double ms) {
+    // Feeds `count` frames of `scene` that each took `ms` to draw; whether the level changed.
+    static bool frames(platform::QualityTuner& tuner, double ms, bool played, std::uint64_t scene,
+                       size_t count) {
         bool changed = false;
-        for (size_t i = 0; i < platform::QualityTuner::kSampleFrames; ++i)
-            changed = tuner.addFrame(ms) || changed;
+        for (size_t i = 0; i < count; ++i) changed = tuner.addFrame({ms, played, scene}) || changed;
         return changed;
+    }
+    // One decision's worth of played frames of one scene, past its first frames.
+    static bool frames(platform::QualityTuner& tuner, double ms) {
+        return frames(
+            tuner, ms, true, 1,
+            platform::QualityTuner::kSampleFrames + platform::QualityTuner::kSettleFrames);
     }
     const testing_support::TempFolder folder{"quality"};
     const fs::path file = folder / "render-quality.txt";
@@ -86,6 +93,38 @@ TEST_F(QualityTunerTest, AChoiceMadeByHandOrOnTheCommandLineIsKept) {
     EXPECT_EQ(forced.levelName(), "low");
     EXPECT_FALSE(frames(forced, platform::QualityTuner::kBudgetMs * 0.1));
     EXPECT_EQ(saved(), "high") << "a forced choice is not written";
+}
+
+TEST_F(QualityTunerTest, OnlyFramesOfTheWorldBeingPlayedDecide) {
+    using platform::QualityTuner;
+    constexpr double kSlow = QualityTuner::kBudgetMs * 3.0;
+    constexpr double kFast = QualityTuner::kBudgetMs * 0.5;
+    constexpr size_t kDecision = QualityTuner::kSampleFrames;
+    constexpr size_t kSettle = QualityTuner::kSettleFrames;
+    QualityTuner tuner(file);
+
+    // A menu's loading screen drawing slowly, however long, decides nothing.
+    EXPECT_FALSE(frames(tuner, kSlow, false, 1, 10 * kDecision));
+    // The level's first frames send the city to the GPU: left out, then the level within
+    // budget keeps the finest level.
+    EXPECT_FALSE(frames(tuner, kSlow, true, 2, kSettle));
+    EXPECT_FALSE(frames(tuner, kFast, true, 2, kDecision));
+    EXPECT_EQ(tuner.levelName(), "high");
+    // A pause between played frames adds nothing to the decision.
+    EXPECT_FALSE(frames(tuner, kFast, true, 2, kDecision - 1));
+    EXPECT_FALSE(frames(tuner, kSlow, false, 2, kDecision));
+    EXPECT_FALSE(frames(tuner, kSlow, true, 2, 1)) << "the sixtieth played frame decides";
+    EXPECT_EQ(tuner.levelName(), "high") << "its median was fast";
+
+    // Slow samples of one scene are not carried into the next one's decision.
+    EXPECT_FALSE(frames(tuner, kSlow, true, 2, kDecision - 1));
+    EXPECT_FALSE(frames(tuner, kFast, true, 3, kSettle + kDecision));
+    EXPECT_EQ(tuner.levelName(), "high");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed, nothing written";
+
+    EXPECT_TRUE(frames(tuner, kSlow, true, 3, kDecision));
+    EXPECT_EQ(tuner.levelName(), "medium");
+    EXPECT_EQ(saved(), "medium auto");
 }
 
 }  // namespace
