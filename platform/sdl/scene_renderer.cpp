@@ -467,7 +467,7 @@ void SceneRenderer::endPass(std::string name) {
     m_passStart = now;
 }
 
-void SceneRenderer::draw(glm::ivec2 pixels) {
+void SceneRenderer::draw(glm::ivec2 pixels, unsigned destination) {
     m_passTimes.clear();
     if (m_timingPasses) {
         glFinish();
@@ -482,6 +482,8 @@ void SceneRenderer::draw(glm::ivec2 pixels) {
     if (scaled) {
         ensureTarget(m_viewPixels);
         glBindFramebuffer(GL_FRAMEBUFFER, m_target);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
     }
     glViewport(0, 0, m_viewPixels.x, m_viewPixels.y);
     glDisable(GL_SCISSOR_TEST);
@@ -495,10 +497,10 @@ void SceneRenderer::draw(glm::ivec2 pixels) {
     glDisable(GL_SCISSOR_TEST);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
         glBlitFramebuffer(0, 0, m_viewPixels.x, m_viewPixels.y, 0, 0, pixels.x, pixels.y,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         endPass("scale up to the window");
     }
     glViewport(0, 0, pixels.x, pixels.y);
@@ -738,6 +740,37 @@ void SceneRenderer::makePicture(glm::vec3 clearColor) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_pictureLoad = m_staticLoad;
+}
+
+ScenePose SceneRenderer::pose() const {
+    ScenePose pose;
+    FrameDigest looks;
+    looks.add(m_viewPixels);
+    looks.add(m_staticLoad);
+    looks.add(m_staticCount);
+    looks.add(m_sunDirection);
+    looks.add(m_sunColor);
+    looks.add(m_ambient);
+    looks.add(m_quality);
+    for (const View& view : m_views) {
+        pose.views.push_back({view.rect, view.viewProjection});
+        looks.add(view.camera->clearColor);
+        looks.add(view.drawDistance);
+    }
+    for (const Block& block : m_blocks) {
+        pose.boxes.push_back({glm::translate(glm::mat4{1.0f}, (block.min + block.max) * 0.5f),
+                              (block.max - block.min) * 0.5f});
+    }
+    for (size_t s = 0; s < kShapes; ++s) {
+        looks.add(m_dynamicInstances[s].size());
+        for (const Instance& instance : m_dynamicInstances[s]) {
+            pose.boxes.push_back({instance.model, m_shapeExtent[s]});
+            looks.add(instance.color);
+            looks.add(instance.material);
+        }
+    }
+    pose.looks = looks.value();
+    return pose;
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/world.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/scene_redraw.h"
 
 namespace platform {
 
@@ -46,8 +47,12 @@ class SceneRenderer {
     /// object's transform: what poses a thing (a door on its hinge, a walker's stride) is a
     /// component's work, never the renderer's.
     std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels);
-    /// Draws what prepare gathered into the window's framebuffer of `pixels`.
-    void draw(glm::ivec2 pixels);
+    /// Draws what prepare gathered into the framebuffer `destination` (0: the window's) of
+    /// `pixels`, and leaves it bound.
+    void draw(glm::ivec2 pixels, unsigned destination = 0);
+    /// Where what prepare gathered stands on screen (the views, the city's blocks, the moving
+    /// things), for telling how far the view has moved since an earlier frame.
+    ScenePose pose() const;
     /// Instances drawn in the last frame (for benchmarks), static ones included.
     size_t lastInstanceCount() const { return m_lastInstances; }
     /// Static instances the cameras drew in the last frame, after culling.

@@ -1,7 +1,10 @@
 #include "platform/sdl/ui_renderer.h"
 
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -295,16 +298,56 @@ std::uint64_t UiRenderer::prepare(const engine::World& world, const engine::UiSy
     m_pixels = pixels;
     collectOverlays(world, pixels, time);
     collect(ui, pixels, held, time);
+    m_covered = false;
+    m_coverFrom = 0;
+    for (size_t i = m_quads.size(); i-- > 0;) {
+        const Quad& q = m_quads[i];
+        if (q.shape == 0 && q.texture == 0 && q.fillMethod == 0 && q.color.a >= 1.0f &&
+            q.rect.x <= 0.0f && q.rect.y <= 0.0f &&
+            q.rect.x + q.rect.z >= static_cast<float>(pixels.x) &&
+            q.rect.y + q.rect.w >= static_cast<float>(pixels.y)) {
+            m_covered = true;
+            m_coverFrom = i;
+            break;
+        }
+    }
     FrameDigest digest;
     digest.add(pixels);
     digest.addAll(m_quads);
     return digest.value();
 }
 
-void UiRenderer::draw() {
+std::optional<glm::ivec4> UiRenderer::changedSinceDrawn() const {
+    const glm::ivec4 whole{0, 0, m_pixels.x, m_pixels.y};
+    if (m_drawnPixels != m_pixels || m_drawnQuads.size() != m_quads.size()) return whole;
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (size_t i = 0; i < m_quads.size(); ++i) {
+        if (std::memcmp(&m_quads[i], &m_drawnQuads[i], sizeof(Quad)) == 0) continue;
+        for (const Quad* q : {&m_quads[i], &m_drawnQuads[i]}) {
+            low = glm::min(low, glm::vec2{q->rect.x, q->rect.y});
+            high = glm::max(high, glm::vec2{q->rect.x + q->rect.z, q->rect.y + q->rect.w});
+        }
+    }
+    if (low.x > high.x) return std::nullopt;
+    // A pixel's margin for the edges' smoothing; GL counts rows from the bottom.
+    const glm::ivec2 from = glm::max(glm::ivec2{glm::floor(low)} - 1, glm::ivec2{0});
+    const glm::ivec2 to = glm::min(glm::ivec2{glm::ceil(high)} + 1, m_pixels);
+    if (from.x >= to.x || from.y >= to.y) return std::nullopt;
+    return glm::ivec4{from.x, m_pixels.y - to.y, to.x - from.x, to.y - from.y};
+}
+
+void UiRenderer::draw(std::optional<glm::ivec4> clip) {
+    m_drawnQuads = m_quads;
+    m_drawnPixels = m_pixels;
     glViewport(0, 0, m_pixels.x, m_pixels.y);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->z, clip->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_program.id());
@@ -313,7 +356,8 @@ void UiRenderer::draw() {
                 static_cast<float>(m_pixels.y));
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(m_program.uniform("u_texture"), 0);
-    for (const Quad& q : m_quads) {
+    for (size_t i = m_coverFrom; i < m_quads.size(); ++i) {
+        const Quad& q = m_quads[i];
         glUniform4fv(m_program.uniform("u_rect"), 1, glm::value_ptr(q.rect));
         glUniform4fv(m_program.uniform("u_color"), 1, glm::value_ptr(q.color));
         glUniform1i(m_program.uniform("u_shape"), q.shape);
@@ -329,6 +373,7 @@ void UiRenderer::draw() {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 float UiRenderer::slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,

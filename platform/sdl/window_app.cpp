@@ -10,6 +10,7 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/core/log.h"
+#include "platform/sdl/kept_frame.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/quality_tuner.h"
 #include "platform/sdl/scene_renderer.h"
@@ -79,6 +80,7 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
 
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
+    m_kept = std::make_unique<KeptFrame>();
     m_quality = std::make_unique<QualityTuner>(m_options.qualityFile, m_options.quality);
     m_scene->setQuality(m_quality->quality());
     engine::log().info("window", "quality " + qualityName());
@@ -95,6 +97,7 @@ WindowApp::~WindowApp() {
     m_engine.setRenderer({});
     m_scene.reset();
     m_ui.reset();
+    m_kept.reset();
     if (m_gamepad) SDL_GameControllerClose(m_gamepad);
     if (m_accelerometer) SDL_SensorClose(m_accelerometer);
     if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);
@@ -375,14 +378,45 @@ void WindowApp::draw() {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 pixels = drawableSize();
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
+    const std::uint64_t sceneDigest = m_scene->prepare(m_engine.world(), pixels);
     const std::uint64_t digest =
-        m_scene->prepare(m_engine.world(), pixels) * 31u +
+        sceneDigest * 31u +
         m_ui->prepare(m_engine.world(), m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
     // The picture on screen is the one this frame would draw: keep it, and the CPU it costs.
-    if (digest == m_shownDigest && !m_redraw && !m_screenshotAfterDraw) return;
-    m_scene->draw(pixels);
-    const auto interfaceStart = std::chrono::steady_clock::now();
-    m_ui->draw();
+    const bool fresh = m_redraw || m_screenshotAfterDraw;
+    if (digest == m_shownDigest && !fresh) return;
+
+    // The 3D view is drawn only when it changed, and on a calm screen that lets it lag, once it
+    // has moved far enough on screen; under an opaque interface, never.
+    const float step = m_engine.application().sceneRedrawStep();
+    ScenePose pose;
+    float moved = 0.0f;
+    if (step > 0.0f) {
+        pose = m_scene->pose();
+        moved = pixelsMoved(m_keptPose, pose);
+    }
+    const double sinceDrawn = static_cast<double>(SDL_GetPerformanceCounter() - m_sceneDrawnTicks) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+    const bool covered = m_ui->coversScreen();
+    const SceneRedraw scene =
+        covered ? SceneRedraw{false, true}
+                : decideSceneRedraw({sceneDigest != m_sceneDigest, m_sceneKept,
+                                     m_screenshotAfterDraw.has_value(), step, moved, sinceDrawn});
+    auto interfaceStart = start;
+    if (scene.keep) {
+        if (!drawKept(scene, sceneDigest, fresh, pose)) {
+            m_shownDigest = 0;  // the 3D view lags behind the world: look again next frame
+            return;
+        }
+    } else {
+        // A moving world is drawn afresh every frame, straight to the window: nothing to keep.
+        m_kept->release();
+        m_sceneKept = m_frameKept = false;
+        m_scene->draw(pixels);
+        m_sceneDigest = sceneDigest;
+        interfaceStart = std::chrono::steady_clock::now();
+        m_ui->draw();
+    }
     if (m_timingPasses) {
         glFinish();
         m_interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -399,9 +433,38 @@ void WindowApp::draw() {
     m_shownDigest = digest;
     m_redraw = false;
     m_drew = true;
-    if (m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
+    // Only a frame that drew the whole 3D view tells the tuner what drawing it costs.
+    if (scene.draw && m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
         m_scene->setQuality(m_quality->quality());
     }
+}
+
+bool WindowApp::drawKept(SceneRedraw scene, std::uint64_t sceneDigest, bool fresh,
+                         const ScenePose& pose) {
+    const glm::ivec2 pixels = drawableSize();
+    if (m_kept->ensure(pixels)) m_sceneKept = m_frameKept = false;
+    const bool covered = m_ui->coversScreen();
+    // Nothing kept yet (a new size, a running level before): the 3D view must be drawn now.
+    const bool drawScene = scene.draw || (!covered && !m_sceneKept);
+    if (drawScene) {
+        m_scene->draw(pixels, m_kept->sceneFramebuffer());
+        m_sceneDigest = sceneDigest;
+        m_sceneKept = true;
+        m_keptPose = pose;
+        m_sceneDrawnTicks = SDL_GetPerformanceCounter();
+    }
+    std::optional<glm::ivec4> clip = glm::ivec4{0, 0, pixels.x, pixels.y};
+    if (!drawScene && !fresh && m_frameKept) {
+        clip = m_ui->changedSinceDrawn();
+        if (!clip) return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_kept->frameFramebuffer());
+    if (!covered) m_kept->sceneToFrame(*clip);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_kept->frameFramebuffer());
+    m_ui->draw(clip);
+    m_frameKept = true;
+    m_kept->frameToWindow();
+    return true;
 }
 
 bool WindowApp::saveScreenshot(const std::filesystem::path& file) {
