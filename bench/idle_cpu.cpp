@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
                            game::keys::kOnBoardLevelSelection, game::keys::kPrivacyPolicy}) {
         save.setInt(key, 1);
     }
-    // The menu shows Play a second after it opens; its look from then on is the one measured.
+    // The menu opens with its loading bar (up to 11 s) and shows Play a second after it; its
+    // look from then on is the one measured.
     world.loadScene("MainMenu");
-    measure(window, "main menu", 2.0);
+    measure(window, "main menu", 13.0);
     world.loadScene("inapppurchase");
     measure(window, "garage");
     world.loadScene("crazylevelscene");

@@ -253,8 +253,8 @@ void buildGarageScene(engine::Scene& scene) {
     auto& garage = controller.addComponent<game::gameplay>();
     // The stand turns slowly: the room is drawn again once it has turned by a few pixels.
     auto& pace = controller.addComponent<game::ScreenPace>();
-    pace.framesPerSecond = 30;
-    pace.sceneRedrawStep = 4.0f;
+    pace.framesPerSecond = 20;
+    pace.sceneRedrawStep = 24.0f;
     garage.sound_touch = engine::makeClip("touch", 0.15f);
     garage.promoStoreId = "com.curbside.harbourrun";
     auto& clicks = scene.createObject("AudioSrc");

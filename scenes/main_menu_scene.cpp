@@ -23,8 +23,8 @@ namespace {
 using game::mainmenu;
 using namespace ui;
 
-constexpr int kMenuFramesPerSecond = 30;
-constexpr float kMenuRedrawStep = 4.0f;
+constexpr int kMenuFramesPerSecond = 20;
+constexpr float kMenuRedrawStep = 24.0f;
 
 void buildCityView(engine::Scene& scene) {
     // A smaller part of town than the levels drive through: from the menu's distance it reads

@@ -58,6 +58,47 @@ float pixelsMoved(const ScenePose& from, const ScenePose& to) {
     return moved;
 }
 
+std::optional<glm::ivec4> changedRect(const ScenePose& from, const ScenePose& to) {
+    if (from.looks != to.looks || from.views.size() != to.views.size() ||
+        from.boxes.size() != to.boxes.size()) {
+        return std::nullopt;
+    }
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (size_t v = 0; v < to.views.size(); ++v) {
+        const ScenePose::View& view = to.views[v];
+        if (from.views[v].rect != view.rect || from.views[v].viewProjection != view.viewProjection)
+            return std::nullopt;
+        const glm::vec2 origin{view.rect.x, view.rect.y};
+        const glm::vec2 size{view.rect.z, view.rect.w};
+        for (size_t b = 0; b < to.boxes.size(); ++b) {
+            if (from.boxes[b].model == to.boxes[b].model &&
+                from.boxes[b].halfSize == to.boxes[b].halfSize) {
+                continue;
+            }
+            for (const ScenePose::Box* box : {&from.boxes[b], &to.boxes[b]}) {
+                for (int corner = 0; corner < 8; ++corner) {
+                    const glm::vec4 local{(corner & 1) ? box->halfSize.x : -box->halfSize.x,
+                                          (corner & 2) ? box->halfSize.y : -box->halfSize.y,
+                                          (corner & 4) ? box->halfSize.z : -box->halfSize.z, 1.0f};
+                    const glm::vec4 clip = view.viewProjection * box->model * local;
+                    if (clip.w <= 1e-3f) return std::nullopt;
+                    const glm::vec2 ndc =
+                        glm::clamp(glm::vec2{clip} / clip.w, glm::vec2{-1.0f}, glm::vec2{1.0f});
+                    const glm::vec2 at = origin + (ndc + 1.0f) * 0.5f * size;
+                    low = glm::min(low, at);
+                    high = glm::max(high, at);
+                }
+            }
+        }
+    }
+    if (low.x > high.x) return std::nullopt;
+    // A pixel round it: edges are smoothed, and a pixel is drawn whose centre is covered.
+    const glm::ivec2 from2 = glm::ivec2{glm::floor(low)} - 1;
+    const glm::ivec2 to2 = glm::ivec2{glm::ceil(high)} + 1;
+    return glm::ivec4{from2, to2 - from2};
+}
+
 SceneRedraw decideSceneRedraw(const SceneRedrawInput& input) {
     const bool calm = input.stepPixels > 0.0f;
     if (!input.changed && !input.forced) {

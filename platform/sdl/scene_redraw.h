@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -29,6 +30,12 @@ struct ScenePose {
 /// view, counting corners in front of the camera and in its view in either pose; infinity when
 /// the two do not match (other looks, another number of views or boxes, a view moved).
 float pixelsMoved(const ScenePose& from, const ScenePose& to);
+
+/// Where on screen (x, y, width, height in the views' pixels, from the bottom left, as GL
+/// counts) the 3D view changed from `from` to `to`: round every moving box that moved, where
+/// it was and where it is; nothing when the whole view must be drawn again (the camera moved,
+/// other looks, a box that goes behind the camera, nothing found that moved).
+std::optional<glm::ivec4> changedRect(const ScenePose& from, const ScenePose& to);
 
 /// What decides whether the 3D view is drawn afresh.
 struct SceneRedrawInput {

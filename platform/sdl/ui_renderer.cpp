@@ -349,7 +349,9 @@ void UiRenderer::draw(std::optional<glm::ivec4> clip) {
         glDisable(GL_SCISSOR_TEST);
     }
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Cover adds up as colour does, so the interface drawn alone over a clear background can be
+    // laid over the 3D view later with the same result.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_program.id());
     glBindVertexArray(m_vao);
     glUniform2f(m_program.uniform("u_screen"), static_cast<float>(m_pixels.x),

@@ -26,6 +26,21 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kStillAfterFrames = 30;
 constexpr double kStillFrameSeconds = 0.1;
 
+// Rectangles as x, y, width, height: where two overlap, and the least that holds both.
+glm::ivec4 intersection(glm::ivec4 a, glm::ivec4 b) {
+    const glm::ivec2 low = glm::max(glm::ivec2{a}, glm::ivec2{b});
+    const glm::ivec2 high =
+        glm::min(glm::ivec2{a.x + a.z, a.y + a.w}, glm::ivec2{b.x + b.z, b.y + b.w});
+    return {low, glm::max(high - low, glm::ivec2{0})};
+}
+
+glm::ivec4 bounds(glm::ivec4 a, glm::ivec4 b) {
+    const glm::ivec2 low = glm::min(glm::ivec2{a}, glm::ivec2{b});
+    const glm::ivec2 high =
+        glm::max(glm::ivec2{a.x + a.z, a.y + a.w}, glm::ivec2{b.x + b.z, b.y + b.w});
+    return {low, high - low};
+}
+
 bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                         gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -84,8 +99,10 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
     m_quality = std::make_unique<QualityTuner>(m_options.qualityFile, m_options.quality);
     m_scene->setQuality(m_quality->quality());
     engine::log().info("window", "quality " + qualityName());
-    if (!m_scene->ok() || !m_ui->ok()) {
-        m_error = "renderer: " + (m_scene->ok() ? m_ui->error() : m_scene->error());
+    if (!m_scene->ok() || !m_ui->ok() || !m_kept->ok()) {
+        m_error = "renderer: " + (!m_scene->ok() ? m_scene->error()
+                                  : !m_ui->ok()  ? m_ui->error()
+                                                 : m_kept->error());
         return;
     }
     m_engine.setRenderer([this] { draw(); });
@@ -411,7 +428,7 @@ void WindowApp::draw() {
     } else {
         // A moving world is drawn afresh every frame, straight to the window: nothing to keep.
         m_kept->release();
-        m_sceneKept = m_frameKept = false;
+        m_sceneKept = m_interfaceKept = m_frameKept = false;
         m_scene->draw(pixels);
         m_sceneDigest = sceneDigest;
         interfaceStart = std::chrono::steady_clock::now();
@@ -433,8 +450,9 @@ void WindowApp::draw() {
     m_shownDigest = digest;
     m_redraw = false;
     m_drew = true;
-    // Only a frame that drew the whole 3D view tells the tuner what drawing it costs.
-    if (scene.draw && m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
+    // Only a moving world's frame, drawn whole, tells the tuner what drawing the city costs: a
+    // calm screen draws it seldom, and what it costs there matters little.
+    if (!scene.keep && m_scene->lastStaticDrawn() > 0 && m_quality->addFrame(m_drawMs)) {
         m_scene->setQuality(m_quality->quality());
     }
 }
@@ -442,28 +460,42 @@ void WindowApp::draw() {
 bool WindowApp::drawKept(SceneRedraw scene, std::uint64_t sceneDigest, bool fresh,
                          const ScenePose& pose) {
     const glm::ivec2 pixels = drawableSize();
-    if (m_kept->ensure(pixels)) m_sceneKept = m_frameKept = false;
+    const glm::ivec4 whole{0, 0, pixels.x, pixels.y};
+    if (m_kept->ensure(pixels)) m_sceneKept = m_interfaceKept = m_frameKept = false;
     const bool covered = m_ui->coversScreen();
     // Nothing kept yet (a new size, a running level before): the 3D view must be drawn now.
     const bool drawScene = scene.draw || (!covered && !m_sceneKept);
+    std::optional<glm::ivec4> sceneChanged;
     if (drawScene) {
-        m_scene->draw(pixels, m_kept->sceneFramebuffer());
+        // With the camera still, only round what moved (the garage's turning stand).
+        sceneChanged = whole;
+        if (m_sceneKept && !fresh && !m_keptPose.views.empty()) {
+            if (const auto moved = changedRect(m_keptPose, pose)) {
+                sceneChanged = intersection(*moved, whole);
+            }
+        }
+        m_scene->draw(pixels, m_kept->sceneFramebuffer(), sceneChanged);
         m_sceneDigest = sceneDigest;
         m_sceneKept = true;
         m_keptPose = pose;
         m_sceneDrawnTicks = SDL_GetPerformanceCounter();
     }
-    std::optional<glm::ivec4> clip = glm::ivec4{0, 0, pixels.x, pixels.y};
-    if (!drawScene && !fresh && m_frameKept) {
-        clip = m_ui->changedSinceDrawn();
-        if (!clip) return false;
+    const std::optional<glm::ivec4> interfaceChanged =
+        fresh || !m_interfaceKept ? whole : m_ui->changedSinceDrawn();
+    if (!sceneChanged && !interfaceChanged) return false;
+    if (interfaceChanged) {
+        m_kept->beginInterface(*interfaceChanged);
+        m_ui->draw(interfaceChanged);
+        m_interfaceKept = true;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_kept->frameFramebuffer());
-    if (!covered) m_kept->sceneToFrame(*clip);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_kept->frameFramebuffer());
-    m_ui->draw(clip);
+    // Composed only where something changed: the kept frame holds the rest.
+    glm::ivec4 changed = whole;
+    if (m_frameKept) {
+        changed = sceneChanged ? *sceneChanged : *interfaceChanged;
+        if (sceneChanged && interfaceChanged) changed = bounds(*sceneChanged, *interfaceChanged);
+    }
+    m_kept->composeToWindow(changed, covered);
     m_frameKept = true;
-    m_kept->frameToWindow();
     return true;
 }
 

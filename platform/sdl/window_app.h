@@ -124,7 +124,8 @@ class WindowApp {
     std::uint64_t m_shownDigest = 0;  // of the picture on screen
     std::uint64_t m_sceneDigest = 0;  // of the 3D view's last drawing
     bool m_sceneKept = false;         // m_kept holds the 3D view's last drawing
-    bool m_frameKept = false;         // m_kept holds the interface's last drawing over it
+    bool m_interfaceKept = false;     // m_kept holds the interface's last drawing
+    bool m_frameKept = false;         // m_kept holds the frame on screen
     ScenePose m_keptPose;             // of the kept 3D drawing, on a screen that lets it lag
     std::uint64_t m_sceneDrawnTicks = 0;
     bool m_redraw = true;  // the window lost its picture (shown, resized, exposed)
