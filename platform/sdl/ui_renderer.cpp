@@ -1,7 +1,6 @@
 #include "platform/sdl/ui_renderer.h"
 
 #include <cmath>
-#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <optional>
@@ -323,7 +322,7 @@ std::optional<glm::ivec4> UiRenderer::changedSinceDrawn() const {
     glm::vec2 low{std::numeric_limits<float>::max()};
     glm::vec2 high{std::numeric_limits<float>::lowest()};
     for (size_t i = 0; i < m_quads.size(); ++i) {
-        if (std::memcmp(&m_quads[i], &m_drawnQuads[i], sizeof(Quad)) == 0) continue;
+        if (m_quads[i] == m_drawnQuads[i]) continue;
         for (const Quad* q : {&m_quads[i], &m_drawnQuads[i]}) {
             low = glm::min(low, glm::vec2{q->rect.x, q->rect.y});
             high = glm::max(high, glm::vec2{q->rect.x + q->rect.z, q->rect.y + q->rect.w});

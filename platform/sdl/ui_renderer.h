@@ -75,6 +75,7 @@ class UiRenderer {
         unsigned texture;
         float heading;
         float outlineWidth;
+        bool operator==(const Quad&) const = default;
     };
     void collect(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
                  float time);
