@@ -23,7 +23,7 @@ namespace {
 using game::mainmenu;
 using namespace ui;
 
-constexpr int kMenuFramesPerSecond = 20;
+constexpr int kMenuFramesPerSecond = 15;
 constexpr float kMenuRedrawStep = 24.0f;
 
 void buildCityView(engine::Scene& scene) {
