@@ -8,6 +8,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "game/frontend/gameplay.h"
+#include "game/frontend/screen_pace.h"
 #include "game/guidance/rotate.h"
 #include "scenes/ad_managers.h"
 #include "scenes/content/cars.h"
@@ -250,6 +251,10 @@ void buildGarageScene(engine::Scene& scene) {
     music.playOnAwake = true;
     music.setVolume(0.35f);
     auto& garage = controller.addComponent<game::gameplay>();
+    // The stand turns slowly: the room is drawn again once it has turned by a few pixels.
+    auto& pace = controller.addComponent<game::ScreenPace>();
+    pace.framesPerSecond = 20;
+    pace.sceneRedrawStep = 24.0f;
     garage.sound_touch = engine::makeClip("touch", 0.15f);
     garage.promoStoreId = "com.curbside.harbourrun";
     auto& clicks = scene.createObject("AudioSrc");

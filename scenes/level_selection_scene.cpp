@@ -9,6 +9,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/animator_looks.h"
 #include "game/frontend/cl_manager.h"
+#include "game/frontend/screen_pace.h"
 #include "game/state/save_keys.h"
 #include "scenes/ad_managers.h"
 #include "scenes/front_end_look.h"
@@ -114,6 +115,8 @@ void buildLevelSelectionScene(engine::Scene& scene) {
     music.playOnAwake = true;
     music.setVolume(0.35f);
     auto& levels = controller.addComponent<game::CLManager>();
+    // The only motion is the pointed-out level's slow pulse, as smooth at half the frames.
+    controller.addComponent<game::ScreenPace>().framesPerSecond = 30;
     levels.levelKey = std::string(game::keys::kLevel);
     levels.sound_touch = engine::makeClip("touch", 0.15f);
     auto& clicks = scene.createObject("AudioSrc");

@@ -7,6 +7,7 @@
 #include "game/frontend/mainmenu.h"
 #include "game/frontend/paneloff.h"
 #include "game/frontend/privacy_policy.h"
+#include "game/frontend/screen_pace.h"
 #include "game/frontend/turning_view.h"
 #include "scenes/ad_managers.h"
 #include "scenes/content/city.h"
@@ -21,6 +22,9 @@ namespace {
 
 using game::mainmenu;
 using namespace ui;
+
+constexpr int kMenuFramesPerSecond = 15;
+constexpr float kMenuRedrawStep = 24.0f;
 
 void buildCityView(engine::Scene& scene) {
     // A smaller part of town than the levels drive through: from the menu's distance it reads
@@ -189,6 +193,11 @@ void buildMainMenuScene(engine::Scene& scene) {
     music.loop = true;
     music.playOnAwake = true;
     auto& menu = controller.addComponent<mainmenu>();
+    // A menu over a slowly turning city looks the same at half the frames, and the city need
+    // not be drawn again until it has turned by a few pixels.
+    auto& pace = controller.addComponent<game::ScreenPace>();
+    pace.framesPerSecond = kMenuFramesPerSecond;
+    pace.sceneRedrawStep = kMenuRedrawStep;
     menu.sound_touch = engine::makeClip("touch", 0.15f);
     menu.promoPackageId = content::kPromoPackage;
     auto& clicks = scene.createObject("Audio");

@@ -46,6 +46,13 @@ class Application : public WorldSystem {
     void setTargetFrameRate(int framesPerSecond) {
         m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : kDefaultFrameRate;
     }
+    /// How many pixels the 3D view of a calm screen may move on screen before the window draws
+    /// it afresh: a backdrop turning slowly behind the interface need not be drawn every frame,
+    /// and the interface is drawn over the picture kept from its last drawing meanwhile. 0, the
+    /// default, draws every change (a running level). A scene that asks sets it back when it
+    /// goes.
+    float sceneRedrawStep() const { return m_sceneRedrawStep; }
+    void setSceneRedrawStep(float pixels) { m_sceneRedrawStep = pixels > 0.0f ? pixels : 0.0f; }
 
     RuntimePlatform platform() const { return m_platform; }
     ScreenOrientation orientation() const { return m_orientation; }
@@ -63,6 +70,7 @@ class Application : public WorldSystem {
     std::vector<std::string> m_opened;
     bool m_quit = false;
     int m_targetFrameRate = kDefaultFrameRate;
+    float m_sceneRedrawStep = 0.0f;
 };
 
 /// Whether `url` is a link the game may hand to the platform (see Application::openUrl).

@@ -20,8 +20,6 @@ void mainmenu::start() {
     if (auto* source = music()) source->setVolume(1.0f);
     if (auto* app = world().system<engine::Application>()) {
         app->setOrientation(engine::ScreenOrientation::LandscapeLeft);
-        // A menu over a slowly turning city looks the same at half the frames.
-        app->setTargetFrameRate(kMenuFrameRate);
     }
     if (auto* exit = exitscreen.get()) {
         exit->setEnabled(false);
@@ -38,12 +36,6 @@ void mainmenu::start() {
         if (auto* indicator = volume.get()) indicator->setActive(false);
     }
     if (MediationManager::Instance) MediationManager::Instance->ShowTopBanner();
-}
-
-void mainmenu::onDestroy() {
-    if (auto* app = world().system<engine::Application>()) {
-        app->setTargetFrameRate(engine::Application::kDefaultFrameRate);
-    }
 }
 
 void mainmenu::update() {

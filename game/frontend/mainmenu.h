@@ -16,9 +16,6 @@ namespace game {
 /// first-visit help. The menu's music plays on this object's own audio source.
 class mainmenu : public engine::Component {
   public:
-    /// The menu draws this many frames a second, its scene's whole life.
-    static constexpr int kMenuFrameRate = 30;
-
     engine::Ref<engine::Canvas> exitscreen;  ///< the exit confirmation
     /// The menu; its canvas group blocks it while a confirmation is open.
     engine::Ref<engine::Canvas> maincanvas;
@@ -54,7 +51,6 @@ class mainmenu : public engine::Component {
   protected:
     void start() override;
     void update() override;
-    void onDestroy() override;
 
   private:
     engine::TimedSequence PlayDelay();

@@ -501,6 +501,7 @@ SceneRenderer::View SceneRenderer::viewOf(const engine::Camera& camera, glm::ive
 std::uint64_t SceneRenderer::prepare(const engine::World& world, glm::ivec2 pixels) {
     const float scale = std::clamp(m_quality.resolutionScale, 0.25f, 1.0f);
     m_viewPixels = glm::max(glm::ivec2{1}, glm::ivec2{glm::vec2{pixels} * scale + 0.5f});
+    m_pixels = pixels;
     collect(world);
 
     // A perspective camera over the whole screen hides everything drawn before it (each one
@@ -554,7 +555,18 @@ void SceneRenderer::endPass(std::string name) {
     m_passStart = now;
 }
 
-void SceneRenderer::draw(glm::ivec2 pixels) {
+void SceneRenderer::scissor(glm::ivec4 rect) const {
+    if (m_clip) {
+        const glm::ivec2 low = glm::max(glm::ivec2{rect}, glm::ivec2{*m_clip});
+        const glm::ivec2 high = glm::min(glm::ivec2{rect.x + rect.z, rect.y + rect.w},
+                                         glm::ivec2{m_clip->x + m_clip->z, m_clip->y + m_clip->w});
+        rect = {low, glm::max(high - low, glm::ivec2{0})};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+}
+
+void SceneRenderer::draw(glm::ivec2 pixels, unsigned destination, std::optional<glm::ivec4> clip) {
     m_passTimes.clear();
     if (m_timingPasses) {
         glFinish();
@@ -569,9 +581,24 @@ void SceneRenderer::draw(glm::ivec2 pixels) {
     if (scaled) {
         ensureTarget(m_viewPixels);
         glBindFramebuffer(GL_FRAMEBUFFER, m_target);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
     }
     glViewport(0, 0, m_viewPixels.x, m_viewPixels.y);
-    glDisable(GL_SCISSOR_TEST);
+    m_clip = clip;
+    if (clip && scaled) {
+        // The window's pixels to the view's, rounded outwards.
+        const glm::vec2 toView = glm::vec2{m_viewPixels} / glm::vec2{pixels};
+        const glm::ivec2 low = glm::ivec2{glm::floor(glm::vec2{clip->x, clip->y} * toView)} - 1;
+        const glm::ivec2 high =
+            glm::ivec2{glm::ceil(glm::vec2{clip->x + clip->z, clip->y + clip->w} * toView)} + 1;
+        m_clip = glm::ivec4{low, high - low};
+    }
+    if (m_clip) {
+        scissor(*m_clip);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (m_fullClear) {
         glClearColor(kHorizon.r, kHorizon.g, kHorizon.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -582,10 +609,15 @@ void SceneRenderer::draw(glm::ivec2 pixels) {
     glDisable(GL_SCISSOR_TEST);
     if (scaled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+        if (clip) {
+            glEnable(GL_SCISSOR_TEST);  // the copy obeys it
+            glScissor(clip->x, clip->y, clip->z, clip->w);
+        }
         glBlitFramebuffer(0, 0, m_viewPixels.x, m_viewPixels.y, 0, 0, pixels.x, pixels.y,
                           GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         endPass("scale up to the window");
     }
     glViewport(0, 0, pixels.x, pixels.y);
@@ -612,8 +644,7 @@ void SceneRenderer::ensureTarget(glm::ivec2 size) {
 void SceneRenderer::drawView(const View& view) {
     const glm::ivec4 r = view.rect;
     glViewport(r.x, r.y, r.z, r.w);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.z, r.w);
+    scissor(r);
     const engine::Camera& camera = *view.camera;
     if (camera.orthographic) {
         glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
@@ -951,6 +982,45 @@ void SceneRenderer::makePicture(const View& view) {
     glDeleteRenderbuffers(2, renderbuffers);
     m_pictureFrame = frame;
     m_pictureLoad = m_staticLoad;
+}
+
+ScenePose SceneRenderer::pose() const {
+    ScenePose pose;
+    FrameDigest looks;
+    looks.add(m_viewPixels);
+    looks.add(m_staticLoad);
+    looks.add(m_staticCount);
+    looks.add(m_sunDirection);
+    looks.add(m_sunColor);
+    looks.add(m_ambient);
+    looks.add(m_quality);
+    // In the window's pixels, as the interface and the kept pictures count them.
+    const glm::vec2 toWindow = glm::vec2{m_pixels} / glm::vec2{m_viewPixels};
+    for (const View& view : m_views) {
+        const glm::ivec2 low{glm::round(glm::vec2{view.rect.x, view.rect.y} * toWindow)};
+        const glm::ivec2 high{
+            glm::round(glm::vec2{view.rect.x + view.rect.z, view.rect.y + view.rect.w} * toWindow)};
+        pose.views.push_back({glm::ivec4{low, high - low}, view.viewProjection});
+        looks.add(view.camera->clearColor);
+        looks.add(view.drawDistance);
+    }
+    for (const Block& block : m_blocks) {
+        pose.boxes.push_back({glm::translate(glm::mat4{1.0f}, (block.min + block.max) * 0.5f),
+                              (block.max - block.min) * 0.5f});
+    }
+    for (size_t s = 0; s < kShapes; ++s) {
+        for (size_t look = 0; look < kLooks; ++look) {
+            looks.add(m_dynamicInstances[s][look].size());
+            for (const Instance& instance : m_dynamicInstances[s][look]) {
+                const glm::mat4 model = glm::transpose(
+                    glm::mat4{instance.rows[0], instance.rows[1], instance.rows[2], {0, 0, 0, 1}});
+                pose.boxes.push_back({model, m_meshes[s].extent});
+                looks.add(instance.color);
+            }
+        }
+    }
+    pose.looks = looks.value();
+    return pose;
 }
 
 }  // namespace platform

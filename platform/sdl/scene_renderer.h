@@ -6,6 +6,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/world.h"
 #include "platform/sdl/gl_program.h"
+#include "platform/sdl/scene_redraw.h"
 
 namespace platform {
 
@@ -47,8 +49,15 @@ class SceneRenderer {
     /// object's transform: what poses a thing (a door on its hinge, a walker's stride) is a
     /// component's work, never the renderer's.
     std::uint64_t prepare(const engine::World& world, glm::ivec2 pixels);
-    /// Draws what prepare gathered into the window's framebuffer of `pixels`.
-    void draw(glm::ivec2 pixels);
+    /// Draws what prepare gathered into the framebuffer `destination` (0: the window's) of
+    /// `pixels`, and leaves it bound; inside `clip` alone when given (x, y, width, height in the
+    /// window's pixels, from the bottom left).
+    void draw(glm::ivec2 pixels, unsigned destination = 0,
+              std::optional<glm::ivec4> clip = std::nullopt);
+    /// Where what prepare gathered stands on screen (the views in the window's pixels, the
+    /// city's blocks, the moving things), for telling how far the view has moved since an
+    /// earlier frame.
+    ScenePose pose() const;
     /// Instances drawn in the last frame (for benchmarks), static ones included.
     size_t lastInstanceCount() const { return m_lastInstances; }
     /// Static instances the cameras drew in the last frame, after culling.
@@ -118,6 +127,8 @@ class SceneRenderer {
     void upload(Batch& batch, const std::vector<Instance>& instances);
     void setInstanceOffset(const Batch& batch, size_t first);
     void drawView(const View& view);
+    /// The scissor at `rect`, within the clip of this draw if it has one.
+    void scissor(glm::ivec4 rect) const;
     void endPass(std::string name);
     /// Sets the view, the sun, the eye and the fog (density 0: none) on every pattern's program.
     void setLitUniforms(const glm::mat4& viewProjection, glm::vec3 eye, float fogDensity,
@@ -169,7 +180,9 @@ class SceneRenderer {
     RenderQuality m_quality;
     std::vector<View> m_views;
     glm::ivec2 m_viewPixels{0};  // the 3D view's size, after the resolution scale
+    glm::ivec2 m_pixels{0};      // the window's
     bool m_fullClear = true;     // some of the screen is not covered by a camera's own drawing
+    std::optional<glm::ivec4> m_clip;  // the part of the view this draw redraws
 
     // The city seen from above, made once per scene for the minimap.
     unsigned m_picture = 0;

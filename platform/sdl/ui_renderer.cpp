@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -316,6 +318,19 @@ std::uint64_t UiRenderer::prepare(const engine::World& world, const engine::UiSy
     m_pixels = pixels;
     collectOverlays(world, pixels, time);
     collect(ui, pixels, held, time);
+    m_covered = false;
+    m_coverFrom = 0;
+    for (size_t i = m_quads.size(); i-- > 0;) {
+        const Quad& q = m_quads[i];
+        if (q.shape == 0 && q.texture == 0 && q.fillMethod == 0 && q.color.a >= 1.0f &&
+            q.rect.x <= 0.0f && q.rect.y <= 0.0f &&
+            q.rect.x + q.rect.z >= static_cast<float>(pixels.x) &&
+            q.rect.y + q.rect.w >= static_cast<float>(pixels.y)) {
+            m_covered = true;
+            m_coverFrom = i;
+            break;
+        }
+    }
     FrameDigest digest;
     digest.add(pixels);
     digest.addAll(m_quads);
@@ -349,16 +364,46 @@ const UiRenderer::QuadProgram& UiRenderer::program(int shape, int fillMethod) {
     return p;
 }
 
-void UiRenderer::draw() {
+std::optional<glm::ivec4> UiRenderer::changedSinceDrawn() const {
+    const glm::ivec4 whole{0, 0, m_pixels.x, m_pixels.y};
+    if (m_drawnPixels != m_pixels || m_drawnQuads.size() != m_quads.size()) return whole;
+    glm::vec2 low{std::numeric_limits<float>::max()};
+    glm::vec2 high{std::numeric_limits<float>::lowest()};
+    for (size_t i = 0; i < m_quads.size(); ++i) {
+        if (m_quads[i] == m_drawnQuads[i]) continue;
+        for (const Quad* q : {&m_quads[i], &m_drawnQuads[i]}) {
+            low = glm::min(low, glm::vec2{q->rect.x, q->rect.y});
+            high = glm::max(high, glm::vec2{q->rect.x + q->rect.z, q->rect.y + q->rect.w});
+        }
+    }
+    if (low.x > high.x) return std::nullopt;
+    // A pixel's margin for the edges' smoothing; GL counts rows from the bottom.
+    const glm::ivec2 from = glm::max(glm::ivec2{glm::floor(low)} - 1, glm::ivec2{0});
+    const glm::ivec2 to = glm::min(glm::ivec2{glm::ceil(high)} + 1, m_pixels);
+    if (from.x >= to.x || from.y >= to.y) return std::nullopt;
+    return glm::ivec4{from.x, m_pixels.y - to.y, to.x - from.x, to.y - from.y};
+}
+
+void UiRenderer::draw(std::optional<glm::ivec4> clip) {
+    m_drawnQuads = m_quads;
+    m_drawnPixels = m_pixels;
     glViewport(0, 0, m_pixels.x, m_pixels.y);
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    if (clip) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip->x, clip->y, clip->z, clip->w);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Cover adds up as colour does, so the interface drawn alone over a clear background can be
+    // laid over the 3D view later with the same result.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_vao);
     glActiveTexture(GL_TEXTURE0);
     const QuadProgram* current = nullptr;
-    for (const Quad& q : m_quads) {
+    for (size_t i = m_coverFrom; i < m_quads.size(); ++i) {
+        const Quad& q = m_quads[i];
         const QuadProgram& p = program(q.shape, q.fillMethod);
         if (!p.ok()) continue;
         if (&p != current) {
@@ -381,6 +426,7 @@ void UiRenderer::draw() {
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 float UiRenderer::slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,16 @@ class UiRenderer {
     /// Returns a digest of the quads: equal digests draw equal pictures.
     std::uint64_t prepare(const engine::World& world, const engine::UiSystem& ui, glm::ivec2 pixels,
                           const engine::Button* held, float time);
-    /// Draws what prepare gathered over the 3D view.
-    void draw();
+    /// Draws what prepare gathered over the 3D view; inside `clip` alone if given (x, y, width,
+    /// height in GL's pixels, from the bottom left). From the last quad that covers the whole
+    /// screen, opaque, on: what lies under it would not show.
+    void draw(std::optional<glm::ivec4> clip = std::nullopt);
+    /// Whether an opaque quad covers the whole screen, so the 3D view need not be drawn.
+    bool coversScreen() const { return m_covered; }
+    /// The part of the screen (as draw's clip) where what prepare gathered differs from what
+    /// the last draw drew; nothing when the two are the same, the whole screen when they cannot
+    /// be matched quad by quad.
+    std::optional<glm::ivec4> changedSinceDrawn() const;
 
   private:
     struct Texture {
@@ -67,6 +76,7 @@ class UiRenderer {
         unsigned texture;
         float heading;
         float outlineWidth;
+        bool operator==(const Quad&) const = default;
     };
     void collect(const engine::UiSystem& ui, glm::ivec2 pixels, const engine::Button* held,
                  float time);
@@ -98,6 +108,10 @@ class UiRenderer {
     std::uint64_t m_frame = 0;
     float m_lastTime = 0.0f;
     std::vector<Quad> m_quads;
+    std::vector<Quad> m_drawnQuads;  // what the last draw drew, at m_drawnPixels
+    glm::ivec2 m_drawnPixels{0};
+    size_t m_coverFrom = 0;  // the last quad that covers the screen, opaque
+    bool m_covered = false;
     glm::ivec2 m_pixels{0};
     // The markers' uniforms last set, which the quads after them keep.
     float m_heading = 0.0f;

@@ -10,6 +10,7 @@
 
 #include "engine/core/device_clock.h"
 #include "engine/core/log.h"
+#include "platform/sdl/kept_frame.h"
 #include "platform/sdl/png_writer.h"
 #include "platform/sdl/quality_tuner.h"
 #include "platform/sdl/scene_renderer.h"
@@ -24,6 +25,21 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // sleeps on events, running the game at a low rate until something is pressed or changes.
 constexpr int kStillAfterFrames = 30;
 constexpr double kStillFrameSeconds = 0.1;
+
+// Rectangles as x, y, width, height: where two overlap, and the least that holds both.
+glm::ivec4 intersection(glm::ivec4 a, glm::ivec4 b) {
+    const glm::ivec2 low = glm::max(glm::ivec2{a}, glm::ivec2{b});
+    const glm::ivec2 high =
+        glm::min(glm::ivec2{a.x + a.z, a.y + a.w}, glm::ivec2{b.x + b.z, b.y + b.w});
+    return {low, glm::max(high - low, glm::ivec2{0})};
+}
+
+glm::ivec4 bounds(glm::ivec4 a, glm::ivec4 b) {
+    const glm::ivec2 low = glm::min(glm::ivec2{a}, glm::ivec2{b});
+    const glm::ivec2 high =
+        glm::max(glm::ivec2{a.x + a.z, a.y + a.w}, glm::ivec2{b.x + b.z, b.y + b.w});
+    return {low, high - low};
+}
 
 bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -79,11 +95,14 @@ WindowApp::WindowApp(engine::Engine& engine, WindowOptions options)
 
     m_scene = std::make_unique<SceneRenderer>();
     m_ui = std::make_unique<UiRenderer>();
+    m_kept = std::make_unique<KeptFrame>();
     m_quality = std::make_unique<QualityTuner>(m_options.qualityFile, m_options.quality);
     m_scene->setQuality(m_quality->quality());
     engine::log().info("window", "quality " + qualityName());
-    if (!m_scene->ok() || !m_ui->ok()) {
-        m_error = "renderer: " + (m_scene->ok() ? m_ui->error() : m_scene->error());
+    if (!m_scene->ok() || !m_ui->ok() || !m_kept->ok()) {
+        m_error = "renderer: " + (!m_scene->ok() ? m_scene->error()
+                                  : !m_ui->ok()  ? m_ui->error()
+                                                 : m_kept->error());
         return;
     }
     m_engine.setRenderer([this] { draw(); });
@@ -95,6 +114,7 @@ WindowApp::~WindowApp() {
     m_engine.setRenderer({});
     m_scene.reset();
     m_ui.reset();
+    m_kept.reset();
     if (m_gamepad) SDL_GameControllerClose(m_gamepad);
     if (m_accelerometer) SDL_SensorClose(m_accelerometer);
     if (SDL_WasInit(SDL_INIT_SENSOR)) SDL_QuitSubSystem(SDL_INIT_SENSOR);
@@ -379,14 +399,45 @@ void WindowApp::draw() {
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 pixels = drawableSize();
     const float time = static_cast<float>(m_engine.world().time().unscaledTime());
+    const std::uint64_t sceneDigest = m_scene->prepare(m_engine.world(), pixels);
     const std::uint64_t digest =
-        m_scene->prepare(m_engine.world(), pixels) * 31u +
+        sceneDigest * 31u +
         m_ui->prepare(m_engine.world(), m_engine.ui(), pixels, m_engine.ui().heldButton(), time);
     // The picture on screen is the one this frame would draw: keep it, and the CPU it costs.
-    if (digest == m_shownDigest && !m_redraw && !m_screenshotAfterDraw) return;
-    m_scene->draw(pixels);
-    const auto interfaceStart = std::chrono::steady_clock::now();
-    m_ui->draw();
+    const bool fresh = m_redraw || m_screenshotAfterDraw;
+    if (digest == m_shownDigest && !fresh) return;
+
+    // The 3D view is drawn only when it changed, and on a calm screen that lets it lag, once it
+    // has moved far enough on screen; under an opaque interface, never.
+    const float step = m_engine.application().sceneRedrawStep();
+    ScenePose pose;
+    float moved = 0.0f;
+    if (step > 0.0f) {
+        pose = m_scene->pose();
+        moved = pixelsMoved(m_keptPose, pose);
+    }
+    const double sinceDrawn = static_cast<double>(SDL_GetPerformanceCounter() - m_sceneDrawnTicks) /
+                              static_cast<double>(SDL_GetPerformanceFrequency());
+    const bool covered = m_ui->coversScreen();
+    const SceneRedraw scene =
+        covered ? SceneRedraw{false, true}
+                : decideSceneRedraw({sceneDigest != m_sceneDigest, m_sceneKept,
+                                     m_screenshotAfterDraw.has_value(), step, moved, sinceDrawn});
+    auto interfaceStart = start;
+    if (scene.keep) {
+        if (!drawKept(scene, sceneDigest, fresh, pose)) {
+            m_shownDigest = 0;  // the 3D view lags behind the world: look again next frame
+            return;
+        }
+    } else {
+        // A moving world is drawn afresh every frame, straight to the window: nothing to keep.
+        m_kept->release();
+        m_sceneKept = m_interfaceKept = m_frameKept = false;
+        m_scene->draw(pixels);
+        m_sceneDigest = sceneDigest;
+        interfaceStart = std::chrono::steady_clock::now();
+        m_ui->draw();
+    }
     if (m_timingPasses) {
         glFinish();
         m_interfaceMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -404,14 +455,56 @@ void WindowApp::draw() {
     m_redraw = false;
     m_drew = true;
     // The quality follows the frames of the world being played (a car driven, time running),
-    // never a menu's, a loading screen's or a paused level's.
+    // drawn whole, never a menu's, a loading screen's, a calm screen's or a paused level's.
     const engine::World& world = m_engine.world();
     DrawnFrame frame;
     frame.drawMs = m_drawMs;
-    frame.played = m_scene->lastStaticDrawn() > 0 && m_engine.input().keysClaimed() &&
-                   world.time().timeScale() > 0.0f;
+    frame.played = !scene.keep && m_scene->lastStaticDrawn() > 0 &&
+                   m_engine.input().keysClaimed() && world.time().timeScale() > 0.0f;
     frame.scene = world.sceneLoadCount();
     if (m_quality->addFrame(frame)) m_scene->setQuality(m_quality->quality());
+}
+
+bool WindowApp::drawKept(SceneRedraw scene, std::uint64_t sceneDigest, bool fresh,
+                         const ScenePose& pose) {
+    const glm::ivec2 pixels = drawableSize();
+    const glm::ivec4 whole{0, 0, pixels.x, pixels.y};
+    if (m_kept->ensure(pixels)) m_sceneKept = m_interfaceKept = m_frameKept = false;
+    const bool covered = m_ui->coversScreen();
+    // Nothing kept yet (a new size, a running level before): the 3D view must be drawn now.
+    const bool drawScene = scene.draw || (!covered && !m_sceneKept);
+    std::optional<glm::ivec4> sceneChanged;
+    if (drawScene) {
+        // With the camera still, only round what moved (the garage's turning stand).
+        sceneChanged = whole;
+        if (m_sceneKept && !fresh && !m_keptPose.views.empty()) {
+            if (const auto moved = changedRect(m_keptPose, pose)) {
+                sceneChanged = intersection(*moved, whole);
+            }
+        }
+        m_scene->draw(pixels, m_kept->sceneFramebuffer(), sceneChanged);
+        m_sceneDigest = sceneDigest;
+        m_sceneKept = true;
+        m_keptPose = pose;
+        m_sceneDrawnTicks = SDL_GetPerformanceCounter();
+    }
+    const std::optional<glm::ivec4> interfaceChanged =
+        fresh || !m_interfaceKept ? whole : m_ui->changedSinceDrawn();
+    if (!sceneChanged && !interfaceChanged) return false;
+    if (interfaceChanged) {
+        m_kept->beginInterface(*interfaceChanged);
+        m_ui->draw(interfaceChanged);
+        m_interfaceKept = true;
+    }
+    // Composed only where something changed: the kept frame holds the rest.
+    glm::ivec4 changed = whole;
+    if (m_frameKept) {
+        changed = sceneChanged ? *sceneChanged : *interfaceChanged;
+        if (sceneChanged && interfaceChanged) changed = bounds(*sceneChanged, *interfaceChanged);
+    }
+    m_kept->composeToWindow(changed, covered);
+    m_frameKept = true;
+    return true;
 }
 
 bool WindowApp::saveScreenshot(const std::filesystem::path& file) {

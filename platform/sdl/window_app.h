@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/app/engine.h"
+#include "platform/sdl/scene_redraw.h"
 
 struct SDL_Window;
 typedef void* SDL_GLContext;
@@ -19,6 +20,7 @@ union SDL_Event;
 
 namespace platform {
 
+class KeptFrame;
 class QualityTuner;
 class SceneRenderer;
 class UiRenderer;
@@ -92,6 +94,10 @@ class WindowApp {
     /// The sideways tilt from the device's accelerometer, else a gamepad's.
     void readTilt();
     void draw();
+    /// A calm screen's frame, into the kept pictures: the 3D view only when `scene` says so,
+    /// then the interface where it changed, then the whole frame to the window. False when
+    /// nothing on screen changes.
+    bool drawKept(SceneRedraw scene, std::uint64_t sceneDigest, bool fresh, const ScenePose& pose);
     void toggleFullscreen();
     void measure();
     bool saveScreenshot(const std::filesystem::path& file);
@@ -103,6 +109,7 @@ class WindowApp {
     std::unique_ptr<SceneRenderer> m_scene;
     std::unique_ptr<UiRenderer> m_ui;
     std::unique_ptr<QualityTuner> m_quality;
+    std::unique_ptr<KeptFrame> m_kept;
     SDL_GameController* m_gamepad = nullptr;
     SDL_Sensor* m_accelerometer = nullptr;
     bool m_gamepadTilt = false;  // the gamepad reports its own accelerometer
@@ -118,7 +125,13 @@ class WindowApp {
     std::uint64_t m_lastTicks = 0;
     double m_drawMs = 0.0;
     std::uint64_t m_shownDigest = 0;  // of the picture on screen
-    bool m_redraw = true;             // the window lost its picture (shown, resized, exposed)
+    std::uint64_t m_sceneDigest = 0;  // of the 3D view's last drawing
+    bool m_sceneKept = false;         // m_kept holds the 3D view's last drawing
+    bool m_interfaceKept = false;     // m_kept holds the interface's last drawing
+    bool m_frameKept = false;         // m_kept holds the frame on screen
+    ScenePose m_keptPose;             // of the kept 3D drawing, on a screen that lets it lag
+    std::uint64_t m_sceneDrawnTicks = 0;
+    bool m_redraw = true;  // the window lost its picture (shown, resized, exposed)
     bool m_drew = false;
     int m_stillFrames = 0;  // frames in a row that drew nothing new
     bool m_timingPasses = false;
