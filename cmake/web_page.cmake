@@ -12,10 +12,10 @@ target_link_options(curbside PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sDISABLE_EXCEPTION_CATCHING=0
   -sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency']
-  -lidbfs.js "SHELL:--js-library ${web}/browser_files.js" "SHELL:--pre-js ${web}/browser_page.js"
+  -lidbfs.js "SHELL:--js-library ${web}/browser_library.js" "SHELL:--pre-js ${web}/browser_page.js"
   "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
   "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${web}/browser_files.js ${web}/browser_page.js)
+set_property(TARGET curbside APPEND PROPERTY LINK_DEPENDS ${web}/browser_library.js ${web}/browser_page.js)
 add_custom_command(OUTPUT ${CURBSIDE_WEB_SITE}/index.html
                    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/shell.html
                            ${CURBSIDE_WEB_SITE}/index.html

@@ -31,6 +31,7 @@ var curbsidePage = (function () {
     // The save store's folder lives in IndexedDB: read back before the game starts.
     FS.mkdir('/save');
     FS.mount(IDBFS, {}, '/save');
+    FS.chmod('/save', 448);  // 0700: the player's own, as on a desktop
     addRunDependency('curbside-save');
     FS.syncfs(true, function (error) {
       if (error) console.warn('curbside: the saved game could not be read back: ' + error);

@@ -2,9 +2,9 @@
 // WebGL 2, which is OpenGL ES 3.0, and its functions come with Emscripten's GLES headers.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <cstdio>
+
+#include <GLES3/gl3.h>
 
 /// The context's version times ten, read from its version text ("OpenGL ES 3.0 (WebGL 2.0)").
 inline int epoxy_gl_version() {
@@ -14,4 +14,6 @@ inline int epoxy_gl_version() {
     return major * 10 + minor;
 }
 
-inline bool epoxy_is_desktop_gl() { return false; }
+inline bool epoxy_is_desktop_gl() {
+    return false;
+}
