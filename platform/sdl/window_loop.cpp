@@ -1,8 +1,8 @@
-#include "platform/sdl/window_app.h"
-
 #include <limits>
 
 #include <SDL.h>
+
+#include "platform/sdl/window_app.h"
 
 // The desktop's frame loop: the program owns it, paces it and sleeps on a still screen. (In a
 // browser the page owns the loop: platform/web/browser_loop.cpp.)
