@@ -13,10 +13,13 @@ var curbsidePage = (function () {
   // The game's arguments: the save folder, then what the query asks for.
   var args = Module['arguments'] || (Module['arguments'] = []);
   args.push('--data-dir', '/save');
-  [['seed', '--seed'], ['clock', '--clock'], ['platform', '--platform'], ['scene', '--scene']]
-    .forEach(function (pair) {
-      if (query.has(pair[0])) args.push(pair[1], query.get(pair[0]));
-    });
+  [['seed', '--seed'], ['clock', '--clock'], ['scene', '--scene']].forEach(function (pair) {
+    if (query.has(pair[0])) args.push(pair[1], query.get(pair[0]));
+  });
+  // On a phone or a tablet (a finger is the pointer) the game is the phone game it was made
+  // as: the back action acts where Android's back key does.
+  var phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  args.push('--platform', query.get('platform') || (phone ? 'android' : 'linux'));
   if (query.has('strict')) args.push('--strict');
 
   // Every reply line of the driver (standard output) is kept for a test and shown.
@@ -76,9 +79,17 @@ var curbsidePage = (function () {
   Module['curbsideNoteScene'] = function (name) {
     if (!(name in window.curbsideTimes.scenes)) window.curbsideTimes.scenes[name] = performance.now();
   };
+  // A script's end leaves the game running for the player; the game quitting (its Exit, or a
+  // refused consent) leaves a page that says so.
   Module['curbsideFinished'] = function (status) {
     window.curbsideExitStatus = status;
     window.curbsideScriptDone = true;
+  };
+  Module['curbsideQuit'] = function () {
+    var notice = document.createElement('div');
+    notice.id = 'ended';
+    notice.textContent = 'Curbside has closed. Reload the page to play again.';
+    document.body.appendChild(notice);
   };
 
   Module['curbsideOpenLink'] = function (url) {
