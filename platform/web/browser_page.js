@@ -153,5 +153,22 @@ var curbsidePage = (function () {
     window.addEventListener(name, firstTouch, { capture: true });
   });
 
+  // A page put away is quiet, as a phone's game in the background is (its frames stop too).
+  document.addEventListener('visibilitychange', function () {
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!audio) return;
+    if (document.hidden) audio.suspend();
+    else if (unlocked) audio.resume();
+  });
+
+  // SDL takes every key from the page; the browser's own reload and developer tools stay the
+  // browser's (registered before SDL's listener, so it never sees them).
+  window.addEventListener('keydown', function (event) {
+    var reload = event.key === 'F5' || ((event.ctrlKey || event.metaKey) && event.key === 'r');
+    var tools = event.key === 'F12' ||
+      ((event.ctrlKey || event.metaKey) && event.shiftKey && /^[ijIJ]$/.test(event.key));
+    if (reload || tools) event.stopImmediatePropagation();
+  }, { capture: true });
+
   return { query: query };
 })();
