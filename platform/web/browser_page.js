@@ -36,9 +36,11 @@ var curbsidePage = (function () {
     FS.mount(IDBFS, {}, '/save');
     FS.chmod('/save', 448);  // 0700: the player's own, as on a desktop
     addRunDependency('curbside-save');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('curbside: the saved game could not be read back: ' + error);
-      removeRunDependency('curbside-save');
+    oneTabAtATime(function () {
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('curbside: the saved game could not be read back: ' + error);
+        removeRunDependency('curbside-save');
+      });
     });
     if (scripted) {
       addRunDependency('curbside-script');
@@ -59,6 +61,29 @@ var curbsidePage = (function () {
         .finally(function () { removeRunDependency('curbside-script'); });
     }
   }]);
+
+  // One tab at a time: each tab has its own copy of the save folder and writes all of it back,
+  // so two tabs would mix their files (the store would find the save damaged) or one would put
+  // back what the other had replaced. A second tab waits, saying why, and reads the save only
+  // once the first one has closed.
+  function oneTabAtATime(start) {
+    if (!navigator.locks) return start();
+    var held = function () {
+      start();
+      return new Promise(function () {});  // held as long as the page lives
+    };
+    navigator.locks.request('curbside-save', { ifAvailable: true }, function (lock) {
+      if (lock) return held();
+      var notice = document.createElement('div');
+      notice.id = 'ended';
+      notice.textContent = 'Curbside is open in another tab. Close it to play here.';
+      document.body.appendChild(notice);
+      navigator.locks.request('curbside-save', function () {
+        notice.remove();
+        return held();
+      });
+    });
+  }
 
   // Writes the save folder through to IndexedDB; a write asked for while one is on its way
   // follows it, so the last save always lands.
