@@ -27,7 +27,19 @@ var curbsidePage = (function () {
     if (scripted) window.curbsideReplies.push(line);
     console.log(line);
   };
-  Module['printErr'] = function (line) { console.warn(line); };
+  // The game's own error lines ("curbside: cannot create an OpenGL context…") end its start:
+  // the page shows them rather than a page that stays blank.
+  Module['printErr'] = function (line) {
+    console.warn(line);
+    if (line.indexOf('curbside: ') === 0) showNotice(line.slice('curbside: '.length));
+  };
+  function showNotice(text) {
+    var notice = document.getElementById('ended') || document.createElement('div');
+    notice.id = 'ended';
+    notice.textContent = text;
+    document.body.appendChild(notice);
+    return notice;
+  }
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     if (query.has('quality')) ENV['CURBSIDE_QUALITY'] = query.get('quality');
@@ -74,10 +86,7 @@ var curbsidePage = (function () {
     };
     navigator.locks.request('curbside-save', { ifAvailable: true }, function (lock) {
       if (lock) return held();
-      var notice = document.createElement('div');
-      notice.id = 'ended';
-      notice.textContent = 'Curbside is open in another tab. Close it to play here.';
-      document.body.appendChild(notice);
+      var notice = showNotice('Curbside is open in another tab. Close it to play here.');
       navigator.locks.request('curbside-save', function () {
         notice.remove();
         return held();
@@ -111,10 +120,7 @@ var curbsidePage = (function () {
     window.curbsideScriptDone = true;
   };
   Module['curbsideQuit'] = function () {
-    var notice = document.createElement('div');
-    notice.id = 'ended';
-    notice.textContent = 'Curbside has closed. Reload the page to play again.';
-    document.body.appendChild(notice);
+    showNotice('Curbside has closed. Reload the page to play again.');
   };
 
   Module['curbsideOpenLink'] = function (url) {
