@@ -32,6 +32,8 @@ for pkg in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
 [[ ${#missing[@]} -gt 0 ]] && refresh=1
+# The source lists may be missing although the entry is there (an earlier refresh cut short).
+apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package:' || refresh=1
 [[ $refresh -eq 0 ]] && exit 0
 
 export DEBIAN_FRONTEND=noninteractive
