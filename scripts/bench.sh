@@ -61,3 +61,11 @@ printf '%-52s %s\n' "CPU while paused" "$(idle_figure "$out/bench_idle_cpu.all" 
 printf '%-52s %s\n' "CPU behind an interstitial" \
   "$(idle_figure "$out/bench_idle_cpu.all" "level behind an interstitial")"
 printf '%-52s %s\n' "headless level frame, 30 traffic cars (3 runs)" "$(headless_figures)"
+
+# ---- The web build in headless Chromium, beside the desktop build on the same 4 cores --------
+# (bench/web_figures.mjs: download sizes, the start's times, the running level's frame rate)
+echo
+echo "== web_figures on 4 cores (taskset -c 0-3, LP_NUM_THREADS=4)"
+./scripts/web-build.sh >/dev/null
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+on_cores 4 node bench/web_figures.mjs

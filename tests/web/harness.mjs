@@ -90,18 +90,31 @@ export function parseReply(line, command) {
 /// The page of the game running one script, in a browser context of its own (so with its own
 /// saves) unless one is given.
 export class GamePage {
-  static async open(browser, server, script, { context, seed = 1, quality, viewport, touch } = {}) {
-    await writeFile(path.join(server.scriptsDir, `${script.name}.txt`), script.text());
+  /// options: seed, quality (passed to the page), context (share one: the same saves), or for a
+  /// context of its own viewport, touch, and any more of playwright's context options in device.
+  static async open(browser, server, script, { context, seed = 1, quality, viewport, touch, device } = {}) {
+    // Without a script the page starts the game for a player.
+    if (script) await writeFile(path.join(server.scriptsDir, `${script.name}.txt`), script.text());
     const ownContext =
       context ??
       (await browser.newContext({
         viewport: viewport ?? { width: 1280, height: 720 },
         hasTouch: touch ?? false,
+        ...device,
       }));
-    const query = new URLSearchParams({ script: `test-scripts/${script.name}.txt`, seed: String(seed) });
+    const query = new URLSearchParams({ seed: String(seed) });
+    if (script) query.set("script", `test-scripts/${script.name}.txt`);
     if (quality) query.set("quality", quality);
     const game = new GamePage(await ownContext.newPage(), script, `${server.url}index.html?${query}`);
     game.ownsContext = !context;
+    // When each reply arrived, in the page's own clock (the benchmark's frame rate).
+    await game.page.addInitScript(() => {
+      window.curbsideReplyTimes = [];
+      setInterval(() => {
+        const count = window.curbsideReplies?.length ?? 0;
+        while (window.curbsideReplyTimes.length < count) window.curbsideReplyTimes.push(performance.now());
+      }, 2);
+    });
     await game.page.goto(game.url);
     return game;
   }
@@ -136,7 +149,7 @@ export class GamePage {
   }
 
   commandOf(index) {
-    const commands = this.script.lines.filter((l) => l.trim() !== "" && !l.trim().startsWith("#"));
+    const commands = (this.script?.lines ?? []).filter((l) => l.trim() !== "" && !l.trim().startsWith("#"));
     return commands[index];
   }
 
@@ -152,6 +165,13 @@ export class GamePage {
     }
     const line = await this.page.evaluate((n) => window.curbsideReplies[n], index);
     return parseReply(line, this.commandOf(index));
+  }
+
+  /// When the reply to command `index` arrived (performance.now() of the page, ms), once it has.
+  async replyTime(index) {
+    await this.reply(index);
+    await this.page.waitForFunction((n) => window.curbsideReplyTimes.length > n, index);
+    return this.page.evaluate((n) => window.curbsideReplyTimes[n], index);
   }
 
   async waitDone(timeoutMs = kReplyTimeoutMs) {
