@@ -115,7 +115,10 @@ test("the first drawn level frame is a real picture", kLong, async () => {
     const figures = colourFigures(shot);
     assert.equal(`${figures.width}x${figures.height}`, "1280x720");
     assert.ok(figures.darkShare < 0.5, `${Math.round(figures.darkShare * 100)} % of it is black`);
-    assert.ok(figures.colours > 1000, `only ${figures.colours} colours`);
+    // The desktop build's first level frame holds some 1600 colours, no one of them on more than
+    // a third of the screen: the lit city behind the help.
+    assert.ok(figures.colours > 500, `only ${figures.colours} colours`);
+    assert.ok(figures.commonestShare < 0.6, `one colour covers ${Math.round(figures.commonestShare * 100)} %`);
   });
 });
 

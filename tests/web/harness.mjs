@@ -160,8 +160,8 @@ export class GamePage {
         timeout: timeoutMs,
         polling: 50,
       });
-    } catch (error) {
-      throw new Error(`no reply to "${this.commandOf(index)}" in ${timeoutMs / 1000} s\n${await this.diagnosis()}`);
+    } catch {
+      throw new Error(`no reply to "${this.commandOf(index)}" in ${timeoutMs / 1000} s`);
     }
     const line = await this.page.evaluate((n) => window.curbsideReplies[n], index);
     return parseReply(line, this.commandOf(index));

@@ -58,18 +58,26 @@ export function decodePng(buffer) {
   return { width, height, channels, pixels };
 }
 
-/// How many different colours the picture holds, and the share of its pixels that are (near)
-/// black, the look of a canvas nothing was drawn on.
+/// How many different colours the picture holds, the share of its pixels that the commonest
+/// colour covers, and the share that are (near) black, the look of a canvas nothing was drawn on.
 export function colourFigures(buffer) {
   const { width, height, channels, pixels } = decodePng(buffer);
-  const colours = new Set();
+  const colours = new Map();
   let dark = 0;
   for (let at = 0; at < pixels.length; at += channels) {
     const r = pixels[at];
     const g = pixels[at + 1];
     const b = pixels[at + 2];
-    colours.add((r << 16) | (g << 8) | b);
+    const colour = (r << 16) | (g << 8) | b;
+    colours.set(colour, (colours.get(colour) ?? 0) + 1);
     if (r < 16 && g < 16 && b < 16) ++dark;
   }
-  return { width, height, colours: colours.size, darkShare: dark / (width * height) };
+  const pixelCount = width * height;
+  return {
+    width,
+    height,
+    colours: colours.size,
+    commonestShare: Math.max(...colours.values()) / pixelCount,
+    darkShare: dark / pixelCount,
+  };
 }
