@@ -11,8 +11,8 @@
 #include "app/driver/driver.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
-#include "platform/sdl/desktop_url_opener.h"
 #include "platform/sdl/sdl_mixer.h"
+#include "platform/sdl/url_opener.h"
 #include "platform/sdl/window_app.h"
 #include "scenes/game_scenes.h"
 
@@ -46,26 +46,38 @@ std::istream* openCommands(const CommandLine& options, std::ifstream& scriptFile
     return &scriptFile;
 }
 
-// Runs every command, one reply line each; the exit status of the run.
-int runCommands(Driver& driver, std::istream& commands, bool strict) {
-    CommandReader reader(commands);
-    while (const auto line = reader.next()) {
+// Runs the commands one at a time, one reply line each, so that a loop the platform owns (a
+// browser's animation frames) can run one a frame.
+class ScriptRun {
+  public:
+    ScriptRun(Driver& driver, std::istream& commands, bool strict)
+        : m_driver(driver), m_reader(commands), m_strict(strict) {}
+
+    /// Runs the next command; the exit status of the run once it has ended.
+    std::optional<int> next() {
+        const auto line = m_reader.next();
+        if (!line) {
+            if (!m_reader.failed()) return 0;
+            std::cerr << "curbside: reading the commands failed\n";
+            return 2;
+        }
         const auto reply =
             line->tooLong
                 ? std::optional<Reply>{Reply::failure("a command line may be " +
                                                       std::to_string(CommandReader::kMaxLineBytes) +
                                                       " bytes long at most")}
-                : driver.execute(line->text);
-        if (!reply) continue;
+                : m_driver.execute(line->text);
+        if (!reply) return std::nullopt;
         std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
-        if (strict && !reply->ok) return 1;
+        if (m_strict && !reply->ok) return 1;
+        return std::nullopt;
     }
-    if (reader.failed()) {
-        std::cerr << "curbside: reading the commands failed\n";
-        return 2;
-    }
-    return 0;
-}
+
+  private:
+    Driver& m_driver;
+    CommandReader m_reader;
+    bool m_strict;
+};
 
 int runHeadless(const CommandLine& options, const SceneRegistration& registerScenes) {
     std::ifstream scriptFile;
@@ -85,7 +97,10 @@ int runHeadless(const CommandLine& options, const SceneRegistration& registerSce
     if (registerScenes) registerScenes(engine.world());
 
     Driver driver(engine);
-    return runCommands(driver, *commands, options.strict);
+    ScriptRun run(driver, *commands, options.strict);
+    for (;;) {
+        if (const auto status = run.next()) return *status;
+    }
 }
 
 // The windowed game driven by a script: every frame the driver runs is drawn, and the extra
@@ -106,7 +121,8 @@ int runWindowedScript(const CommandLine& options, engine::Engine& engine,
         });
     Driver driver(engine);
     driver.setFrameRunner([&window] { window.step(); });
-    return runCommands(driver, *commands, options.strict);
+    ScriptRun run(driver, *commands, options.strict);
+    return window.runSteps([&run] { return run.next(); });
 }
 
 int runWindowed(const CommandLine& options, const SceneRegistration& registerScenes) {
@@ -120,7 +136,7 @@ int runWindowed(const CommandLine& options, const SceneRegistration& registerSce
     if (options.script)
         engineOptions.clockStart = options.clock ? *options.clock : engine::DeviceClock{}.now();
     engineOptions.mixer = std::make_unique<platform::SdlMixer>();
-    engineOptions.urlOpener = std::make_unique<platform::DesktopUrlOpener>();
+    engineOptions.urlOpener = platform::makeUrlOpener();
     engine::Engine engine(std::move(engineOptions));
     scenes::addGameSystems(engine, dataDir);
     if (registerScenes) registerScenes(engine.world());

@@ -16,7 +16,7 @@
 #      directly or not, so the order inside the engine, the game and the kits is whatever their
 #      CMakeLists declare;
 #   3. the third-party headers: Bullet only in engine/physics and kits/vehicle, SDL and GL only
-#      in platform/sdl.
+#      in platform/sdl and platform/web, Emscripten's only in platform/web.
 # Beside the includes, the layers under the game speak none of its words (rule 4): the engine
 # names no seat or driving control (the vehicle kit owns them), and the platform reads no
 # animator parameter or surface by a name of its own, so it draws what the scene says.
@@ -37,13 +37,16 @@ set(layers engine kits game scenes platform app)
 
 # Third-party headers that only some folders may include: a name, the include paths (regular
 # expression) and the folders.
-set(third_parties bullet sdl_gl)
+set(third_parties bullet sdl_gl browser)
 set(third_party_name_bullet "Bullet")
 set(third_party_paths_bullet "^(btBullet[A-Za-z]*\\.h|Bullet[A-Za-z]*/|LinearMath/|bullet/)")
 set(third_party_folders_bullet engine/physics kits/vehicle)
 set(third_party_name_sdl_gl "SDL or GL")
 set(third_party_paths_sdl_gl "^(SDL[^/]*\\.h|SDL2/|epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/)")
-set(third_party_folders_sdl_gl platform/sdl)
+set(third_party_folders_sdl_gl platform/sdl platform/web)
+set(third_party_name_browser "Emscripten")
+set(third_party_paths_browser "^emscripten[./]")
+set(third_party_folders_browser platform/web)
 
 # Words some folders may not use: a name, the folders and a regular expression.
 set(word_rules driving looks)

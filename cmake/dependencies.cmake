@@ -1,7 +1,13 @@
-# Third-party packages, all from Debian 12 (scripts/install-deps.sh installs them).
+# Third-party packages, all from Debian 12 (scripts/install-deps.sh installs them). The web
+# build (Emscripten) takes the same libraries built from Debian's sources instead.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web_dependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(Bullet REQUIRED)  # module mode: absolute library paths (CONFIG gives relative ones)
 find_package(glm CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)

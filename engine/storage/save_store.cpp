@@ -541,6 +541,7 @@ void SaveStore::saveUnsaved() {
     }
     m_unsaved.clear();
     m_unsavedClear = false;
+    if (m_afterCommit) m_afterCommit();
 }
 
 bool SaveStore::hasKey(std::string_view key) const {

@@ -96,6 +96,13 @@ class SaveStore : public WorldSystem {
         SaveStore& m_store;
     };
 
+    /// Called after every write the file took (never for one kept in memory): where the file
+    /// system is a copy of the real storage, as a browser's is of its IndexedDB, the platform
+    /// writes it through from here.
+    void setAfterCommit(std::function<void()> afterCommit) {
+        m_afterCommit = std::move(afterCommit);
+    }
+
     /// Switches simulated disk failures on or off (see SaveStoreFaults).
     void simulateFaults(const SaveStoreFaults& faults);
 
@@ -125,6 +132,7 @@ class SaveStore : public WorldSystem {
     bool m_unsavedClear = false;
     std::filesystem::path m_file;
     SaveStoreFaults m_faults;
+    std::function<void()> m_afterCommit;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;

@@ -10,9 +10,10 @@
 
 namespace kits::ads {
 
-/// The thread of a simulated ad network. Jobs become due at a time on the game's unscaled clock;
-/// the network's own thread runs each due job and posts the callback it returns to the game's
-/// main-thread queue, as a real SDK calls back from its threads. `advanceTo` is the frame
+/// The thread of a simulated ad network (in a build without threads, its jobs run on the game's
+/// thread instead: ad_network_main_loop.cpp). Jobs become due at a time on the game's unscaled
+/// clock; the network's own thread runs each due job and posts the callback it returns to the
+/// game's main-thread queue, as a real SDK calls back from its threads. `advanceTo` is the frame
 /// boundary: it returns once every job due by then has been handed to the game, so that runs
 /// stay repeatable.
 class AdNetworkThread {

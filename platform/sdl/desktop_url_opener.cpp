@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "engine/core/log.h"
+#include "platform/sdl/url_opener.h"
 
 extern char** environ;
 
@@ -65,6 +66,10 @@ pid_t spawnProgram(const std::vector<std::string>& arguments) {
     pid_t child = 0;
     if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
     return child;
+}
+
+std::unique_ptr<engine::UrlOpener> makeUrlOpener() {
+    return std::make_unique<DesktopUrlOpener>();
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <ctime>
-#include <limits>
 #include <vector>
 
 #include <SDL.h>
@@ -20,10 +19,6 @@ namespace platform {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
-// After this many frames with nothing new to draw the screen counts as still: the loop then
-// sleeps on events, running the game at a low rate until something is pressed or changes.
-constexpr int kStillAfterFrames = 30;
-constexpr double kStillFrameSeconds = 0.1;
 
 bool createContext(SDL_Window* window, SDL_GLContext& context, bool gles) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
@@ -339,7 +334,9 @@ void WindowApp::readTilt() {
     constexpr float kFullLock = 0.5f * 9.81f;
     float values[3] = {0.0f, 0.0f, 0.0f};
     std::optional<float> tilt;
-    if (m_accelerometer && SDL_SensorGetData(m_accelerometer, values, 3) == 0) {
+    if (const auto along = m_tiltSource ? m_tiltSource() : std::nullopt) {
+        tilt = *along / kFullLock;
+    } else if (m_accelerometer && SDL_SensorGetData(m_accelerometer, values, 3) == 0) {
         tilt = values[1] / kFullLock;
     } else if (m_gamepad && m_gamepadTilt &&
                SDL_GameControllerGetSensorData(m_gamepad, SDL_SENSOR_ACCEL, values, 3) == 0) {
@@ -453,41 +450,7 @@ void WindowApp::step() {
         SDL_Delay(50);  // nothing to draw: do not spin
     }
     if (m_engine.application().quitRequested()) m_closing = true;
-}
-
-int WindowApp::run() {
-    runFor(std::numeric_limits<double>::infinity());
-    return 0;
-}
-
-void WindowApp::runFor(double seconds) {
-    const std::uint64_t begin = SDL_GetPerformanceCounter();
-    const auto elapsed = [&] {
-        return static_cast<double>(SDL_GetPerformanceCounter() - begin) /
-               static_cast<double>(SDL_GetPerformanceFrequency());
-    };
-    while (!m_closing && elapsed() < seconds) {
-        const std::uint64_t start = SDL_GetPerformanceCounter();
-        step();
-        // Without vsync (a virtual display), hold the pace at 60 frames a second, or at the
-        // fewer a calm screen asks for; on a still screen, at a few. Either way an event ends
-        // the wait at once.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                             static_cast<double>(SDL_GetPerformanceFrequency());
-        const double frameSeconds =
-            std::max(kFrameSeconds, 1.0 / m_engine.application().targetFrameRate());
-        if (m_stillFrames < kStillAfterFrames) {
-            if (spent < frameSeconds - 0.001)
-                SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
-        } else if (spent < kStillFrameSeconds - 0.001) {
-            SDL_Event event;
-            if (SDL_WaitEventTimeout(&event,
-                                     static_cast<int>((kStillFrameSeconds - spent) * 1000.0))) {
-                handle(event);
-                m_stillFrames = 0;
-            }
-        }
-    }
+    if (m_stepObserver) m_stepObserver();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -53,8 +54,12 @@ class WindowApp {
 
     /// One frame: events and input, the engine's frame (drawing inside it), the buffer swap.
     void step();
-    /// Runs frames until the window closes or the game quits; returns the exit status.
+    /// Runs frames until the window closes or the game quits; returns the exit status. In a
+    /// browser the page's animation frames run them, and the call never returns.
     int run();
+    /// Calls `step` (which runs frames of its own) until it gives an exit status, and returns
+    /// that; in a browser, once an animation frame, never returning.
+    int runSteps(const std::function<std::optional<int>()>& step);
     /// The same frames and pacing (sleeping on a still screen) for `seconds` of real time.
     void runFor(double seconds);
     bool closing() const { return m_closing; }
@@ -77,6 +82,14 @@ class WindowApp {
     /// Instances in the world to draw, and the static ones of them the cameras drew after
     /// culling, in the last frame drawn.
     std::pair<size_t, size_t> lastInstances() const;
+    /// Called at the end of every step (lastFrameDrew() tells whether it drew): a page that
+    /// reports its frames (the browser's) watches here.
+    void setStepObserver(std::function<void()> observer) { m_stepObserver = std::move(observer); }
+    /// A motion sensor SDL does not know (a browser's): the acceleration along the device's
+    /// long side in m/s², as SDL's accelerometer gives it, or none. Read before SDL's.
+    void setTiltSource(std::function<std::optional<float>()> source) {
+        m_tiltSource = std::move(source);
+    }
     /// For benchmarks: time every drawing pass (finishing the GPU after each).
     void setTimingPasses(bool on);
     /// Milliseconds by pass of the last frame drawn, the interface last (timing passes only).
@@ -119,6 +132,8 @@ class WindowApp {
     bool m_drew = false;
     int m_stillFrames = 0;  // frames in a row that drew nothing new
     bool m_timingPasses = false;
+    std::function<void()> m_stepObserver;
+    std::function<std::optional<float>()> m_tiltSource;
     double m_interfaceMs = 0.0;
 };
 

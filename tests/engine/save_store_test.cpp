@@ -696,4 +696,54 @@ TEST_F(SaveStoreTest, ABatchReachesTheDiskWholeWhenItEnds) {
     EXPECT_EQ(afterwards->getInt("Days"), 2);
 }
 
+TEST_F(SaveStoreTest, EveryWriteTheFileTookIsAnnouncedOnceAfterItsCommit) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SaveStore&)> act;
+        int announced;
+    };
+    const Case cases[] = {
+        {"a set", [](engine::SaveStore& store) { store.setInt("Coins", 5); }, 1},
+        {"the stored value again", [](engine::SaveStore& store) { store.setInt("Old", 1); }, 0},
+        {"keys set at once",
+         [](engine::SaveStore& store) {
+             store.setInts({{"A", 1}, {"B", 2}});
+         },
+         1},
+        {"a batch of three",
+         [](engine::SaveStore& store) {
+             engine::SaveStore::Batch together(store);
+             store.setInt("A", 1);
+             store.deleteKey("Old");
+             store.setInt("B", 2);
+         },
+         1},
+        {"a write the disk refused",
+         [](engine::SaveStore& store) {
+             engine::SaveStoreFaults faults;
+             faults.writesRefused = true;
+             store.simulateFaults(faults);
+             store.setInt("Coins", 5);
+         },
+         0},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        fs::remove_all(dir);
+        auto store = engine::SaveStore::open(dir);
+        store->setInt("Old", 1);
+        int announced = 0;
+        std::map<std::string, std::int32_t> onDisk;
+        store->setAfterCommit([&] {
+            ++announced;
+            onDisk = valuesOf(*engine::SaveStore::open(dir));
+        });
+        testCase.act(*store);
+        EXPECT_EQ(announced, testCase.announced);
+        if (announced > 0) {
+            EXPECT_EQ(onDisk, valuesOf(*store)) << "the file holds the write when it is announced";
+        }
+    }
+}
+
 }  // namespace
