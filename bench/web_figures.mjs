@@ -5,7 +5,8 @@
 //  - the frame rate of a running level at 1280×720, beside the desktop build's (a real window
 //    under Xvfb, llvmpipe) playing the same script on the same cores.
 // Both frame rates come from the same automation script, whose frames all last 1/60 s of game
-// time and are all drawn: frames counted over the wall time they took.
+// time and are all drawn: frames counted over the wall time they took. The browser draws at most
+// one a display refresh (60 a second); the desktop's script frames are not held to one.
 //
 //   node bench/web_figures.mjs      (CURBSIDE_DESKTOP=FILE: the desktop game, build/release/curbside)
 import { spawn } from "node:child_process";
@@ -73,13 +74,18 @@ async function startTimes(browser, server) {
 }
 
 // The running level: the first level past its card, the bot driving; the marks are the replies
-// after which each chunk of frames starts and ends.
+// after which each chunk of frames starts and ends. Each frame is a command of its own, so that
+// the page draws and shows every one in an animation frame of its own, as for a player (the
+// frames of one `wait` would all run inside a single animation frame).
 function levelScript() {
   const script = new GameScript("web-figures-level");
   script.add("ads fill sdk off", "ads fill fallback off", "setkey OnBoardMs 1", "load MainScene");
   script.add("until 30 clickable LvlInfoOk_button true", "press startok", "autopilot on", "wait 2");
   const marks = [script.add("frames 1")];
-  for (let i = 0; i < kChunks; ++i) marks.push(script.add(`wait ${kChunkSeconds}`));
+  for (let chunk = 0; chunk < kChunks; ++chunk) {
+    for (let i = 1; i < kChunkSeconds * 60; ++i) script.add("frames 1");
+    marks.push(script.add("frames 1"));
+  }
   return { script, marks };
 }
 

@@ -8,7 +8,15 @@ import { mkdir } from "node:fs/promises";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { GamePage, GameScript, addClickPoint, kRepo, launchBrowser, startGameServer } from "./harness.mjs";
+import {
+  GamePage,
+  GameScript,
+  addClickPoint,
+  addSingleFrames,
+  kRepo,
+  launchBrowser,
+  startGameServer,
+} from "./harness.mjs";
 import { colourFigures } from "./png.mjs";
 
 const kOutput = path.join(kRepo, "build/web-tests");
@@ -107,7 +115,7 @@ test("the first drawn level frame is a real picture", kLong, async () => {
   script.add("load MainScene");
   const drawn = script.add("frames 1");
   const scene = script.add("scene");
-  script.add("wait 30");
+  addSingleFrames(script);
   await withGame(script, {}, async (game) => {
     await game.reply(drawn);
     assert.equal(await game.reply(scene), "MainScene");
@@ -147,6 +155,7 @@ test("a finger on the accelerator drives the car", kLong, async () => {
   script.add("wait 1");
   const idle = script.add("pos @Car");
   const pedal = script.add("rect Accelerator");
+  addSingleFrames(script);
   const moving = script.add("until 60 probe Car.speed > 3");
   const driven = script.add("pos @Car");
   await withGame(script, { touch: true }, async (game) => {

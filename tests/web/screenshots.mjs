@@ -5,7 +5,14 @@
 import { mkdir } from "node:fs/promises";
 import path from "node:path";
 
-import { GamePage, GameScript, kRepo, launchBrowser, startGameServer } from "./harness.mjs";
+import {
+  GamePage,
+  GameScript,
+  addSingleFrames,
+  kRepo,
+  launchBrowser,
+  startGameServer,
+} from "./harness.mjs";
 
 const out = path.resolve(process.argv[2] ?? path.join(kRepo, "build/web-screenshots"));
 const phone = { isMobile: true, deviceScaleFactor: 3 };
@@ -17,7 +24,7 @@ function menuScript() {
   script.add("click Accept_button", "until 30 clickable OnBoardOk_button true", "click OnBoardOk_button");
   script.add("until 30 active Play true");
   const ready = script.add("wait 1");
-  script.add("wait 600");
+  addSingleFrames(script);
   return { script, ready };
 }
 
@@ -27,7 +34,7 @@ function levelScript(name) {
   script.add("ads fill sdk off", "ads fill fallback off", "setkey OnBoardMs 1", "load MainScene");
   script.add("until 30 clickable LvlInfoOk_button true", "press startok", "autopilot on");
   const ready = script.add("wait 4");
-  script.add("wait 600");
+  addSingleFrames(script);
   return { script, ready };
 }
 
