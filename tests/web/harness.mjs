@@ -235,7 +235,8 @@ export class GamePage {
   }
 
   screenshot(file) {
-    return this.page.screenshot(file ? { path: file } : {});
+    // A frame of a phone-sized screen at three device pixels a point takes SwiftShader a while.
+    return this.page.screenshot({ ...(file ? { path: file } : {}), timeout: 120000 });
   }
 }
 
@@ -252,11 +253,11 @@ export function addSingleFrames(script, count = kSingleFrames) {
 }
 
 /// Adds the lines that make a player's click on OBJ possible to the script: wait until a press
-/// would reach it, ask where it is, then single frames while the test clicks there. Returns the
-/// index of the `rect` reply.
+/// would reach it, ask where it is, then single frames while the test clicks there (a click takes
+/// a fraction of a second: 2 s at the least are ample). Returns the index of the `rect` reply.
 export function addClickPoint(script, object, maxSeconds = 60) {
   script.add(`until ${maxSeconds} clickable ${object} true`);
   const rect = script.add(`rect ${object}`);
-  addSingleFrames(script);
+  addSingleFrames(script, kSingleFrames / 2);
   return rect;
 }
