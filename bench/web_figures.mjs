@@ -8,7 +8,7 @@
 // time and are all drawn: frames counted over the wall time they took. The browser draws at most
 // one a display refresh (60 a second); the desktop's script frames are not held to one.
 //
-//   node bench/web_figures.mjs      (CURBSIDE_DESKTOP=FILE: the desktop game, build/release/curbside)
+//   node bench/web_figures.mjs   (the desktop game: build/release/curbside, or CURBSIDE_DESKTOP)
 import { spawn } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
 import { mkdtemp, readdir, rm, writeFile } from "node:fs/promises";
@@ -16,7 +16,14 @@ import os from "node:os";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
 
-import { GamePage, GameScript, kRepo, launchBrowser, startGameServer, webBuildDir } from "../tests/web/harness.mjs";
+import {
+  GamePage,
+  GameScript,
+  kRepo,
+  launchBrowser,
+  startGameServer,
+  webBuildDir,
+} from "../tests/web/harness.mjs";
 
 const kLoadRuns = 3;
 const kChunkSeconds = 5;
@@ -42,9 +49,9 @@ async function downloadSizes() {
     const gz = gzipSync(bytes, { level: 6 }).length;
     raw += bytes.length;
     packed += gz;
-    console.log(`  ${file.padEnd(24)} ${kib(bytes.length).padStart(10)}  gzip ${kib(gz).padStart(10)}`);
+    console.log(`  ${file.padEnd(24)} ${kib(bytes.length).padStart(10)}  gzip ${kib(gz).padStart(9)}`);
   }
-  console.log(`  ${"all".padEnd(24)} ${kib(raw).padStart(10)}  gzip ${kib(packed).padStart(10)}`);
+  console.log(`  ${"all".padEnd(24)} ${kib(raw).padStart(10)}  gzip ${kib(packed).padStart(9)}`);
   return { raw, packed };
 }
 
@@ -68,8 +75,9 @@ async function startTimes(browser, server) {
     }
   }
   const list = (values) => values.map((v) => v.toFixed(0)).join(", ");
-  console.log(`page load to the first drawn frame: median ${median(firstFrame).toFixed(0)} ms (${list(firstFrame)})`);
-  console.log(`page load to the menu (after the splash's 5 s): median ${median(menu).toFixed(0)} ms (${list(menu)})`);
+  const line = (values) => `median ${median(values).toFixed(0)} ms (${list(values)})`;
+  console.log(`page load to the first drawn frame: ${line(firstFrame)}`);
+  console.log(`page load to the menu (after the splash's 5 s): ${line(menu)}`);
   return { firstFrame: median(firstFrame), menu: median(menu) };
 }
 
@@ -119,11 +127,11 @@ async function desktopFrameRate() {
     const { script, marks } = levelScript();
     const file = path.join(scratch, "level.txt");
     await writeFile(file, script.text());
-    const child = spawn(
-      "xvfb-run",
-      ["-a", "-s", "-screen 0 1280x720x24", binary, "--script", file, "--data-dir", scratch, "--seed", "1"],
-      { env: { ...process.env, SDL_AUDIODRIVER: "dummy", CURBSIDE_QUALITY: kQuality }, stdio: ["ignore", "pipe", "pipe"] },
-    );
+    const game = [binary, "--script", file, "--data-dir", scratch, "--seed", "1"];
+    const child = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x720x24", ...game], {
+      env: { ...process.env, SDL_AUDIODRIVER: "dummy", CURBSIDE_QUALITY: kQuality },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
     const times = [];
     const lines = [];
     let pending = "";
@@ -141,7 +149,8 @@ async function desktopFrameRate() {
     const status = await new Promise((done) => child.on("close", done));
     const bad = lines.findIndex((line) => !line.startsWith("ok"));
     if (status !== 0 || bad >= 0 || lines.length <= marks.at(-1)) {
-      throw new Error(`the desktop game's run failed (status ${status}, replies ${lines.join(" | ")})\n${errors}`);
+      const replies = lines.slice(-5).join(" | ");
+      throw new Error(`the desktop game's run failed (status ${status}, last replies ${replies})\n${errors}`);
     }
     return rates(marks.map((mark) => times[mark]));
   } finally {
@@ -149,10 +158,13 @@ async function desktopFrameRate() {
   }
 }
 
-const describe = (values) =>
-  `median ${median(values).toFixed(1)} fps (${values.map((v) => v.toFixed(1)).join(", ")}; ${kChunkSeconds * 60} frames each)`;
+function describe(values) {
+  const each = values.map((v) => v.toFixed(1)).join(", ");
+  return `median ${median(values).toFixed(1)} fps (${each}; ${kChunkSeconds * 60} frames each)`;
+}
 
-console.log(`web build: ${webBuildDir()}, on ${cpus()}, LP_NUM_THREADS=${process.env.LP_NUM_THREADS ?? "unset"}`);
+const threads = process.env.LP_NUM_THREADS ?? "unset";
+console.log(`web build: ${webBuildDir()}, on ${cpus()}, LP_NUM_THREADS=${threads}`);
 await downloadSizes();
 const server = await startGameServer();
 const browser = await launchBrowser();

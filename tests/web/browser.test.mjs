@@ -55,7 +55,7 @@ function distance(a, b) {
   return Math.hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
-test("the page loads, fills the window, starts at the splash and times its first frame", kLong, async () => {
+test("the page loads, fills the window, starts at the splash, times its first frame", kLong, async () => {
   const script = new GameScript("page-loads");
   script.add("start");
   const scene = script.add("scene");
@@ -74,7 +74,7 @@ test("the page loads, fills the window, starts at the splash and times its first
   });
 });
 
-test("a player's clicks go from the splash through the consent and the menu into a level", kLong, async () => {
+test("a player's clicks lead from the splash through the consent and the menu into a level", kLong, async () => {
   const script = new GameScript("clicks-into-a-level");
   // No ads cover the way: the interstitials have their own tests in the desktop suite.
   script.add("ads fill sdk off", "ads fill fallback off", "start");
@@ -90,7 +90,11 @@ test("a player's clicks go from the splash through the consent and the menu into
     ["Level1", 'until 60 scene "MainScene"'],
     ["Skip", "until 30 clickable LvlInfoOk_button true"],
     ["LvlInfoOk_button", "until 30 active LvlInfo_PopUp false"],
-  ].map(([object, outcome]) => ({ object, rect: addClickPoint(script, object), outcome: script.add(outcome) }));
+  ].map(([object, outcome]) => ({
+    object,
+    rect: addClickPoint(script, object),
+    outcome: script.add(outcome),
+  }));
   const consent = script.add("key PrivacyPolicy");
   const level = script.add("probe GameManager.level");
   const clockAtStart = script.add("probe GameManager.timeleft");
@@ -126,7 +130,8 @@ test("the first drawn level frame is a real picture", kLong, async () => {
     // The desktop build's first level frame holds some 1600 colours, no one of them on more than
     // a third of the screen: the lit city behind the help.
     assert.ok(figures.colours > 500, `only ${figures.colours} colours`);
-    assert.ok(figures.commonestShare < 0.6, `one colour covers ${Math.round(figures.commonestShare * 100)} %`);
+    const commonest = Math.round(figures.commonestShare * 100);
+    assert.ok(figures.commonestShare < 0.6, `one colour covers ${commonest} % of it`);
   });
 });
 

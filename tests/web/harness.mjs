@@ -52,7 +52,11 @@ export async function startGameServer() {
 export function launchBrowser() {
   return chromium.launch({
     executablePath: kChromium,
-    args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=no-user-gesture-required"],
+    args: [
+      "--use-angle=swiftshader",
+      "--enable-unsafe-swiftshader",
+      "--autoplay-policy=no-user-gesture-required",
+    ],
   });
 }
 
@@ -92,7 +96,8 @@ export function parseReply(line, command) {
 export class GamePage {
   /// options: seed, quality (passed to the page), context (share one: the same saves), or for a
   /// context of its own viewport, touch, and any more of playwright's context options in device.
-  static async open(browser, server, script, { context, seed = 1, quality, viewport, touch, device } = {}) {
+  static async open(browser, server, script, options = {}) {
+    const { context, seed = 1, quality, viewport, touch, device } = options;
     // Without a script the page starts the game for a player.
     if (script) await writeFile(path.join(server.scriptsDir, `${script.name}.txt`), script.text());
     const ownContext =
@@ -105,14 +110,16 @@ export class GamePage {
     const query = new URLSearchParams({ seed: String(seed) });
     if (script) query.set("script", `test-scripts/${script.name}.txt`);
     if (quality) query.set("quality", quality);
-    const game = new GamePage(await ownContext.newPage(), script, `${server.url}index.html?${query}`);
+    const url = `${server.url}index.html?${query}`;
+    const game = new GamePage(await ownContext.newPage(), script, url);
     game.ownsContext = !context;
     // When each reply arrived, in the page's own clock (the benchmark's frame rate).
     await game.page.addInitScript(() => {
       window.curbsideReplyTimes = [];
       setInterval(() => {
         const count = window.curbsideReplies?.length ?? 0;
-        while (window.curbsideReplyTimes.length < count) window.curbsideReplyTimes.push(performance.now());
+        const times = window.curbsideReplyTimes;
+        while (times.length < count) times.push(performance.now());
       }, 2);
     });
     await game.page.goto(game.url);
@@ -149,7 +156,8 @@ export class GamePage {
   }
 
   commandOf(index) {
-    const commands = (this.script?.lines ?? []).filter((l) => l.trim() !== "" && !l.trim().startsWith("#"));
+    const lines = this.script?.lines ?? [];
+    const commands = lines.filter((l) => l.trim() !== "" && !l.trim().startsWith("#"));
     return commands[index];
   }
 
@@ -189,7 +197,8 @@ export class GamePage {
   async diagnosis() {
     const replies = await this.replies().catch(() => []);
     const answered = replies.map((r, i) => `  ${this.commandOf(i)}  ->  ${r}`).join("\n");
-    return `replies:\n${answered}\npage console (last lines):\n  ${this.log.slice(-40).join("\n  ")}`;
+    const pageLines = this.log.slice(-40).join("\n  ");
+    return `replies:\n${answered}\npage console (last lines):\n  ${pageLines}`;
   }
 
   /// The game's canvas on the page, in CSS pixels.

@@ -20,8 +20,9 @@ const phone = { isMobile: true, deviceScaleFactor: 3 };
 // The menu once the consent and the first-visit help are answered.
 function menuScript() {
   const script = new GameScript("shot-menu");
-  script.add("ads fill sdk off", "ads fill fallback off", "start", "until 30 clickable Accept_button true");
-  script.add("click Accept_button", "until 30 clickable OnBoardOk_button true", "click OnBoardOk_button");
+  script.add("ads fill sdk off", "ads fill fallback off", "start");
+  script.add("until 30 clickable Accept_button true", "click Accept_button");
+  script.add("until 30 clickable OnBoardOk_button true", "click OnBoardOk_button");
   script.add("until 30 active Play true");
   const ready = script.add("wait 1");
   addSingleFrames(script);
@@ -38,11 +39,24 @@ function levelScript(name) {
   return { script, ready };
 }
 
+const desktop = { width: 1280, height: 720 };
 const views = [
-  { file: "menu-1280x720.png", ...menuScript(), viewport: { width: 1280, height: 720 } },
-  { file: "level-touch-1280x720.png", ...levelScript("shot-level"), viewport: { width: 1280, height: 720 }, touch: true },
-  { file: "phone-portrait-390x844.png", ...levelScript("shot-portrait"), viewport: { width: 390, height: 844 }, touch: true, device: phone },
-  { file: "phone-landscape-844x390.png", ...levelScript("shot-landscape"), viewport: { width: 844, height: 390 }, touch: true, device: phone },
+  { file: "menu-1280x720.png", ...menuScript(), viewport: desktop },
+  { file: "level-touch-1280x720.png", ...levelScript("shot-level"), viewport: desktop, touch: true },
+  {
+    file: "phone-portrait-390x844.png",
+    ...levelScript("shot-portrait"),
+    viewport: { width: 390, height: 844 },
+    touch: true,
+    device: phone,
+  },
+  {
+    file: "phone-landscape-844x390.png",
+    ...levelScript("shot-landscape"),
+    viewport: { width: 844, height: 390 },
+    touch: true,
+    device: phone,
+  },
 ];
 
 await mkdir(out, { recursive: true });
