@@ -139,8 +139,9 @@ test("a saved key survives a reload of the page", kLong, async () => {
   const script = new GameScript("save-survives-reload");
   const first = script.add("key WebReloadCheck");
   script.add("setkey WebReloadCheck 4242");
-  // The game goes on a moment after the change, as a player's does before closing the tab.
-  script.add("wait 0.5");
+  // The game goes on half a second after the change, a frame an animation frame (so that the
+  // browser's own work, the write to IndexedDB, runs meanwhile), then the page is reloaded.
+  addSingleFrames(script, 30);
   const written = script.add("key WebReloadCheck");
   await withGame(script, {}, async (game) => {
     assert.equal(await game.reply(first), null, "a fresh browser holds no save");
