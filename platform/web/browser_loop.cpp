@@ -15,11 +15,14 @@ namespace platform {
 namespace {
 
 std::function<std::optional<int>()> g_step;
+std::function<void()> g_afterwards;
 
+// A page does not exit: once the steps give their status (a script has ended), the game goes
+// on for the player, one frame an animation frame, until it quits.
 void animationFrame() {
     if (const auto status = g_step()) {
-        emscripten_cancel_main_loop();
         web::pageFinished(*status);
+        g_afterwards();
     }
 }
 
@@ -36,6 +39,18 @@ int WindowApp::run() {
 int WindowApp::runSteps(const std::function<std::optional<int>()>& step) {
     web::attachPage(m_engine, *this);
     g_step = step;
+    const auto quit = [] {
+        emscripten_cancel_main_loop();
+        web::pageQuit();
+    };
+    g_afterwards = [this, quit] {
+        if (m_closing) return quit();
+        g_step = [this, quit]() -> std::optional<int> {
+            this->step();
+            if (m_closing) quit();
+            return std::nullopt;
+        };
+    };
     // Never returns: the browser unwinds the call and calls animationFrame from then on. What
     // the caller made on its stack (the engine, this window) stays as it is.
     emscripten_set_main_loop(animationFrame, 0, true);

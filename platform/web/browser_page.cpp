@@ -44,4 +44,8 @@ void pageFinished(int status) {
     EM_ASM({ Module.curbsideFinished($0); }, status);
 }
 
+void pageQuit() {
+    EM_ASM(Module.curbsideQuit());
+}
+
 }  // namespace platform::web

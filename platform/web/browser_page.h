@@ -20,5 +20,7 @@ void attachPage(engine::Engine& engine, WindowApp& window);
 
 /// Tells the page that the game or its script has ended (`window.curbsideScriptDone`).
 void pageFinished(int status);
+/// Tells the page that the game has quit: nothing runs any more.
+void pageQuit();
 
 }  // namespace platform::web

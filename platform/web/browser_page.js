@@ -13,10 +13,13 @@ var curbsidePage = (function () {
   // The game's arguments: the save folder, then what the query asks for.
   var args = Module['arguments'] || (Module['arguments'] = []);
   args.push('--data-dir', '/save');
-  [['seed', '--seed'], ['clock', '--clock'], ['platform', '--platform'], ['scene', '--scene']]
-    .forEach(function (pair) {
-      if (query.has(pair[0])) args.push(pair[1], query.get(pair[0]));
-    });
+  [['seed', '--seed'], ['clock', '--clock'], ['scene', '--scene']].forEach(function (pair) {
+    if (query.has(pair[0])) args.push(pair[1], query.get(pair[0]));
+  });
+  // On a phone or a tablet (a finger is the pointer) the game is the phone game it was made
+  // as: the back action acts where Android's back key does.
+  var phone = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  args.push('--platform', query.get('platform') || (phone ? 'android' : 'linux'));
   if (query.has('strict')) args.push('--strict');
 
   // Every reply line of the driver (standard output) is kept for a test and shown.
@@ -24,7 +27,19 @@ var curbsidePage = (function () {
     if (scripted) window.curbsideReplies.push(line);
     console.log(line);
   };
-  Module['printErr'] = function (line) { console.warn(line); };
+  // The game's own error lines ("curbside: cannot create an OpenGL context…") end its start:
+  // the page shows them rather than a page that stays blank.
+  Module['printErr'] = function (line) {
+    console.warn(line);
+    if (line.indexOf('curbside: ') === 0) showNotice(line.slice('curbside: '.length));
+  };
+  function showNotice(text) {
+    var notice = document.getElementById('ended') || document.createElement('div');
+    notice.id = 'ended';
+    notice.textContent = text;
+    document.body.appendChild(notice);
+    return notice;
+  }
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
     if (query.has('quality')) ENV['CURBSIDE_QUALITY'] = query.get('quality');
@@ -33,9 +48,11 @@ var curbsidePage = (function () {
     FS.mount(IDBFS, {}, '/save');
     FS.chmod('/save', 448);  // 0700: the player's own, as on a desktop
     addRunDependency('curbside-save');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('curbside: the saved game could not be read back: ' + error);
-      removeRunDependency('curbside-save');
+    oneTabAtATime(function () {
+      FS.syncfs(true, function (error) {
+        if (error) console.warn('curbside: the saved game could not be read back: ' + error);
+        removeRunDependency('curbside-save');
+      });
     });
     if (scripted) {
       addRunDependency('curbside-script');
@@ -57,6 +74,26 @@ var curbsidePage = (function () {
     }
   }]);
 
+  // One tab at a time: each tab has its own copy of the save folder and writes all of it back,
+  // so two tabs would mix their files (the store would find the save damaged) or one would put
+  // back what the other had replaced. A second tab waits, saying why, and reads the save only
+  // once the first one has closed.
+  function oneTabAtATime(start) {
+    if (!navigator.locks) return start();
+    var held = function () {
+      start();
+      return new Promise(function () {});  // held as long as the page lives
+    };
+    navigator.locks.request('curbside-save', { ifAvailable: true }, function (lock) {
+      if (lock) return held();
+      var notice = showNotice('Curbside is open in another tab. Close it to play here.');
+      navigator.locks.request('curbside-save', function () {
+        notice.remove();
+        return held();
+      });
+    });
+  }
+
   // Writes the save folder through to IndexedDB; a write asked for while one is on its way
   // follows it, so the last save always lands.
   var persisting = false, persistAgain = false;
@@ -76,9 +113,14 @@ var curbsidePage = (function () {
   Module['curbsideNoteScene'] = function (name) {
     if (!(name in window.curbsideTimes.scenes)) window.curbsideTimes.scenes[name] = performance.now();
   };
+  // A script's end leaves the game running for the player; the game quitting (its Exit, or a
+  // refused consent) leaves a page that says so.
   Module['curbsideFinished'] = function (status) {
     window.curbsideExitStatus = status;
     window.curbsideScriptDone = true;
+  };
+  Module['curbsideQuit'] = function () {
+    showNotice('Curbside has closed. Reload the page to play again.');
   };
 
   Module['curbsideOpenLink'] = function (url) {
@@ -141,6 +183,23 @@ var curbsidePage = (function () {
   ['pointerdown', 'touchend', 'keydown'].forEach(function (name) {
     window.addEventListener(name, firstTouch, { capture: true });
   });
+
+  // A page put away is quiet, as a phone's game in the background is (its frames stop too).
+  document.addEventListener('visibilitychange', function () {
+    var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+    if (!audio) return;
+    if (document.hidden) audio.suspend();
+    else if (unlocked) audio.resume();
+  });
+
+  // SDL takes every key from the page; the browser's own reload and developer tools stay the
+  // browser's (registered before SDL's listener, so it never sees them).
+  window.addEventListener('keydown', function (event) {
+    var reload = event.key === 'F5' || ((event.ctrlKey || event.metaKey) && event.key === 'r');
+    var tools = event.key === 'F12' ||
+      ((event.ctrlKey || event.metaKey) && event.shiftKey && /^[ijIJ]$/.test(event.key));
+    if (reload || tools) event.stopImmediatePropagation();
+  }, { capture: true });
 
   return { query: query };
 })();

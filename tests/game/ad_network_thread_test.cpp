@@ -16,7 +16,8 @@ using kits::ads::AdNetworkThread;
 // The network thread's contract, which the game's repeatable frames stand on: a job runs on
 // the network's thread once the clock reaches it, never before; `advanceTo` returns only when
 // every job due by then has handed its callback to the game's queue, in due order; and the
-// thread can go with jobs still waiting, which then never run.
+// thread can go with jobs still waiting, which then never run. game_ads_main_loop_test holds
+// the build without threads (its jobs run on the game's thread) to the same contract.
 class AdNetworkThreadTest : public testing::Test {
   protected:
     // A job that notes its name on the network's thread and hands back a callback that notes
