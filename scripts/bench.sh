@@ -86,3 +86,11 @@ printf '%-52s %s\n' "headless crowd frame, none" "$(awk '$1 == "crowd" && $3 == 
 for count in 30 100 300; do
   printf '%-52s %s\n' "headless crowd frame, $count" "$(crowd_row "$count")"
 done
+
+# ---- The web build in headless Chromium, beside the desktop build on the same 4 cores --------
+# (bench/web_figures.mjs: download sizes, the start's times, the running level's frame rate)
+echo
+echo "== web_figures on 4 cores (taskset -c 0-3, LP_NUM_THREADS=4)"
+./scripts/web-build.sh >/dev/null
+npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+on_cores 4 node bench/web_figures.mjs

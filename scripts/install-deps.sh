@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the game and its tests need.
+# Installs the Debian 12 packages the game and its tests need (Chromium and Node.js for the
+# browser tests of the web build among them).
 # Idempotent: prints nothing and touches nothing when every package is present;
 # refreshes the package lists only when something has to be installed.
 set -euo pipefail
@@ -12,7 +13,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   clang-format clang-tidy-14 desktop-file-utils
+  chromium
 )
+# The browser tests run on Node.js with npm. A machine that already has Node.js from elsewhere
+# (its own npm inside) keeps it: Debian's npm would only fight it.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for pkg in "${packages[@]}"; do

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 
 namespace curbside {
@@ -90,6 +91,24 @@ void Driver::addObjectCommands() {
         return withComponent<engine::Image>(o, "Image", [](engine::Image& i) {
             return Reply::of(i.sprite.empty() ? Json(nullptr) : Json(i.sprite));
         });
+    });
+    // Where a player would touch an element: its rectangle on screen, in the same points as the
+    // window's size (a browser's CSS pixels), so that a tester outside can press it for real.
+    objectCommand("rect", "rect OBJ", [this](GameObject& o, const Args&) {
+        return withComponent<engine::RectTransform>(
+            o, "RectTransform", [&](engine::RectTransform& r) {
+                // An inactive element is not laid out, and one just shown is laid out afresh here,
+                // as before a hit test.
+                if (!o.activeInHierarchy()) return Reply::failure(o.name() + " is not active");
+                m_engine.ui().layout();
+                const engine::Rect& at = r.screenRect();
+                return Reply::of(
+                    Json::array({tidy(at.x), tidy(at.y), tidy(at.width), tidy(at.height)}));
+            });
+    });
+    add("screensize", 0, 0, "screensize", [this](const Args&) {
+        const glm::ivec2 size = m_engine.ui().screenSize();
+        return Reply::of(Json::array({size.x, size.y}));
     });
     objectCommand(
         "enabled", "enabled OBJ KIND",

@@ -2,7 +2,8 @@
 # the documents stand alone: `cmake -DROOT=DIR -P check_doc_links.cmake`. Web addresses and
 # links within a page (#…) are not checked.
 file(GLOB_RECURSE documents LIST_DIRECTORIES false RELATIVE ${ROOT} ${ROOT}/*.md)
-list(FILTER documents EXCLUDE REGEX "^(build|\\.git)/")
+# The packages npm installs for the browser tests are not the repository's documents.
+list(FILTER documents EXCLUDE REGEX "^(build|\\.git)/|(^|/)node_modules/")
 set(problems 0)
 foreach(document IN LISTS documents)
   file(STRINGS ${ROOT}/${document} lines)
