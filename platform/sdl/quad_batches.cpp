@@ -16,7 +16,8 @@ bool overlaps(const glm::vec4& a, const glm::vec4& b) {
 
 glm::vec4 bounds(const glm::vec4& a, const glm::vec4& b) {
     const glm::vec2 low = glm::min(glm::vec2{a.x, a.y}, glm::vec2{b.x, b.y});
-    const glm::vec2 high = glm::max(glm::vec2{a.x + a.z, a.y + a.w}, glm::vec2{b.x + b.z, b.y + b.w});
+    const glm::vec2 high =
+        glm::max(glm::vec2{a.x + a.z, a.y + a.w}, glm::vec2{b.x + b.z, b.y + b.w});
     return {low, high - low};
 }
 

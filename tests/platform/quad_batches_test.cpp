@@ -54,9 +54,7 @@ TEST(QuadBatches, GroupsQuadsOfOneKindUnlessSomethingBetweenCoversThem) {
         {"a quad moves back past what it misses, not past what it covers",
          {at(1, 0, 0), at(2, 100, 0), at(3, 200, 0), at(1, 205, 5)},
          "0|1|2|3"},
-        {"one texture to a draw",
-         {at(3, 0, 0, 7), at(3, 100, 0, 8), at(3, 200, 0, 7)},
-         "02|1"},
+        {"one texture to a draw", {at(3, 0, 0, 7), at(3, 100, 0, 8), at(3, 200, 0, 7)}, "02|1"},
         {"edges a pixel apart count as touching",
          {at(1, 0, 0), at(2, 10.5f, 0), at(1, 21, 0)},
          "0|1|2"},
@@ -75,7 +73,9 @@ TEST(QuadBatches, KeepsTheOrderOfEveryOverlappingPair) {
     for (int i = 0; i < 120; ++i) {
         const float x = static_cast<float>((i * 37) % 200);
         const float y = static_cast<float>((i * 53) % 150);
-        quads.push_back({i % 4, static_cast<unsigned>(i % 3), {x, y, 5.0f + static_cast<float>((i * 7) % 40), 8.0f}});
+        quads.push_back({i % 4,
+                         static_cast<unsigned>(i % 3),
+                         {x, y, 5.0f + static_cast<float>((i * 7) % 40), 8.0f}});
     }
     const platform::QuadBatches batches = platform::batchQuads(quads);
     ASSERT_EQ(batches.order.size(), quads.size());
