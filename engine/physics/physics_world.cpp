@@ -121,6 +121,18 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
     }
 };
 
+// Bullet's pools of contact manifolds and collision algorithms start at 4096 each (4.4 MiB). A
+// level peaks at 8 manifolds and 16 algorithms with 300 traffic cars (the crowd bench), 3 and 5
+// as played; past its pool Bullet allocates, so this size only bounds what is kept for good.
+constexpr int kPooledPairs = 256;
+
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+    return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -150,7 +162,7 @@ struct PhysicsWorld::Impl {
         std::uint64_t b = 0;
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolSizes()};
     TriggerAwareDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/frame_digest.h"
+#include "platform/sdl/quad_batches.h"
 
 namespace platform {
 namespace {
@@ -29,39 +31,62 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Frames after which a text's texture or a font size nothing used is let go.
 constexpr std::uint64_t kUnusedFrames = 300;
 
+// Each quad is one instance with its own attributes (what were its uniforms), so a run of quads
+// of one program and texture is one draw: Mesa keeps state for every draw in the frames in flight.
 const char* kQuadVertex = R"(
-uniform vec4 u_rect;
+layout(location = 0) in vec4 i_rect;
+layout(location = 1) in vec4 i_color;
+layout(location = 2) in vec4 i_outline;
+layout(location = 3) in vec4 i_fill;    // shape, fill amount, fill origin, clockwise
+layout(location = 4) in vec2 i_marker;  // heading, outline width
 uniform vec2 u_screen;
 out vec2 v_uv;
+flat out vec4 v_rect;
+flat out vec4 v_color;
+flat out vec4 v_outline;
+flat out int v_shape;
+flat out float v_fillAmount;
+flat out int v_fillOrigin;
+flat out int v_clockwise;
+flat out float v_heading;
+flat out float v_outlineWidth;
 void main() {
     int corner = gl_VertexID % 6;
     vec2 uv = vec2((corner == 1 || corner == 2 || corner == 4) ? 1.0 : 0.0,
                    (corner == 2 || corner == 4 || corner == 5) ? 1.0 : 0.0);
     v_uv = uv;
-    vec2 p = u_rect.xy + uv * u_rect.zw;
+    v_rect = i_rect;
+    v_color = i_color;
+    v_outline = i_outline;
+    v_shape = int(i_fill.x);
+    v_fillAmount = i_fill.y;
+    v_fillOrigin = int(i_fill.z);
+    v_clockwise = int(i_fill.w);
+    v_heading = i_marker.x;
+    v_outlineWidth = i_marker.y;
+    vec2 p = i_rect.xy + uv * i_rect.zw;
     gl_Position = vec4(p.x / u_screen.x * 2.0 - 1.0, 1.0 - p.y / u_screen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 // Shapes: 0 rectangle, 1 rounded rectangle, 2 circle, 3 texture (text); the overlay's markers
-// 4 disc, 5 ring, 6 diamond, 7 square, 8 arrow (turned by u_heading), rimmed with u_outline.
+// 4 disc, 5 ring, 6 diamond, 7 square, 8 arrow (turned by its heading), rimmed with its outline.
 // Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial. The program is built for each kind
 // of shape (KIND: the shape, every marker 4) and fill method (FILL) that is drawn, so that a
 // pixel runs its own quad's code alone: the software rasteriser runs every branch of a shader
 // for every pixel, and the interface covers half the screen.
 const char* kQuadFragment = R"(
 in vec2 v_uv;
-uniform vec4 u_rect;
-uniform vec4 u_color;
-uniform int u_shape;
-uniform int u_fillMethod;
-uniform float u_fillAmount;
-uniform int u_fillOrigin;
-uniform int u_clockwise;
+flat in vec4 v_rect;
+flat in vec4 v_color;
+flat in vec4 v_outline;
+flat in int v_shape;
+flat in float v_fillAmount;
+flat in int v_fillOrigin;
+flat in int v_clockwise;
+flat in float v_heading;
+flat in float v_outlineWidth;
 uniform sampler2D u_texture;
-uniform float u_heading;
-uniform vec4 u_outline;
-uniform float u_outlineWidth;
 out vec4 o_color;
 // Pixels from p to the edge a-b, positive on the side where c lies.
 float edge(vec2 p, vec2 a, vec2 b, vec2 c) {
@@ -75,12 +100,12 @@ float triangle(vec2 p, vec2 a, vec2 b, vec2 c) {
 // Signed distance in pixels into a marker's shape (negative outside).
 float markerInside(vec2 uv, float size) {
     vec2 q = vec2(uv.x - 0.5, 0.5 - uv.y) * size;
-    if (u_shape == 4) return 0.5 * size - length(q);
-    if (u_shape == 5) return 0.17 * size - abs(length(q) - 0.33 * size);
-    if (u_shape == 6) return (0.5 * size - abs(q.x) - abs(q.y)) * 0.70710678;
-    if (u_shape == 7) return 0.4 * size - max(abs(q.x), abs(q.y));
-    float c = cos(u_heading);
-    float s = sin(u_heading);
+    if (v_shape == 4) return 0.5 * size - length(q);
+    if (v_shape == 5) return 0.17 * size - abs(length(q) - 0.33 * size);
+    if (v_shape == 6) return (0.5 * size - abs(q.x) - abs(q.y)) * 0.70710678;
+    if (v_shape == 7) return 0.4 * size - max(abs(q.x), abs(q.y));
+    float c = cos(v_heading);
+    float s = sin(v_heading);
     vec2 p = vec2(q.x * c - q.y * s, q.x * s + q.y * c) / size;
     float head = triangle(p, vec2(0.0, 0.5), vec2(-0.4, -0.42), vec2(0.4, -0.42));
     float notch = triangle(p, vec2(0.0, -0.18), vec2(-0.6, -0.7), vec2(0.6, -0.7));
@@ -88,38 +113,38 @@ float markerInside(vec2 uv, float size) {
 }
 void main() {
 #if KIND == 4
-    float inside = markerInside(v_uv, u_rect.z);
+    float inside = markerInside(v_uv, v_rect.z);
     float alpha = clamp(inside + 0.5, 0.0, 1.0);
-    vec4 fill = mix(u_outline, u_color, clamp(inside - u_outlineWidth + 0.5, 0.0, 1.0));
-    if (u_outline.a <= 0.0) fill = u_color;
+    vec4 fill = mix(v_outline, v_color, clamp(inside - v_outlineWidth + 0.5, 0.0, 1.0));
+    if (v_outline.a <= 0.0) fill = v_color;
     fill.a *= alpha;
     if (fill.a <= 0.0) discard;
     o_color = fill;
 #else
 #if FILL == 1
-    float x = u_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
-    if (x > u_fillAmount) discard;
+    float x = v_fillOrigin == 0 ? v_uv.x : 1.0 - v_uv.x;
+    if (x > v_fillAmount) discard;
 #elif FILL == 2
-    float y = u_fillOrigin == 0 ? 1.0 - v_uv.y : v_uv.y;
-    if (y > u_fillAmount) discard;
+    float y = v_fillOrigin == 0 ? 1.0 - v_uv.y : v_uv.y;
+    if (y > v_fillAmount) discard;
 #elif FILL == 3
     vec2 d = vec2(v_uv.x - 0.5, 0.5 - v_uv.y);
     float angle = atan(d.x, d.y);  // 0 at the top, growing clockwise
-    float start = u_fillOrigin == 0 ? 3.14159265 : (u_fillOrigin == 1 ? 1.5707963 : (u_fillOrigin == 2 ? 0.0 : 4.712389));
+    float start = v_fillOrigin == 0 ? 3.14159265 : (v_fillOrigin == 1 ? 1.5707963 : (v_fillOrigin == 2 ? 0.0 : 4.712389));
     float turn = mod(angle - start, 6.2831853);
-    if (u_clockwise == 0) turn = mod(6.2831853 - turn, 6.2831853);
-    if (turn / 6.2831853 > u_fillAmount) discard;
+    if (v_clockwise == 0) turn = mod(6.2831853 - turn, 6.2831853);
+    if (turn / 6.2831853 > v_fillAmount) discard;
 #endif
-    vec4 color = u_color;
-    vec2 p = v_uv * u_rect.zw;
+    vec4 color = v_color;
+    vec2 p = v_uv * v_rect.zw;
 #if KIND == 1
-    float r = min(12.0, 0.5 * min(u_rect.z, u_rect.w));
-    vec2 q = abs(p - 0.5 * u_rect.zw) - (0.5 * u_rect.zw - vec2(r));
+    float r = min(12.0, 0.5 * min(v_rect.z, v_rect.w));
+    vec2 q = abs(p - 0.5 * v_rect.zw) - (0.5 * v_rect.zw - vec2(r));
     float outside = length(max(q, 0.0)) - r;
     color.a *= clamp(0.5 - outside, 0.0, 1.0);
 #elif KIND == 2
-    float radius = 0.5 * min(u_rect.z, u_rect.w);
-    float outside = length(p - 0.5 * u_rect.zw) - radius;
+    float radius = 0.5 * min(v_rect.z, v_rect.w);
+    float outside = length(p - 0.5 * v_rect.zw) - radius;
     color.a *= clamp(0.5 - outside, 0.0, 1.0);
 #elif KIND == 3
     color *= texture(u_texture, v_uv);
@@ -174,14 +199,23 @@ SDL_Color sdlColor(glm::vec4 c) {
 }  // namespace
 
 UiRenderer::UiRenderer() {
-    program(0, 0);  // the plain rectangle's, which tells whether the interface can draw at all
+    program(0);  // the plain rectangle's, which tells whether the interface can draw at all
     glGenVertexArrays(1, &m_vao);
+    glGenBuffers(1, &m_instances);
+    glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instances);
+    for (unsigned attribute = 0; attribute < 5; ++attribute) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
+    }
+    glBindVertexArray(0);
     m_fontsOk = (TTF_WasInit() || TTF_Init() == 0) && font(24, false) != nullptr;
 }
 
 UiRenderer::~UiRenderer() {
     for (auto& [key, texture] : m_texts) glDeleteTextures(1, &texture.id);
     for (auto& [key, f] : m_fonts) TTF_CloseFont(f.font);
+    if (m_instances) glDeleteBuffers(1, &m_instances);
     if (m_vao) glDeleteVertexArrays(1, &m_vao);
 }
 
@@ -337,30 +371,24 @@ std::uint64_t UiRenderer::prepare(const engine::World& world, const engine::UiSy
     return digest.value();
 }
 
-const UiRenderer::QuadProgram& UiRenderer::program(int shape, int fillMethod) {
+int UiRenderer::programKey(int shape, int fillMethod) {
     const int kind = std::min(shape, 4);
     const int fill = kind == 4 ? 0 : fillMethod;  // markers are never filled
-    QuadProgram& p = m_programs[kind * 4 + fill];
+    return kind * 4 + fill;
+}
+
+const UiRenderer::QuadProgram& UiRenderer::program(int key) {
+    QuadProgram& p = m_programs[key];
     if (p.program) return p;
-    const std::string defines =
-        "#define KIND " + std::to_string(kind) + "\n#define FILL " + std::to_string(fill) + "\n";
+    const std::string defines = "#define KIND " + std::to_string(key / 4) + "\n#define FILL " +
+                                std::to_string(key % 4) + "\n";
     p.program = std::make_unique<GlProgram>(defines + kQuadVertex, defines + kQuadFragment);
     if (!p.ok()) {
         engine::log().warning("window", "interface program: " + p.program->error());
         return p;
     }
-    const GlProgram& g = *p.program;
-    p.screen = g.uniform("u_screen");
-    p.texture = g.uniform("u_texture");
-    p.rect = g.uniform("u_rect");
-    p.color = g.uniform("u_color");
-    p.shape = g.uniform("u_shape");
-    p.fillAmount = g.uniform("u_fillAmount");
-    p.fillOrigin = g.uniform("u_fillOrigin");
-    p.clockwise = g.uniform("u_clockwise");
-    p.heading = g.uniform("u_heading");
-    p.outline = g.uniform("u_outline");
-    p.outlineWidth = g.uniform("u_outlineWidth");
+    p.screen = p.program->uniform("u_screen");
+    p.texture = p.program->uniform("u_texture");
     return p;
 }
 
@@ -387,6 +415,26 @@ std::optional<glm::ivec4> UiRenderer::changedSinceDrawn() const {
 void UiRenderer::draw(std::optional<glm::ivec4> clip) {
     m_drawnQuads = m_quads;
     m_drawnPixels = m_pixels;
+    // From the last opaque quad over the whole screen on: what lies under it would not show.
+    std::vector<BatchedQuad> keys;
+    keys.reserve(m_quads.size() - m_coverFrom);
+    for (size_t i = m_coverFrom; i < m_quads.size(); ++i) {
+        const Quad& q = m_quads[i];
+        keys.push_back({programKey(q.shape, q.fillMethod), q.texture, q.rect});
+    }
+    const QuadBatches batches = batchQuads(keys);
+    std::vector<QuadInstance> instances;
+    instances.reserve(m_quads.size());
+    for (const size_t i : batches.order) {
+        const Quad& q = m_quads[m_coverFrom + i];
+        instances.push_back({q.rect,
+                             q.color,
+                             q.outline,
+                             {static_cast<float>(q.shape), q.fillAmount,
+                              static_cast<float>(q.fillOrigin), static_cast<float>(q.clockwise)},
+                             {q.heading, q.outlineWidth}});
+    }
+
     glViewport(0, 0, m_pixels.x, m_pixels.y);
     glDisable(GL_DEPTH_TEST);
     if (clip) {
@@ -400,11 +448,13 @@ void UiRenderer::draw(std::optional<glm::ivec4> clip) {
     // laid over the 3D view later with the same result.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(m_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(QuadInstance)),
+                 instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     const QuadProgram* current = nullptr;
-    for (size_t i = m_coverFrom; i < m_quads.size(); ++i) {
-        const Quad& q = m_quads[i];
-        const QuadProgram& p = program(q.shape, q.fillMethod);
+    for (const QuadRun& run : batches.runs) {
+        const QuadProgram& p = program(run.program);
         if (!p.ok()) continue;
         if (&p != current) {
             current = &p;
@@ -412,21 +462,26 @@ void UiRenderer::draw(std::optional<glm::ivec4> clip) {
             glUniform2f(p.screen, static_cast<float>(m_pixels.x), static_cast<float>(m_pixels.y));
             glUniform1i(p.texture, 0);
         }
-        glUniform4fv(p.rect, 1, glm::value_ptr(q.rect));
-        glUniform4fv(p.color, 1, glm::value_ptr(q.color));
-        glUniform1i(p.shape, q.shape);
-        glUniform1f(p.fillAmount, q.fillAmount);
-        glUniform1i(p.fillOrigin, q.fillOrigin);
-        glUniform1i(p.clockwise, q.clockwise);
-        glUniform1f(p.heading, q.heading);
-        glUniform4fv(p.outline, 1, glm::value_ptr(q.outline));
-        glUniform1f(p.outlineWidth, q.outlineWidth);
-        if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        if (run.texture) glBindTexture(GL_TEXTURE_2D, run.texture);
+        // GL 3.3 and GLES 3.0 have no base instance: the attributes point at the run instead.
+        pointInstances(run.first * sizeof(QuadInstance));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(run.count));
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderer::pointInstances(size_t offset) {
+    const auto at = [offset](size_t field) {
+        return reinterpret_cast<const void*>(offset + field);  // NOLINT(performance-no-int-to-ptr)
+    };
+    constexpr auto stride = static_cast<GLsizei>(sizeof(QuadInstance));
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadInstance, rect)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadInstance, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadInstance, outline)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadInstance, fill)));
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadInstance, marker)));
 }
 
 float UiRenderer::slideOffset(const engine::GameObject& object, const engine::UiSystem& ui,

@@ -41,7 +41,8 @@ class UiRenderer {
                           const engine::Button* held, float time);
     /// Draws what prepare gathered over the 3D view; inside `clip` alone if given (x, y, width,
     /// height in GL's pixels, from the bottom left). From the last quad that covers the whole
-    /// screen, opaque, on: what lies under it would not show.
+    /// screen, opaque, on: what lies under it would not show. One draw for each run of quads of
+    /// one program and texture (`batchQuads`), each quad an instance.
     void draw(std::optional<glm::ivec4> clip = std::nullopt);
     /// Whether an opaque quad covers the whole screen, so the 3D view need not be drawn.
     bool coversScreen() const { return m_covered; }
@@ -87,16 +88,28 @@ class UiRenderer {
     // The quad program built for one kind of shape and fill, with its uniforms' locations.
     struct QuadProgram {
         std::unique_ptr<GlProgram> program;
-        int screen = -1, texture = -1, rect = -1, color = -1, shape = -1, fillAmount = -1,
-            fillOrigin = -1, clockwise = -1, heading = -1, outline = -1, outlineWidth = -1;
+        int screen = -1, texture = -1;
         bool ok() const { return program && program->ok(); }
         const std::string& error() const { return program->error(); }
     };
-    /// The program for a quad of `shape` and `fillMethod`, built the first time it is needed.
-    const QuadProgram& program(int shape, int fillMethod);
+    /// Which program draws a quad of `shape` and `fillMethod`.
+    static int programKey(int shape, int fillMethod);
+    /// The program of `key`, built the first time it is needed.
+    const QuadProgram& program(int key);
+    // A quad's attributes in the instance buffer, in the order the quad program reads them.
+    struct QuadInstance {
+        glm::vec4 rect;
+        glm::vec4 color;
+        glm::vec4 outline;
+        glm::vec4 fill;    // shape, fill amount, fill origin, clockwise
+        glm::vec2 marker;  // heading, outline width
+    };
+    /// Points the instance attributes at the instance `offset` bytes into the buffer.
+    static void pointInstances(size_t offset);
 
     std::map<int, QuadProgram> m_programs;
     unsigned m_vao = 0;
+    unsigned m_instances = 0;  // the frame's quads, one instance each
     bool m_fontsOk = false;
     struct Font {
         TTF_Font* font = nullptr;

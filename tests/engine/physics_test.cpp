@@ -1,3 +1,5 @@
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,24 @@ TEST_F(PhysicsTest, LinearDragBringsARollingBodyToAStop) {
     frames(120);
     EXPECT_LT(glm::length(body.velocity()), 0.2f);
     EXPECT_FLOAT_EQ(body.drag(), 4.0f);
+}
+
+// More bodies resting on the ground than Bullet keeps contacts for in its pools: the rest are
+// allocated as needed, and every body still stands on the ground.
+TEST_F(PhysicsTest, MoreContactsThanThePoolsHoldStillHold) {
+    std::vector<engine::Rigidbody*> boxes;
+    for (int i = 0; i < 300; ++i) {
+        auto& o = object("Box", {static_cast<float>(i % 20) * 3.0f - 30.0f, 1.0f,
+                                 static_cast<float>(i / 20) * 3.0f - 22.0f});
+        o.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+        boxes.push_back(&o.addComponent<engine::Rigidbody>());
+        boxes.back()->mass = 10;
+        o.setActive(true);
+    }
+    frames(90);
+    for (const engine::Rigidbody* box : boxes) {
+        EXPECT_NEAR(box->transform().position().y, 0.5f, 0.05f);
+    }
 }
 
 TEST_F(PhysicsTest, CollidersOnChildrenMoveWithTheBodyOnTheirAncestor) {
