@@ -8,8 +8,8 @@
 #include "platform/web/browser_page.h"
 
 // The browser's frame loop: the page owns it, so each animation frame runs one step (a frame of
-// the game, or one command of a script) and hands control back. Nothing blocks: the page stays
-// responsive, and the canvas shows each frame when the step returns.
+// the game; under a script, one command or one frame of a running command such as `wait`) and
+// hands control back. Nothing blocks: the page takes input and shows each frame as it comes.
 
 namespace platform {
 namespace {
