@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include "platform/sdl/window_app.h"
@@ -27,6 +28,17 @@ void animationFrame() {
 }
 
 }  // namespace
+
+// Chromium's WebGL finish() only flushes: a pixel read back from the window waits for the GPU
+// process to have drawn the frame, as glFinish does on a desktop.
+void WindowApp::finishDrawing() {
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+}
 
 int WindowApp::run() {
     return runSteps([this]() -> std::optional<int> {
