@@ -46,27 +46,32 @@ std::istream* openCommands(const CommandLine& options, std::ifstream& scriptFile
     return &scriptFile;
 }
 
-// Runs the commands one at a time, one reply line each, so that a loop the platform owns (a
-// browser's animation frames) can run one a frame.
+// Runs the commands a step at a time: a step is one command, or one frame of a running one,
+// so that a loop the platform owns (a browser's animation frames) draws and takes input between
+// the frames of a `wait` or an `until`. Every command gives one reply line, in order.
 class ScriptRun {
   public:
     ScriptRun(Driver& driver, std::istream& commands, bool strict)
         : m_driver(driver), m_reader(commands), m_strict(strict) {}
 
-    /// Runs the next command; the exit status of the run once it has ended.
+    /// Runs the next step; the exit status of the run once it has ended.
     std::optional<int> next() {
-        const auto line = m_reader.next();
-        if (!line) {
-            if (!m_reader.failed()) return 0;
-            std::cerr << "curbside: reading the commands failed\n";
-            return 2;
+        std::optional<Reply> reply;
+        if (m_driver.running()) {
+            reply = m_driver.advance();
+        } else {
+            const auto line = m_reader.next();
+            if (!line) {
+                if (!m_reader.failed()) return 0;
+                std::cerr << "curbside: reading the commands failed\n";
+                return 2;
+            }
+            reply = line->tooLong
+                        ? std::optional<Reply>{Reply::failure(
+                              "a command line may be " +
+                              std::to_string(CommandReader::kMaxLineBytes) + " bytes long at most")}
+                        : m_driver.begin(line->text);
         }
-        const auto reply =
-            line->tooLong
-                ? std::optional<Reply>{Reply::failure("a command line may be " +
-                                                      std::to_string(CommandReader::kMaxLineBytes) +
-                                                      " bytes long at most")}
-                : m_driver.execute(line->text);
         if (!reply) return std::nullopt;
         std::cout << reply->line() << std::endl;  // flushed: a tester may be waiting on a pipe
         if (m_strict && !reply->ok) return 1;

@@ -82,17 +82,15 @@ async function startTimes(browser, server) {
 }
 
 // The running level: the first level past its card, the bot driving; the marks are the replies
-// after which each chunk of frames starts and ends. Each frame is a command of its own, so that
-// the page draws and shows every one in an animation frame of its own, as for a player (the
-// frames of one `wait` would all run inside a single animation frame).
+// after which each chunk of frames starts and ends. The page runs a `frames N` one frame an
+// animation frame, drawing and showing each, as for a player.
 function levelScript() {
   const script = new GameScript("web-figures-level");
   script.add("ads fill sdk off", "ads fill fallback off", "setkey OnBoardMs 1", "load MainScene");
   script.add("until 30 clickable LvlInfoOk_button true", "press startok", "autopilot on", "wait 2");
   const marks = [script.add("frames 1")];
   for (let chunk = 0; chunk < kChunks; ++chunk) {
-    for (let i = 1; i < kChunkSeconds * 60; ++i) script.add("frames 1");
-    marks.push(script.add("frames 1"));
+    marks.push(script.add(`frames ${kChunkSeconds * 60}`));
   }
   return { script, marks };
 }

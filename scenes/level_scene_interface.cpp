@@ -233,14 +233,17 @@ void buildHud(engine::Scene& scene, GameManager& gm) {
     auto& frame = ui::panel(minimapLayer, "MinimapFrame", {520, 200}, {250, 250},
                             {0.05f, 0.07f, 0.1f, 0.15f});
     frame.getComponent<engine::Image>()->raycastTarget = false;
+    // The map's picture fills the frame but for a rim, wherever the frame lands on the screen.
     auto& mapObject = minimapLayer.createChild("Minimap");
+    mapObject.addComponent<engine::RectTransform>().place({520, 200}, {220, 220});
     auto& map = mapObject.addComponent<kits::Minimap>();
     map.canvas = gm.MinimappCanvas;
     auto& view = mapObject.addComponent<engine::Camera>();
     view.orthographic = true;
     view.orthographicSize = map.radius;
     view.depth = 5.0f;
-    view.viewport = {0.8203f, 0.625f, 0.1719f, 0.3056f};  // inside the frame, from the top left
+    // Where the frame is on a 16:9 screen, from the top left, until the first layout.
+    view.viewport = {0.8203f, 0.625f, 0.1719f, 0.3056f};
     view.clearColor = {0.25f, 0.32f, 0.25f, 1.0f};
     view.farPlane = 400.0f;
     // The car never leaves the level's city: the map's picture of it need reach no further.

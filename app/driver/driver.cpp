@@ -31,6 +31,14 @@ std::string_view afterFirstWord(std::string_view line) {
     return line.substr(i);
 }
 
+// The progress of a command that runs `count` frames and then replies `ok`.
+std::function<std::optional<engine::CommandReply>(long long)> framesThenOk(long long count) {
+    return [count](long long framesRun) -> std::optional<engine::CommandReply> {
+        if (framesRun >= count) return engine::CommandReply::success();
+        return std::nullopt;
+    };
+}
+
 }  // namespace
 
 Driver::Driver(engine::Engine& engine) : m_engine(engine) {
@@ -49,11 +57,33 @@ void Driver::add(std::string name, size_t minArgs, size_t maxArgs, std::string u
 }
 
 std::optional<Reply> Driver::execute(std::string_view line) {
+    auto reply = begin(line);
+    while (running()) reply = advance();
+    return reply;
+}
+
+std::optional<Reply> Driver::begin(std::string_view line) {
     const auto words = splitWords(line);
     if (words.empty() || words.front().starts_with('#')) return std::nullopt;
-    if (words.front() == "expect") return expect(afterFirstWord(line));
-    if (words.front() == "until") return until(afterFirstWord(line));
-    return dispatch(words);
+    Reply reply;
+    if (words.front() == "expect") {
+        reply = expect(afterFirstWord(line));
+    } else if (words.front() == "until") {
+        reply = until(afterFirstWord(line));
+    } else {
+        reply = dispatch(words);
+    }
+    if (running()) return std::nullopt;
+    return reply;
+}
+
+std::optional<Reply> Driver::advance() {
+    if (!m_run) return std::nullopt;
+    runFrame();
+    ++m_run->framesRun;
+    auto reply = m_run->progress(m_run->framesRun);
+    if (reply) m_run.reset();
+    return reply;
 }
 
 Reply Driver::dispatch(const Args& words) {
@@ -80,14 +110,26 @@ void Driver::runFrame() {
     }
 }
 
-Reply Driver::runFramesUntil(const std::function<bool()>& done, long long maxFrames,
-                             const std::string& timeoutMessage) {
-    for (long long frame = 0; frame < maxFrames; ++frame) {
-        if (done()) return Reply::success();
-        runFrame();
+Reply Driver::startRun(Progress progress) {
+    if (auto reply = progress(0)) return *reply;
+    if (m_queryDepth > 0) {
+        for (long long framesRun = 1;; ++framesRun) {
+            runFrame();
+            if (auto reply = progress(framesRun)) return *reply;
+        }
     }
-    if (done()) return Reply::success();
-    return Reply::failure(timeoutMessage);
+    m_run = Run{std::move(progress), 0};
+    return Reply::success();
+}
+
+Reply Driver::runFramesUntil(std::function<bool()> done, long long maxFrames,
+                             std::string timeoutMessage) {
+    return startRun([done = std::move(done), maxFrames, timeoutMessage = std::move(timeoutMessage)](
+                        long long framesRun) -> std::optional<Reply> {
+        if (done()) return Reply::success();
+        if (framesRun >= maxFrames) return Reply::failure(timeoutMessage);
+        return std::nullopt;
+    });
 }
 
 void Driver::addRunningCommands() {
@@ -95,16 +137,14 @@ void Driver::addRunningCommands() {
         const std::string& first = m_engine.world().firstScene();
         if (first.empty()) return Reply::failure("no first scene is set");
         if (!m_engine.world().loadScene(first)) return Reply::failure("unknown scene: " + first);
-        runFrame();
-        return Reply::success();
+        return startRun(framesThenOk(1));
     });
     add("load", 1, 1, "load NAME", [this](const Args& args) {
         if (!m_engine.world().registeredSceneName(args[0])) {
             return Reply::failure("unknown scene: " + args[0]);
         }
         m_engine.world().loadScene(args[0]);
-        runFrame();
-        return Reply::success();
+        return startRun(framesThenOk(1));
     });
     add("scene", 0, 0, "scene", [this](const Args&) {
         const engine::Scene* scene = m_engine.world().activeScene();
@@ -116,8 +156,7 @@ void Driver::addRunningCommands() {
             return Reply::failure("frames takes a whole number from 0 to " +
                                   std::to_string(kMaxFramesPerCommand) + ", got " + args[0]);
         }
-        for (long long i = 0; i < *count; ++i) runFrame();
-        return Reply::success();
+        return startRun(framesThenOk(*count));
     });
     add("wait", 1, 1, "wait S", [this](const Args& args) {
         const auto seconds = parseNumber(args[0]);
@@ -125,9 +164,7 @@ void Driver::addRunningCommands() {
             *seconds * 60.0 > static_cast<double>(kMaxFramesPerCommand)) {
             return Reply::failure("wait takes seconds from 0 to 3600, got " + args[0]);
         }
-        const auto count = std::llround(*seconds / kFrameSeconds);
-        for (long long i = 0; i < count; ++i) runFrame();
-        return Reply::success();
+        return startRun(framesThenOk(std::llround(*seconds / kFrameSeconds)));
     });
     add("waitgame", 1, 1, "waitgame S", [this](const Args& args) {
         const auto seconds = parseNumber(args[0]);
@@ -135,7 +172,7 @@ void Driver::addRunningCommands() {
             return Reply::failure("waitgame takes seconds of game time, got " + args[0]);
         }
         const double target = m_engine.world().time().time() + *seconds - 1e-6;
-        return runFramesUntil([&] { return m_engine.world().time().time() >= target; },
+        return runFramesUntil([this, target] { return m_engine.world().time().time() >= target; },
                               kWaitGameMaxFrames,
                               "game time did not pass " + args[0] + " s within " +
                                   std::to_string(kWaitGameMaxFrames) + " frames (time scale " +
@@ -150,7 +187,11 @@ Reply Driver::check(const Expectation& expectation, bool& holds) {
     if (words.front() == "expect" || words.front() == "until") {
         return Reply::failure("cannot nest " + words.front());
     }
+    // A running command asked as a query runs its frames at once (startRun): the query's
+    // answer is due now.
+    ++m_queryDepth;
     Reply reply = dispatch(words);
+    --m_queryDepth;
     if (!reply.ok) return reply;
     const Json got = reply.value.value_or(Json(nullptr));
     const auto result = compareJson(got, expectation.op, expectation.value);
@@ -200,22 +241,21 @@ Reply Driver::until(std::string_view rest) {
     if (!expectation) return Reply::failure("usage: until [MAXS] QUERY... [OP] VALUE");
 
     const auto maxFrames = std::llround(maxSeconds / kFrameSeconds);
-    Reply last;
-    for (long long frame = 0;; ++frame) {
+    return startRun([this, expectation = *expectation, maxFrames,
+                     maxSeconds](long long framesRun) -> std::optional<Reply> {
         bool holds = false;
-        last = check(*expectation, holds);
+        Reply last = check(expectation, holds);
         if (holds) return Reply::success();
         // A malformed query will not start to hold by waiting; a missing object may appear.
         if (last.error.starts_with("unknown command") || last.error.starts_with("usage:") ||
             last.error.starts_with("cannot ")) {
             return last;
         }
-        if (frame >= maxFrames) break;
-        runFrame();
-    }
-    std::ostringstream message;
-    message << "timed out after " << maxSeconds << " s: " << last.error;
-    return Reply::failure(message.str());
+        if (framesRun < maxFrames) return std::nullopt;
+        std::ostringstream message;
+        message << "timed out after " << maxSeconds << " s: " << last.error;
+        return Reply::failure(message.str());
+    });
 }
 
 }  // namespace curbside

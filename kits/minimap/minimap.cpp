@@ -6,6 +6,8 @@
 #include "engine/render/render_components.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/world.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "kits/roads/road_network.h"
 
 namespace kits {
@@ -165,9 +167,21 @@ void Minimap::lateUpdate() {
         transform().setRotation(engine::quatFromEuler({90.0f, heading, 0.0f}));
     }
     if (camera && camera->enabled()) {
+        fitViewportToRect(*camera);
         updateRoute();
         publishMarkers(*camera);
     }
+}
+
+void Minimap::fitViewportToRect(engine::Camera& camera) const {
+    const auto* rect = gameObject().getComponent<engine::RectTransform>();
+    const auto* ui = world().system<engine::UiSystem>();
+    if (!rect || !ui) return;
+    const engine::Rect& at = rect->screenRect();
+    const glm::vec2 screen{ui->screenSize()};
+    // Not laid out yet (the scene's first frame): the viewport it was given stands.
+    if (at.width <= 0.0f || at.height <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    camera.viewport = {at.x / screen.x, at.y / screen.y, at.width / screen.x, at.height / screen.y};
 }
 
 void Minimap::publishMarkers(const engine::Camera& camera) {

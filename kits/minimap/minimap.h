@@ -51,7 +51,8 @@ class MinimapMarkers : public engine::WorldSystem {
 /// The level's minimap: a top-down view centred on the followed vehicle, turning with it. The
 /// vehicle itself is a blue arrow rimmed in white at the centre, pointing where it faces. When
 /// the scene has a RoadNetwork, the way along the streets from the vehicle to where it is to
-/// head is drawn as a dotted line in the colour of its goal.
+/// head is drawn as a dotted line in the colour of its goal. When the map's object has a
+/// RectTransform, the camera draws into that rectangle of the interface, on any screen shape.
 class Minimap : public engine::Component {
   public:
     /// The vehicle the map is centred on.
@@ -93,6 +94,10 @@ class Minimap : public engine::Component {
     void lateUpdate() override;
 
   private:
+    /// Sets the camera's viewport to the object's interface rectangle as last laid out: a
+    /// viewport is a share of the screen, while the interface is a 16:9 canvas fitted into
+    /// the screen, so a fixed share would slide off the map's frame on a wider or taller one.
+    void fitViewportToRect(engine::Camera& camera) const;
     void publishMarkers(const engine::Camera& camera);
     /// Plans the way again when its goal has moved or changed, or every half second as the
     /// vehicle drives.

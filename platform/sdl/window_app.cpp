@@ -445,7 +445,7 @@ void WindowApp::draw() {
         m_screenshotWritten = saveScreenshot(*m_screenshotAfterDraw);
         m_screenshotAfterDraw.reset();
     }
-    glFinish();
+    finishDrawing();
     m_drawMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_shownDigest = digest;

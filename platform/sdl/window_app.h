@@ -113,6 +113,9 @@ class WindowApp {
     bool drawKept(SceneRedraw scene, std::uint64_t sceneDigest, bool fresh, const ScenePose& pose);
     void toggleFullscreen();
     void measure();
+    /// Waits until what was drawn has been drawn, so that the quality tuner measures the
+    /// drawing itself (window_loop.cpp; browser_loop.cpp, where WebGL's finish is a flush).
+    static void finishDrawing();
     bool saveScreenshot(const std::filesystem::path& file);
 
     engine::Engine& m_engine;

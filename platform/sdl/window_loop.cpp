@@ -1,6 +1,7 @@
 #include <limits>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "platform/sdl/window_app.h"
 
@@ -51,6 +52,10 @@ void WindowApp::runFor(double seconds) {
             }
         }
     }
+}
+
+void WindowApp::finishDrawing() {
+    glFinish();
 }
 
 int WindowApp::runSteps(const std::function<std::optional<int>()>& step) {

@@ -2,14 +2,15 @@
 #include <optional>
 #include <utility>
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include "platform/sdl/window_app.h"
 #include "platform/web/browser_page.h"
 
 // The browser's frame loop: the page owns it, so each animation frame runs one step (a frame of
-// the game, or one command of a script) and hands control back. Nothing blocks: the page stays
-// responsive, and the canvas shows each frame when the step returns.
+// the game; under a script, one command or one frame of a running command such as `wait`) and
+// hands control back. Nothing blocks: the page takes input and shows each frame as it comes.
 
 namespace platform {
 namespace {
@@ -27,6 +28,17 @@ void animationFrame() {
 }
 
 }  // namespace
+
+// Chromium's WebGL finish() only flushes: a pixel read back from the window waits for the GPU
+// process to have drawn the frame, as glFinish does on a desktop.
+void WindowApp::finishDrawing() {
+    GLint reading = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+}
 
 int WindowApp::run() {
     return runSteps([this]() -> std::optional<int> {

@@ -169,6 +169,56 @@ TEST_F(DriverTest, ExpectAndUntilReportWhatTheyGot) {
     });
 }
 
+// A loop the platform owns (a browser's animation frames) runs a running command a frame a
+// step, drawing and taking input between them: begin() replies at once only when the command
+// runs no frames, each advance() runs one, and the last gives the reply a whole run gives.
+TEST_F(DriverTest, RunningCommandsGoOneFrameAStepAndReplyAsAWholeRunDoes) {
+    int framesRun = 0;
+    driver.setFrameRunner([&] {
+        ++framesRun;
+        engine.frame(curbside::Driver::kFrameSeconds);
+    });
+    const struct {
+        const char* line;
+        int frames;
+        const char* reply;
+    } cases[] = {
+        {"start", 1, "ok"},
+        {"scene", 0, "ok \"PopupDemo\""},
+        {"frames 3", 3, "ok"},
+        {"frames 0", 0, "ok"},
+        {"wait 0.05", 3, "ok"},
+        {"until 0.25 clickable OK true", 15,
+         "error: timed out after 0.25 s: expected == true, got false"},
+        {"until 1 clickable OK true", 40, "ok"},  // the popup unlocks a second after it opened
+        {"until 1 clickable OK true", 0, "ok"},
+        {"waitgame 0.1", 6, "ok"},
+        // A query is answered at once, whatever frames it runs.
+        {"expect frames 2 == null", 0, "ok"},
+        {"load PopupDemo", 1, "ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const int before = framesRun;
+        auto reply = driver.begin(c.line);
+        int steps = 0;
+        while (driver.running()) {
+            EXPECT_FALSE(reply.has_value()) << "a reply before the command has ended";
+            EXPECT_EQ(framesRun - before, steps) << "one frame a step";
+            reply = driver.advance();
+            ++steps;
+        }
+        ASSERT_TRUE(reply.has_value());
+        EXPECT_EQ(reply->line(), c.reply);
+        EXPECT_EQ(steps, c.frames);
+        const int queryFrames = std::string_view(c.line).starts_with("expect frames") ? 2 : 0;
+        EXPECT_EQ(framesRun - before, c.frames + queryFrames);
+    }
+    EXPECT_FALSE(driver.advance().has_value()) << "nothing runs between commands";
+    EXPECT_FALSE(driver.begin("# a comment").has_value());
+    EXPECT_FALSE(driver.running());
+}
+
 TEST_F(DriverTest, BadInputGetsAClearErrorAndNeverACrash) {
     run("start");
     struct Case {

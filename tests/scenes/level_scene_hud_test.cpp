@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/overlay_draw_list.h"
+#include "engine/render/render_components.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "kits/minimap/minimap.h"
@@ -99,6 +100,29 @@ TEST_F(LevelSceneHudTest, TheRunningMapShowsThePickUpAsAPulsingDiamondAndTheCarA
         object("Levels[2]").findChild("Finish")->getComponent<kits::MinimapMarker>();
     EXPECT_FALSE(star->target) << "the star sits on the pick-up: only the pick-up pulses";
     EXPECT_TRUE(finish->target);
+}
+
+// The map's picture sits inside its grey frame, a rim all round, whatever the screen's shape:
+// the interface is a 16:9 canvas fitted into the screen, the camera's viewport a share of it.
+TEST_F(LevelSceneHudTest, TheMapsPictureStaysInsideItsFrameOnEveryScreenShape) {
+    GameManager& gm = enterLevel({{"Level", 2}, {"OnBoardMs", 1}});
+    startRun(gm);
+    for (const glm::ivec2 screen : {glm::ivec2{1280, 720}, glm::ivec2{1600, 600},
+                                    glm::ivec2{844, 390}, glm::ivec2{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+        engine.ui().setScreenSize(screen);
+        frames(2);
+        const engine::Rect frame =
+            object("MinimapFrame").getComponent<engine::RectTransform>()->screenRect();
+        const glm::vec4 v = object("Minimap").getComponent<engine::Camera>()->viewport;
+        const glm::vec2 size{screen};
+        const engine::Rect picture{v.x * size.x, v.y * size.y, v.z * size.x, v.w * size.y};
+        const float rim = 15.0f * engine.ui().scaleFactor();
+        EXPECT_NEAR(picture.x, frame.x + rim, 1.0f);
+        EXPECT_NEAR(picture.y, frame.y + rim, 1.0f);
+        EXPECT_NEAR(picture.x + picture.width, frame.x + frame.width - rim, 1.0f);
+        EXPECT_NEAR(picture.y + picture.height, frame.y + frame.height - rim, 1.0f);
+    }
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ import {
   GamePage,
   GameScript,
   addClickPoint,
-  addSingleFrames,
   kRepo,
   launchBrowser,
   startGameServer,
@@ -74,6 +73,28 @@ test("the page loads, fills the window, starts at the splash, times its first fr
   });
 });
 
+// A phone held sideways at three device pixels a point: the canvas is drawn denser than its
+// CSS size, as far as 1280 × 720 pixels' worth (not the 2532 × 1170 the screen has, nine times
+// the work); the fullscreen button keeps to the bottom-left corner, clear of the top banner.
+test("on a phone the canvas is sharp but no larger than 1280 x 720 pixels' worth", kLong, async () => {
+  const script = new GameScript("phone-canvas");
+  script.add("start");
+  const size = script.add("screensize");
+  const phone = { isMobile: true, deviceScaleFactor: 3 };
+  await withGame(script, { viewport: { width: 844, height: 390 }, touch: true, device: phone }, async (game) => {
+    assert.deepEqual(await game.reply(size), [844, 390]);
+    const page = await game.page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      const button = document.getElementById("fullscreen").getBoundingClientRect();
+      return { width: canvas.width, height: canvas.height, button: [button.left, button.bottom] };
+    });
+    assert.ok(page.width * page.height <= 1280 * 720, `a canvas of ${page.width}x${page.height}`);
+    assert.ok(page.width > 844 * 1.5, `a canvas of ${page.width}x${page.height}`);
+    assert.ok(Math.abs(page.width / page.height - 844 / 390) < 0.01, "the screen's shape");
+    assert.ok(page.button[0] < 20 && page.button[1] > 390 - 20, `the button at ${page.button}`);
+  });
+});
+
 test("a player's clicks lead from the splash through the consent and the menu into a level", kLong, async () => {
   const script = new GameScript("clicks-into-a-level");
   // No ads cover the way: the interstitials have their own tests in the desktop suite.
@@ -114,16 +135,19 @@ test("a player's clicks lead from the splash through the consent and the menu in
   });
 });
 
-test("the first drawn level frame is a real picture", kLong, async () => {
+test("the first drawn level frame is a real picture, taken while the script waits", kLong, async () => {
   const script = new GameScript("first-level-frame");
   script.add("load MainScene");
   const drawn = script.add("frames 1");
   const scene = script.add("scene");
-  addSingleFrames(script);
+  // The page draws and answers between the frames of a running command: the screenshot is
+  // taken, and read, before this wait has ended.
+  const waited = script.add("wait 30");
   await withGame(script, {}, async (game) => {
     await game.reply(drawn);
     assert.equal(await game.reply(scene), "MainScene");
     const shot = await game.screenshot(path.join(kOutput, "first-level-frame.png"));
+    assert.equal((await game.replies()).length, waited, "the wait is still running");
     const figures = colourFigures(shot);
     assert.equal(`${figures.width}x${figures.height}`, "1280x720");
     assert.ok(figures.darkShare < 0.5, `${Math.round(figures.darkShare * 100)} % of it is black`);
@@ -141,7 +165,7 @@ test("a saved key survives a reload of the page", kLong, async () => {
   script.add("setkey WebReloadCheck 4242");
   // The game goes on half a second after the change, a frame an animation frame (so that the
   // browser's own work, the write to IndexedDB, runs meanwhile), then the page is reloaded.
-  addSingleFrames(script, 30);
+  script.add("wait 0.5");
   const written = script.add("key WebReloadCheck");
   await withGame(script, {}, async (game) => {
     assert.equal(await game.reply(first), null, "a fresh browser holds no save");
@@ -161,7 +185,7 @@ test("a finger on the accelerator drives the car", kLong, async () => {
   script.add("wait 1");
   const idle = script.add("pos @Car");
   const pedal = script.add("rect Accelerator");
-  addSingleFrames(script);
+  // The finger goes down while this runs: the page takes touches between its frames.
   const moving = script.add("until 60 probe Car.speed > 3");
   const driven = script.add("pos @Car");
   await withGame(script, { touch: true }, async (game) => {

@@ -249,24 +249,12 @@ export class GamePage {
   }
 }
 
-/// The page runs one command an animation frame, and the frames of a running command (`until`,
-/// `wait`) all inside that one: meanwhile the page takes no input and shows nothing new (a
-/// screenshot waits for it). So a test acts while the script runs single frames, one command
-/// each: 240 of them last 4 s at the browser's 60 frames a second, or longer.
-export const kSingleFrames = 240;
-
-/// Adds the single frames in which the page takes a test's input or screenshot.
-export function addSingleFrames(script, count = kSingleFrames) {
-  script.add("# one frame an animation frame: the test acts now");
-  for (let i = 0; i < count; ++i) script.add("frames 1");
-}
-
 /// Adds the lines that make a player's click on OBJ possible to the script: wait until a press
-/// would reach it, ask where it is, then single frames while the test clicks there (a click takes
-/// a fraction of a second: 2 s at the least are ample). Returns the index of the `rect` reply.
+/// would reach it, then ask where it is. The page runs a running command (`until`, `wait`) one
+/// frame an animation frame, taking input and drawing between them, so the test clicks there
+/// while the command after these lines waits for what the click does. Returns the index of the
+/// `rect` reply.
 export function addClickPoint(script, object, maxSeconds = 60) {
   script.add(`until ${maxSeconds} clickable ${object} true`);
-  const rect = script.add(`rect ${object}`);
-  addSingleFrames(script, kSingleFrames / 2);
-  return rect;
+  return script.add(`rect ${object}`);
 }

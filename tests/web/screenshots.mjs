@@ -8,7 +8,6 @@ import path from "node:path";
 import {
   GamePage,
   GameScript,
-  addSingleFrames,
   kRepo,
   launchBrowser,
   startGameServer,
@@ -25,7 +24,7 @@ function menuScript() {
   script.add("until 30 clickable OnBoardOk_button true", "click OnBoardOk_button");
   script.add("until 30 active Play true");
   const ready = script.add("wait 1");
-  addSingleFrames(script);
+  script.add("wait 60");  // the page draws on while the screenshot is taken
   return { script, ready };
 }
 
@@ -35,7 +34,7 @@ function levelScript(name) {
   script.add("ads fill sdk off", "ads fill fallback off", "setkey OnBoardMs 1", "load MainScene");
   script.add("until 30 clickable LvlInfoOk_button true", "press startok", "autopilot on");
   const ready = script.add("wait 4");
-  addSingleFrames(script);
+  script.add("wait 60");  // the page draws on while the screenshot is taken
   return { script, ready };
 }
 
