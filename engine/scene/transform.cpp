@@ -68,6 +68,9 @@ void Transform::setLocalPosition(glm::vec3 position) {
 }
 
 void Transform::setLocalRotation(glm::quat rotation) {
+    // Normalising a unit quaternion again can flip its last bit back and forth: the rotation
+    // it already has is kept as it is.
+    if (sameBits(rotation, m_localRotation)) return;
     const glm::quat normalized = glm::normalize(rotation);
     if (sameBits(normalized, m_localRotation)) return;
     m_localRotation = normalized;
@@ -185,6 +188,8 @@ void Transform::translate(glm::vec3 offset, Space space) {
 }
 
 void Transform::rotate(glm::vec3 eulerDegrees, Space space) {
+    // A spinner on a paused level turns by nothing each frame: its pose stays exactly as it is.
+    if (eulerDegrees == glm::vec3{0.0f}) return;
     const glm::quat delta = quatFromEuler(eulerDegrees);
     if (space == Space::Self) {
         setLocalRotation(m_localRotation * delta);
@@ -194,7 +199,7 @@ void Transform::rotate(glm::vec3 eulerDegrees, Space space) {
 }
 
 void Transform::rotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
-    if (glm::length(axis) < 1e-6f) return;
+    if (glm::length(axis) < 1e-6f || degrees == 0.0f) return;
     const glm::quat delta = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     setPosition(point + delta * (position() - point));
     setRotation(delta * rotation());

@@ -64,6 +64,28 @@ TEST_F(TransformTest, LookAtRotateAndRotateAround) {
     expectNear(t.forward(), {1, 0, 0});
 }
 
+// A spinner on a paused level turns by nothing every frame: its pose must stay exactly as it
+// is, or the window sees a changed picture and draws it again and again.
+TEST_F(TransformTest, TurningByNothingLeavesThePoseExactlyAsItIs) {
+    auto& t = child->transform();
+    for (float angle = 0.0f; angle < 360.0f; angle += 0.37f) {
+        t.setLocalEulerAngles({0.0f, angle, 0.0f});
+        const glm::quat before = t.localRotation();
+        const glm::mat4 pose = t.localToWorld();
+        // One turn at a time: a pose that flips between two values each turn is back after two.
+        for (const std::function<void()>& turn : std::vector<std::function<void()>>{
+                 [&] { t.rotate(glm::vec3{0.0f}); },
+                 [&] { t.rotate(glm::vec3{0.0f}, engine::Space::World); },
+                 [&] {
+                     t.rotateAround({1, 0, 0}, {0, 1, 0}, 0.0f);
+                 }}) {
+            turn();
+            ASSERT_EQ(t.localRotation(), before) << "at " << angle << " degrees";
+            ASSERT_EQ(t.localToWorld(), pose) << "at " << angle << " degrees";
+        }
+    }
+}
+
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
     for (glm::vec3 angles : {glm::vec3{0, 0, 0}, glm::vec3{30, 45, 60}, glm::vec3{10, 270, 350},
                              glm::vec3{90, 0, 0}}) {
