@@ -254,7 +254,7 @@ void buildGarageScene(engine::Scene& scene) {
     // The stand turns slowly: the room is drawn again once it has turned by a few pixels.
     auto& pace = controller.addComponent<game::ScreenPace>();
     pace.framesPerSecond = 20;
-    pace.sceneRedrawStep = 24.0f;
+    pace.sceneRedrawStep = 12.0f;
     garage.sound_touch = engine::makeClip("touch", 0.15f);
     garage.promoStoreId = "com.curbside.harbourrun";
     auto& clicks = scene.createObject("AudioSrc");

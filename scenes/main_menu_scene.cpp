@@ -24,7 +24,7 @@ using game::mainmenu;
 using namespace ui;
 
 constexpr int kMenuFramesPerSecond = 15;
-constexpr float kMenuRedrawStep = 24.0f;
+constexpr float kMenuRedrawStep = 8.0f;
 
 void buildCityView(engine::Scene& scene) {
     // A smaller part of town than the levels drive through: from the menu's distance it reads
