@@ -21,7 +21,7 @@ TEST_F(ScreenPaceTest, CalmScreensAskForTheirPaceAndALevelGetsTheDefaultsBack) {
     // A slowly turning backdrop may lag by some pixels; a pulse alone needs fewer frames; any
     // other scene draws every frame in full, whatever came before it.
     const Case cases[] = {
-        {"MainMenu", 15, 8.0f},       {"EmptyScene", 60, 0.0f},     {"inapppurchase", 20, 12.0f},
+        {"MainMenu", 15, 8.0f},        {"EmptyScene", 60, 0.0f},     {"inapppurchase", 20, 12.0f},
         {"crazylevelscene", 30, 0.0f}, {"inapppurchase", 20, 12.0f}, {"MainScene", 60, 0.0f},
     };
     for (const Case& c : cases) {
