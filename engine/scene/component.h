@@ -90,7 +90,6 @@ class Component : public Referable {
     bool m_enableNotified = false;       // onEnable ran and onDisable has not yet
     bool m_noUpdate = false;             // its class has no update of its own
     bool m_noLateUpdate = false;         // nor a lateUpdate
-    size_t m_liveSlot = SIZE_MAX;        // index in the world's live list, once awake
     size_t m_updateSlot = SIZE_MAX;      // in its list of components that may update
     size_t m_lateUpdateSlot = SIZE_MAX;  // and of those that may late-update
 };

@@ -280,8 +280,6 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 
 void World::wake(Component& component) {
     component.m_awake = true;
-    component.m_liveSlot = m_live.size();
-    m_live.push_back(&component);
     component.m_updateSlot = m_updaters.list.size();
     m_updaters.list.push_back(&component);
     component.m_lateUpdateSlot = m_lateUpdaters.list.size();
@@ -396,10 +394,6 @@ void World::destroyNow(Component& component) {
 }
 
 void World::forgetComponent(Component& component) {
-    if (component.m_liveSlot < m_live.size() && m_live[component.m_liveSlot] == &component) {
-        m_live[component.m_liveSlot] = nullptr;
-        m_liveHoles = true;
-    }
     for (auto [steppers, slot] : {std::pair{&m_updaters, &Component::m_updateSlot},
                                   std::pair{&m_lateUpdaters, &Component::m_lateUpdateSlot}}) {
         const size_t at = component.*slot;
@@ -484,12 +478,7 @@ void World::endFrame() {
         }
     }
 
-    // A city holds thousands of live components: compact them only when some have gone.
-    if (m_liveHoles) {
-        std::erase(m_live, nullptr);
-        for (size_t i = 0; i < m_live.size(); ++i) m_live[i]->m_liveSlot = i;
-        m_liveHoles = false;
-    }
+    // A city holds thousands of live components: the lists compact only when some have gone.
     compact(m_updaters, &Component::m_updateSlot);
     compact(m_lateUpdaters, &Component::m_lateUpdateSlot);
     std::erase(m_startQueue, nullptr);

@@ -156,8 +156,8 @@ class World {
     friend class GameObject;
     friend class Component;
 
-    // The awake components that may have a step of a phase, in waking order (a subsequence of
-    // m_live): one whose class turns out to have none leaves it, so that a city of meshes and
+    // The awake components that may have a step of a phase, in waking order: one whose class
+    // turns out to have none leaves it, so that a city of meshes and
     // colliders costs the frame nothing.
     struct Steppers {
         std::vector<Component*> list;  // null where one went
@@ -216,8 +216,6 @@ class World {
     std::shared_ptr<AsyncSceneLoad> m_asyncLoad;
     std::unique_ptr<Scene> m_asyncScene;  // built, waiting to replace the active scene
 
-    std::vector<Component*> m_live;  // awake components, in waking order; null when gone
-    bool m_liveHoles = false;        // some of m_live went null since the last compaction
     Steppers m_updaters;
     Steppers m_lateUpdaters;
     std::vector<Component*> m_startQueue;  // enabled and not yet started; null when gone

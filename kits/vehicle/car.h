@@ -133,9 +133,8 @@ class Car : public engine::Component {
     std::unique_ptr<btRaycastVehicle> m_vehicle;
     float m_steer = 0.0f;
     float m_overturnedSeconds = 0.0f;
-    bool m_atKerb[4] = {};
-    bool m_sliding = false;  // the nose sliding along a wall it is held against  // a tyre already
-                             // slowed by the kerb it is climbing
+    bool m_atKerb[4] = {};   // a tyre already slowed by the kerb it is climbing
+    bool m_sliding = false;  // the nose sliding along a wall it is held against
 };
 
 /// The player's car: a Car on an object tagged "Player" or "CAR" (after its pick-up), else the

@@ -61,12 +61,12 @@ void NearbyRays::rayTest(const btVector3& from, const btVector3& to,
         signs[i] = inverse[i] < btScalar(0);
     }
     const btScalar lambdaMax = direction.dot(to - from);
-    const btVector3 none{0, 0, 0};  // a ray has no box of its own
     for (const btDbvtNode* leaf : m_leaves) {
-        btVector3 bounds[2] = {leaf->volume.Mins() - none, leaf->volume.Maxs() - none};
+        // A hit right at the start cannot be bettered.
+        if (callback.m_closestHitFraction == btScalar(0)) break;
+        btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar tmin = 1;
         if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
-        if (callback.m_closestHitFraction == btScalar(0)) continue;
         auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!callback.needsCollision(object->getBroadphaseHandle())) continue;

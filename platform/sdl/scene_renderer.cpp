@@ -189,6 +189,14 @@ void main() {
 constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.94f};
 constexpr glm::vec3 kZenith{0.32f, 0.55f, 0.88f};
 
+// Half the size, along the world's axes, of the box round a unit shape of half size `extent`
+// placed by an instance's rows (the first three rows of its model matrix).
+glm::vec3 worldHalfSize(const glm::vec4 (&rows)[3], glm::vec3 extent) {
+    return {glm::dot(glm::abs(glm::vec3{rows[0]}), extent),
+            glm::dot(glm::abs(glm::vec3{rows[1]}), extent),
+            glm::dot(glm::abs(glm::vec3{rows[2]}), extent)};
+}
+
 // The shader's number for each pattern (PATTERN in its sources).
 size_t patternId(engine::SurfacePattern pattern) {
     switch (pattern) {
@@ -412,9 +420,7 @@ void SceneRenderer::gatherStatic(
         placed.reserve(statics[s].size());
         for (const auto& [look, instance] : statics[s]) {
             const glm::vec3 centre{instance.rows[0].w, instance.rows[1].w, instance.rows[2].w};
-            const glm::vec3 extent = glm::abs(glm::vec3{instance.rows[0]}) * m_meshes[s].extent +
-                                     glm::abs(glm::vec3{instance.rows[1]}) * m_meshes[s].extent +
-                                     glm::abs(glm::vec3{instance.rows[2]}) * m_meshes[s].extent;
+            const glm::vec3 extent = worldHalfSize(instance.rows, m_meshes[s].extent);
             size_t block = 0;
             if (std::max(extent.x, extent.z) > kBlockSize) {
                 // The ground under the whole city, a street, the water: a block of its own.
@@ -805,10 +811,7 @@ void SceneRenderer::drawMoving(const InView& inView, bool flipsWinding) {
             start[look] = m_visible.size();
             for (const Instance& instance : m_dynamicInstances[shape][look]) {
                 const glm::vec3 centre{instance.rows[0].w, instance.rows[1].w, instance.rows[2].w};
-                const glm::vec3 e = m_meshes[shape].extent;
-                const glm::vec3 extent = glm::abs(glm::vec3{instance.rows[0]}) * e +
-                                         glm::abs(glm::vec3{instance.rows[1]}) * e +
-                                         glm::abs(glm::vec3{instance.rows[2]}) * e;
+                const glm::vec3 extent = worldHalfSize(instance.rows, m_meshes[shape].extent);
                 if (inView(centre - extent, centre + extent)) m_visible.push_back(instance);
             }
         }
