@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/nav/nav_surface.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -66,12 +67,19 @@ void NavAgent::update() {
     transform().setPosition(position);
     if (glm::length(heading) > 0.5f) {
         const float wanted = glm::degrees(std::atan2(heading.x, heading.z));
-        const float current = transform().eulerAngles().y;
+        // The way it faces is the one it last turned to, unless something else has turned it
+        // since: working it out of the rotation costs three arc functions a walker a frame.
+        const glm::quat rotation = transform().rotation();
+        if (rotation != m_facing.rotation) m_facing = {rotation, eulerFromQuat(rotation).y};
+        const float current = m_facing.yaw;
         float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
         const float maxTurn = angularSpeed * dt;
         delta = std::clamp(delta, -maxTurn, maxTurn);
         // Walking straight on, it already faces the way: no turn to write.
-        if (std::abs(delta) > 1e-3f) transform().setEulerAngles({0.0f, current + delta, 0.0f});
+        if (std::abs(delta) > 1e-3f) {
+            transform().setEulerAngles({0.0f, current + delta, 0.0f});
+            m_facing = {transform().rotation(), current + delta};
+        }
     }
     if (m_path.empty()) m_velocity = glm::vec3{0.0f};
 }

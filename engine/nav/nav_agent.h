@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -37,6 +38,11 @@ class NavAgent : public Component {
     glm::vec3 m_destination{0.0f};
     std::vector<glm::vec3> m_path;  // points still to reach
     glm::vec3 m_velocity{0.0f};
+    struct Facing {
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation is this: the first asks
+        float yaw = 0.0f;                            // degrees about the vertical
+    };
+    Facing m_facing;
 };
 
 }  // namespace engine

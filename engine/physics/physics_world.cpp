@@ -14,6 +14,7 @@
 
 #include "engine/physics/box_grid.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_rays.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/game_object.h"
 
@@ -412,10 +413,6 @@ struct PhysicsWorld::Impl {
                     btCollisionWorld::RayResultCallback& callback) {
         RayIndex::OnMask* onMask = fewOnLayers(mask);
         if (!onMask) return false;
-        btTransform fromFrame = btTransform::getIdentity();
-        fromFrame.setOrigin(from);
-        btTransform toFrame = btTransform::getIdentity();
-        toFrame.setOrigin(to);
         btVector3 rayMin = from;
         rayMin.setMin(to);
         btVector3 rayMax = from;
@@ -449,8 +446,7 @@ struct PhysicsWorld::Impl {
             if (!btRayAabb(from, to, proxy->m_aabbMin, proxy->m_aabbMax, enter, normal)) continue;
             // A shape whose box the ray enters beyond the nearest hit so far cannot be nearer.
             if (enter > callback.m_closestHitFraction) continue;
-            btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
-                                            object->getWorldTransform(), callback);
+            rayTestObject(from, to, object, callback);
         }
         return true;
     }
@@ -787,7 +783,8 @@ std::optional<RaycastHit> PhysicsWorld::raycast(glm::vec3 origin, glm::vec3 dire
     const btVector3 from = toBt(origin);
     const btVector3 to = toBt(origin + unit * maxDistance);
     LayeredRayCallback callback(from, to, mask, hitTriggers, *this);
-    if (!m_impl->rayTestFew(from, to, mask, callback)) m_impl->dynamics.rayTest(from, to, callback);
+    if (!m_impl->rayTestFew(from, to, mask, callback))
+        rayTestWorld(m_impl->dynamics, from, to, callback);
     if (!callback.hasHit()) return std::nullopt;
     Collider* collider = colliderOf(*callback.m_collisionObject, callback.m_hitChild);
     if (!collider) return std::nullopt;

@@ -33,9 +33,9 @@ class SolidGroundRaycaster : public btVehicleRaycaster {
             Callback(const btVector3& a, const btVector3& b, const btCollisionObject* chassis,
                      bool ground)
                 : ClosestRayResultCallback(a, b), self(chassis) {
-                // Bullet's default cast strays by centimetres down onto a box as large as a
-                // city's ground, which a tyre feels as a bumpy road; the exact one misses a
-                // face met sideways, as a kerb's is.
+                // Boxes are met exactly; of Bullet's casts for other shapes, the default one
+                // strays by centimetres down onto a large shape, which a tyre feels as a bumpy
+                // road, and the other misses a face met sideways, as a kerb's is.
                 if (ground) m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
                 m_collisionFilterGroup = engine::PhysicsWorld::kGroupDynamic;
                 m_collisionFilterMask = engine::PhysicsWorld::kGroupStatic |
@@ -442,13 +442,18 @@ void Car::applyControls(float dt) {
     for (int wheel = 0; wheel < 4; ++wheel) {
         const bool rear = wheel >= kRearLeft;
         const float share = rear ? 0.2f : 0.3f;
+        btWheelInfo& info = m_vehicle->getWheelInfo(wheel);
+        // A locked rear slides: it holds the car sideways only half as well.
+        info.m_frictionSlip = rear && input.handbrake ? grip * 0.5f : grip;
         float impulse = (braking * brakeForce * share + resistance * 0.25f) * step;
         if (rear && input.handbrake) impulse = std::max(impulse, lockedRear);
+        // Bullet lets a tyre hold along its roll twice what it holds sideways, but only limits
+        // a wheel that pulls sideways at all: braking dead straight on a level road, a lock
+        // would stop the car as if the tyre held without end. A brake asks no more than it.
+        impulse =
+            std::min(impulse, 2.0f * info.m_wheelsSuspensionForce * step * info.m_frictionSlip);
         m_vehicle->applyEngineForce(rear ? driven * 0.5f : 0.0f, wheel);
         m_vehicle->setBrake(impulse, wheel);
-        // A locked rear slides: it holds the car sideways only half as well.
-        m_vehicle->getWheelInfo(wheel).m_frictionSlip =
-            rear && input.handbrake ? grip * 0.5f : grip;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
+#include "engine/physics/exact_rays.h"
+
 namespace kits {
 namespace {
 
@@ -42,36 +44,19 @@ void NearbyRays::forget() {
 
 void NearbyRays::rayTest(const btVector3& from, const btVector3& to,
                          btCollisionWorld::RayResultCallback& callback) const {
-    if (!m_gathered || !inside(from, m_min, m_max) || !inside(to, m_min, m_max)) {
-        m_world.rayTest(from, to, callback);
+    if (!m_gathered || !inside(from, m_min, m_max) || !inside(to, m_min, m_max) || from == to) {
+        engine::rayTestWorld(m_world, from, to, callback);
         return;
     }
-    // What btCollisionWorld::rayTest's own broadphase callback works out, and tests, per leaf.
-    btTransform fromFrame = btTransform::getIdentity();
-    fromFrame.setOrigin(from);
-    btTransform toFrame = btTransform::getIdentity();
-    toFrame.setOrigin(to);
-    btVector3 direction = to - from;
-    direction.normalize();
-    btVector3 inverse;
-    unsigned int signs[3];
-    for (int i = 0; i < 3; ++i) {
-        inverse[i] =
-            direction[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
-        signs[i] = inverse[i] < btScalar(0);
-    }
-    const btScalar lambdaMax = direction.dot(to - from);
+    // Each leaf whose box the ray meets, as the broadphase's own walk would offer it.
+    engine::ExactRay ray(from, to, callback);
     for (const btDbvtNode* leaf : m_leaves) {
-        // A hit right at the start cannot be bettered.
-        if (callback.m_closestHitFraction == btScalar(0)) break;
         btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
         btScalar tmin = 1;
-        if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
-        auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
-        btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
-                                        object->getWorldTransform(), callback);
+        if (!btRayAabb2(from, ray.m_rayDirectionInverse, ray.m_signs, bounds, tmin, 0,
+                        ray.m_lambda_max))
+            continue;
+        if (!ray.process(static_cast<btBroadphaseProxy*>(leaf->data))) break;
     }
 }
 

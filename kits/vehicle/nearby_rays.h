@@ -12,7 +12,7 @@ namespace kits {
 /// The broadphase's objects near a car, gathered in one walk of its trees, for the burst of
 /// short rays a car casts at once (its wheels', its kerb probes'), each of which would walk the
 /// whole city's trees again. A ray that stays inside the gathered box meets the same objects
-/// in the same order as btCollisionWorld::rayTest, so it finds the same hit; any other ray, and
+/// in the same order as engine::rayTestWorld, so it finds the same hit; any other ray, and
 /// every ray while nothing is gathered, goes to the world as before.
 class NearbyRays {
   public:
@@ -22,7 +22,7 @@ class NearbyRays {
     /// as long as no object is added, removed or moved in the meantime.
     void gather(const btVector3& min, const btVector3& max);
     void forget();
-    /// As btCollisionWorld::rayTest.
+    /// As engine::rayTestWorld.
     void rayTest(const btVector3& from, const btVector3& to,
                  btCollisionWorld::RayResultCallback& callback) const;
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/collider.h"
+#include "engine/physics/exact_rays.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "kits/roads/road_network.h"
@@ -395,7 +396,7 @@ TEST_F(CarTest, RaysAmongTheObjectsNearACarHitWhatTheWorldsRaysHit) {
         if (nearby) {
             rays.rayTest(ray.from, ray.to, hit);
         } else {
-            bullet.rayTest(ray.from, ray.to, hit);
+            engine::rayTestWorld(bullet, ray.from, ray.to, hit);
         }
         return hit;
     };
