@@ -186,6 +186,24 @@ void main() {
 }
 )";
 
+// The 3D view drawn at fewer pixels than the window, scaled up over it with one texture read
+// a pixel: on a software rasteriser, several times cheaper than a scaled framebuffer copy.
+const char* kUpscaleVertex = R"(
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* kUpscaleFragment = R"(
+uniform sampler2D u_view;
+uniform vec2 u_perPixel;
+out vec4 o_color;
+void main() {
+    o_color = vec4(texture(u_view, gl_FragCoord.xy * u_perPixel).rgb, 1.0);
+}
+)";
+
 constexpr glm::vec3 kHorizon{0.78f, 0.86f, 0.94f};
 constexpr glm::vec3 kZenith{0.32f, 0.55f, 0.88f};
 
@@ -284,7 +302,10 @@ bool mirrors(const glm::mat4& model) {
 
 }  // namespace
 
-SceneRenderer::SceneRenderer() : m_sky(kSkyVertex, kSkyFragment), m_map(kMapVertex, kMapFragment) {
+SceneRenderer::SceneRenderer()
+    : m_sky(kSkyVertex, kSkyFragment),
+      m_map(kMapVertex, kMapFragment),
+      m_upscale(kUpscaleVertex, kUpscaleFragment) {
     for (size_t p = 0; p < kPatterns; ++p) {
         m_programs[p] = std::make_unique<GlProgram>(patternDefine(p) + kMeshVertex,
                                                     patternDefine(p) + kMeshFragment);
@@ -329,7 +350,7 @@ SceneRenderer::~SceneRenderer() {
     }
     if (m_skyVao) glDeleteVertexArrays(1, &m_skyVao);
     if (m_picture) glDeleteTextures(1, &m_picture);
-    if (m_targetColor) glDeleteRenderbuffers(1, &m_targetColor);
+    if (m_targetColor) glDeleteTextures(1, &m_targetColor);
     if (m_targetDepth) glDeleteRenderbuffers(1, &m_targetDepth);
     if (m_target) glDeleteFramebuffers(1, &m_target);
 }
@@ -338,14 +359,15 @@ bool SceneRenderer::ok() const {
     for (const auto& program : m_programs) {
         if (!program || !program->ok()) return false;
     }
-    return m_sky.ok() && m_map.ok();
+    return m_sky.ok() && m_map.ok() && m_upscale.ok();
 }
 
 const std::string& SceneRenderer::error() const {
     for (const auto& program : m_programs) {
         if (program && !program->ok()) return program->error();
     }
-    return m_sky.ok() ? m_map.error() : m_sky.error();
+    if (!m_sky.ok()) return m_sky.error();
+    return m_map.ok() ? m_upscale.error() : m_map.error();
 }
 
 void SceneRenderer::collect(const engine::World& world) {
@@ -613,35 +635,48 @@ void SceneRenderer::draw(glm::ivec2 pixels, unsigned destination, std::optional<
     m_lastStaticDrawn = 0;
     for (const View& view : m_views) drawView(view);
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, pixels.x, pixels.y);
     if (scaled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_target);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         if (clip) {
-            glEnable(GL_SCISSOR_TEST);  // the copy obeys it
+            glEnable(GL_SCISSOR_TEST);
             glScissor(clip->x, clip->y, clip->z, clip->w);
         }
-        glBlitFramebuffer(0, 0, m_viewPixels.x, m_viewPixels.y, 0, 0, pixels.x, pixels.y,
-                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(m_upscale.id());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_targetColor);
+        glUniform1i(m_upscale.uniform("u_view"), 0);
+        glUniform2f(m_upscale.uniform("u_perPixel"), 1.0f / static_cast<float>(pixels.x),
+                    1.0f / static_cast<float>(pixels.y));
+        glBindVertexArray(m_skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
         glDisable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, destination);
         endPass("scale up to the window");
     }
-    glViewport(0, 0, pixels.x, pixels.y);
 }
 
 void SceneRenderer::ensureTarget(glm::ivec2 size) {
     if (m_target && m_targetSize == size) return;
     if (!m_target) {
         glGenFramebuffers(1, &m_target);
-        glGenRenderbuffers(1, &m_targetColor);
+        glGenTextures(1, &m_targetColor);
         glGenRenderbuffers(1, &m_targetDepth);
     }
-    glBindRenderbuffer(GL_RENDERBUFFER, m_targetColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindTexture(GL_TEXTURE_2D, m_targetColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, m_targetDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, m_target);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_targetColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_targetColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_targetDepth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_targetSize = size;

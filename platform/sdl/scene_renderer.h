@@ -160,6 +160,7 @@ class SceneRenderer {
     size_t m_currentLook = SIZE_MAX;
     GlProgram m_sky;
     GlProgram m_map;
+    GlProgram m_upscale;
     unsigned m_skyVao = 0;
     std::array<ShapeMesh, kShapes> m_meshes{};
     std::array<Batch, kShapes> m_static{};
