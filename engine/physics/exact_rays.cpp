@@ -1,6 +1,7 @@
 #include "engine/physics/exact_rays.h"
 
 #include <limits>
+#include <utility>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 

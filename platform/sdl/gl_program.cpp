@@ -3,6 +3,14 @@
 #include <epoxy/gl.h>
 
 namespace platform {
+
+const char* const kFullScreenTriangleVertex = R"(
+void main() {
+    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
 namespace {
 
 std::string header() {

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+/// A vertex shader of one triangle over the whole viewport (three vertices, no attributes),
+/// for passes that work on every pixel.
+extern const char* const kFullScreenTriangleVertex;
+
 /// A linked GL shader program. The sources are written once for both desktop GL 3.3 core and
 /// GLES 3.0; the right #version line and precision are put in front here.
 class GlProgram {

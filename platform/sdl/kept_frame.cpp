@@ -5,13 +5,6 @@
 namespace platform {
 namespace {
 
-const char* kComposeVertex = R"(
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
 // The interface's picture holds colours already multiplied by their cover, which is what
 // drawing each quad over the 3D view in turn would have laid over it.
 const char* kComposeFragment = R"(
@@ -29,7 +22,7 @@ void clipTo(glm::ivec4 clip) {
 
 }  // namespace
 
-KeptFrame::KeptFrame() : m_compose(kComposeVertex, kComposeFragment) {
+KeptFrame::KeptFrame() : m_compose(kFullScreenTriangleVertex, kComposeFragment) {
     glGenVertexArrays(1, &m_vao);
 }
 

@@ -187,14 +187,7 @@ void main() {
 )";
 
 // The 3D view drawn at fewer pixels than the window, scaled up over it with one texture read
-// a pixel: on a software rasteriser, several times cheaper than a scaled framebuffer copy.
-const char* kUpscaleVertex = R"(
-void main() {
-    vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
+// a pixel: on a software rasteriser, cheaper than a scaled framebuffer copy.
 const char* kUpscaleFragment = R"(
 uniform sampler2D u_view;
 uniform vec2 u_perPixel;
@@ -305,7 +298,7 @@ bool mirrors(const glm::mat4& model) {
 SceneRenderer::SceneRenderer()
     : m_sky(kSkyVertex, kSkyFragment),
       m_map(kMapVertex, kMapFragment),
-      m_upscale(kUpscaleVertex, kUpscaleFragment) {
+      m_upscale(kFullScreenTriangleVertex, kUpscaleFragment) {
     for (size_t p = 0; p < kPatterns; ++p) {
         m_programs[p] = std::make_unique<GlProgram>(patternDefine(p) + kMeshVertex,
                                                     patternDefine(p) + kMeshFragment);
