@@ -39,8 +39,9 @@ class NavAgent : public Component {
     std::vector<glm::vec3> m_path;  // points still to reach
     glm::vec3 m_velocity{0.0f};
     struct Facing {
-        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  // no rotation is this: the first asks
-        float yaw = 0.0f;                            // degrees about the vertical
+        // Zero, never a real rotation: the first turn works the yaw out of the transform.
+        glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
+        float yaw = 0.0f;  // degrees about the vertical
     };
     Facing m_facing;
 };
