@@ -135,29 +135,33 @@ test("a player's clicks lead from the splash through the consent and the menu in
   });
 });
 
-test("the first drawn level frame is a real picture, taken while the script waits", kLong, async () => {
-  const script = new GameScript("first-level-frame");
-  script.add("load MainScene");
-  const drawn = script.add("frames 1");
-  const scene = script.add("scene");
-  // The page draws and answers between the frames of a running command: the screenshot is
-  // taken, and read, before this wait has ended.
-  const waited = script.add("wait 30");
-  await withGame(script, {}, async (game) => {
-    await game.reply(drawn);
-    assert.equal(await game.reply(scene), "MainScene");
-    const shot = await game.screenshot(path.join(kOutput, "first-level-frame.png"));
-    assert.equal((await game.replies()).length, waited, "the wait is still running");
-    const figures = colourFigures(shot);
-    assert.equal(`${figures.width}x${figures.height}`, "1280x720");
-    assert.ok(figures.darkShare < 0.5, `${Math.round(figures.darkShare * 100)} % of it is black`);
-    // The desktop build's first level frame holds some 1600 colours, no one of them on more than
-    // a third of the screen: the lit city behind the help.
-    assert.ok(figures.colours > 500, `only ${figures.colours} colours`);
-    const commonest = Math.round(figures.commonestShare * 100);
-    assert.ok(figures.commonestShare < 0.6, `one colour covers ${commonest} % of it`);
+// At "high" the city draws straight to the canvas; at "low" at a quarter of its pixels, then
+// scaled up over it, which WebGL must do as the desktop does.
+for (const quality of ["high", "low"]) {
+  test(`the first drawn level frame at "${quality}" is a real picture, taken while the script waits`, kLong, async () => {
+    const script = new GameScript(`first-level-frame-${quality}`);
+    script.add("load MainScene");
+    const drawn = script.add("frames 1");
+    const scene = script.add("scene");
+    // The page draws and answers between the frames of a running command: the screenshot is
+    // taken, and read, before this wait has ended.
+    const waited = script.add("wait 30");
+    await withGame(script, { quality }, async (game) => {
+      await game.reply(drawn);
+      assert.equal(await game.reply(scene), "MainScene");
+      const shot = await game.screenshot(path.join(kOutput, `first-level-frame-${quality}.png`));
+      assert.equal((await game.replies()).length, waited, "the wait is still running");
+      const figures = colourFigures(shot);
+      assert.equal(`${figures.width}x${figures.height}`, "1280x720");
+      assert.ok(figures.darkShare < 0.5, `${Math.round(figures.darkShare * 100)} % of it is black`);
+      // The desktop build's first level frame holds some 1600 colours, no one of them on more
+      // than a third of the screen: the lit city behind the help.
+      assert.ok(figures.colours > 500, `only ${figures.colours} colours`);
+      const commonest = Math.round(figures.commonestShare * 100);
+      assert.ok(figures.commonestShare < 0.6, `one colour covers ${commonest} % of it`);
+    });
   });
-});
+}
 
 test("a saved key survives a reload of the page", kLong, async () => {
   const script = new GameScript("save-survives-reload");
